@@ -1,0 +1,43 @@
+# Kelvad configuration editor: the commands a developer types.
+#   make run    install what is missing, build, seed the hive, start
+#   make test   install what is missing, build, run every test
+
+BUILD    ?= build
+JOBS     ?= $(shell nproc)
+PACKAGES := g++ cmake ninja-build pkg-config libsqlite3-dev libncurses-dev \
+            googletest libgtest-dev libgmock-dev libbenchmark-dev tmux
+
+.PHONY: deps build run test bench clean
+
+# Installs the missing packages when run as root; otherwise says how.
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || printf '%s ' $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  else \
+	    echo "These packages are missing. Install them with:"; \
+	    echo "  sudo apt-get install $$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/build.ninja: CMakeLists.txt
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@tools/run.sh $(BUILD)/bin
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bin/registry-bench
+
+clean:
+	rm -rf $(BUILD)

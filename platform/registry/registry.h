@@ -1,0 +1,65 @@
+// The registry's extras for the platform's own use: the property sheet and
+// the kelvad-reg tool. The application never includes this header; it sees
+// only the Reg* functions of platform/win32.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace platform::registry {
+
+// The hive file in use: $KELVAD_REGISTRY, or
+// ${XDG_DATA_HOME:-$HOME/.local/share}/kelvad/registry.db. Read when the hive
+// is first touched (or after closeHive()).
+std::string hivePath();
+
+// Closes the hive and forgets every handle, so that the next call reads
+// KELVAD_REGISTRY again. For tests that switch hives within one process.
+void closeHive();
+
+struct Value {
+    std::string name;  // "" is the key's default value
+    DWORD type;
+    std::string data;  // the stored bytes, exactly
+};
+
+// Every value of an open key, in the order in which they were created.
+// Errors as RegQueryValueExA on the handle (6, 1018, I/O failures).
+LONG listValues(HKEY key, std::vector<Value>& out);
+
+// The names of the direct subkeys of an open key, in enumeration order.
+LONG listSubkeys(HKEY key, std::vector<std::string>& out);
+
+// Removes one value. 2 when it does not exist; 5 on a read-only hive or a
+// handle without KEY_SET_VALUE.
+LONG deleteValue(HKEY key, LPCSTR name);
+
+// A batch runs a series of registry calls as one transaction. While one is
+// open, every write waits inside it; the first failure other than "not found"
+// (and the enumeration answers 234 and 259) is kept, and the writes after it
+// do nothing and return it. Another process sees the whole batch or none of it.
+//
+// beginBatch: 0, or the failure of starting it (the hive read-only, locked past
+//   the busy timeout, ...), which is kept as the batch's failure. A batch
+//   must be ended by commitBatch or rollbackBatch even when beginBatch failed.
+//   Batches do not nest: a second beginBatch returns 87 and changes nothing.
+// commitBatch: when a failure was kept, rolls back and returns it; otherwise
+//   commits and returns 0, or rolls back and returns the commit's failure.
+// rollbackBatch: drops everything written since beginBatch.
+LONG beginBatch();
+LONG commitBatch();
+void rollbackBatch();
+bool inBatch();
+
+// A snapshot: reads between beginSnapshot and endSnapshot all see the tree as
+// it was when the first of them ran, whatever other processes commit meanwhile.
+// Not inside a batch (87).
+LONG beginSnapshot();
+void endSnapshot();
+
+// A short English text for an error code, for messages: "access denied".
+const char* errorText(LONG code);
+
+}  // namespace platform::registry
