@@ -1,0 +1,76 @@
+#include "platform/registry/errors.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+#include "platform/registry/registry.h"
+
+namespace platform::registry {
+
+LONG errorFromSqlite(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return ERROR_SUCCESS;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ERROR_BUSY;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
+            return ERROR_ACCESS_DENIED;
+        case SQLITE_FULL:
+            return ERROR_DISK_FULL;
+        case SQLITE_NOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+            return ERROR_REGISTRY_CORRUPT;
+        default:
+            return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+LONG errorFromErrno(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ERROR_ACCESS_DENIED;
+        case ENOSPC:
+        case EDQUOT:
+            return ERROR_DISK_FULL;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        default:
+            return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+const char* errorText(LONG code) {
+    switch (code) {
+        case ERROR_SUCCESS: return "success";
+        case ERROR_FILE_NOT_FOUND: return "not found";
+        case ERROR_ACCESS_DENIED: return "access denied (the hive cannot be written)";
+        case ERROR_INVALID_HANDLE: return "invalid key handle";
+        case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
+        case ERROR_DISK_FULL: return "the disk is full";
+        case ERROR_INVALID_PARAMETER: return "invalid parameter (a name too long, or a bad argument)";
+        case ERROR_BAD_PATHNAME: return "bad key path (empty key name)";
+        case ERROR_BUSY: return "the hive is locked by another program";
+        case ERROR_MORE_DATA: return "the data is longer than the buffer";
+        case ERROR_NO_MORE_ITEMS: return "no more items";
+        case ERROR_BADKEY: return "the key would lie deeper than 512 levels";
+        case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged or is not a hive";
+        case ERROR_REGISTRY_IO_FAILED: return "reading or writing the hive file failed";
+        case ERROR_KEY_DELETED: return "the key has been deleted";
+        default: return "registry error";
+    }
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,37 @@
+// Open key handles: what an HKEY stands for while it is open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/registry/store.h"
+
+namespace platform::registry {
+
+struct OpenKey {
+    KeyId id = kRootId;
+    int depth = 0;           // levels below HKEY_LOCAL_MACHINE
+    REGSAM access = 0;       // what the key was opened with
+    Stamp checked;           // when the key was last seen to exist
+    bool everChecked = false;
+    // Subkey names as last enumerated, so that indices 0..n-1 cost one query.
+    bool listed = false;
+    Stamp listedAt;
+    std::vector<std::string> names;
+};
+
+// Finds the key behind a handle: HKEY_LOCAL_MACHINE, or one made by add().
+// Null for anything else, closed handles included.
+OpenKey* findHandle(HKEY h);
+
+// Registers a new open key and returns its handle. Handle values are never
+// reused, so a closed handle stays invalid.
+HKEY addHandle(const OpenKey& key);
+
+// Forgets a handle; false when it was not open. HKEY_LOCAL_MACHINE stays.
+bool removeHandle(HKEY h);
+
+// Forgets every handle (the hive was closed).
+void clearHandles();
+
+}  // namespace platform::registry

@@ -1,0 +1,278 @@
+// The Reg* functions of platform/win32.h and the extras of registry.h: handle
+// checks, access rights, path rules and buffer conventions over the Store.
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/handle_table.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/store.h"
+
+namespace platform::registry {
+
+namespace {
+
+constexpr REGSAM kDelete = 0x00010000, kWriteDac = 0x00040000, kWriteOwner = 0x00080000;
+// Rights that need a hive we can write.
+constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | kDelete | kWriteDac | kWriteOwner;
+
+size_t charCount(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Splits "a\b\c" into its levels. Null or "" is no level; one trailing
+// backslash is tolerated; a leading or doubled one is a bad path.
+LONG splitPath(LPCSTR sub, std::vector<std::string_view>& out) {
+    out.clear();
+    if (!sub || !*sub) return ERROR_SUCCESS;
+    std::string_view p(sub);
+    if (p.back() == '\\') p.remove_suffix(1);
+    size_t start = 0;
+    while (true) {
+        size_t end = p.find('\\', start);
+        std::string_view part = p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part.empty()) return ERROR_BAD_PATHNAME;
+        if (charCount(part) > REG_MAX_KEY_NAME) return ERROR_INVALID_PARAMETER;
+        out.push_back(part);
+        if (end == std::string_view::npos) return ERROR_SUCCESS;
+        start = end + 1;
+    }
+}
+
+// The open key behind `h`, after making sure it still exists.
+LONG resolve(HKEY h, OpenKey*& out) {
+    OpenKey* k = findHandle(h);
+    if (!k) return ERROR_INVALID_HANDLE;
+    if (k->id != kRootId) {
+        Store& s = store();
+        if (!k->everChecked || !s.stamp().sameKeys(k->checked)) {
+            bool alive = false;
+            if (LONG e = s.exists(k->id, alive)) return e;
+            if (!alive) return ERROR_KEY_DELETED;
+            k->checked = s.stamp();
+            k->everChecked = true;
+        }
+    }
+    out = k;
+    return ERROR_SUCCESS;
+}
+
+// Walks existing levels from `from`; 2 when one is missing.
+LONG walk(KeyId from, const std::vector<std::string_view>& names, KeyId& out) {
+    KeyId at = from;
+    for (std::string_view n : names) {
+        if (LONG e = store().child(at, n, at)) return e;
+    }
+    out = at;
+    return ERROR_SUCCESS;
+}
+
+HKEY newHandle(KeyId id, int depth, REGSAM access) {
+    OpenKey k;
+    k.id = id;
+    k.depth = depth;
+    k.access = access;
+    k.checked = store().stamp();
+    k.everChecked = true;
+    return addHandle(k);
+}
+
+LONG checkValueName(LPCSTR name, std::string_view& out) {
+    out = name ? std::string_view(name) : std::string_view();
+    return charCount(out) > REG_MAX_VALUE_NAME ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+}
+
+}  // namespace
+
+void closeHive() {
+    closeStore();
+    clearHandles();
+}
+
+LONG listValues(HKEY key, std::vector<Value>& out) {
+    out.clear();
+    OpenKey* k;
+    if (LONG e = resolve(key, k)) return e;
+    if (!(k->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    return store().values(k->id, out);
+}
+
+LONG listSubkeys(HKEY key, std::vector<std::string>& out) {
+    out.clear();
+    OpenKey* k;
+    if (LONG e = resolve(key, k)) return e;
+    if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
+    return store().children(k->id, out);
+}
+
+LONG deleteValue(HKEY key, LPCSTR name) {
+    OpenKey* k;
+    if (LONG e = resolve(key, k)) return e;
+    if (!(k->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    std::string_view n;
+    if (LONG e = checkValueName(name, n)) return e;
+    return store().deleteValue(k->id, n);
+}
+
+LONG beginBatch() { return store().beginBatch(); }
+LONG commitBatch() { return store().commitBatch(); }
+void rollbackBatch() { store().rollbackBatch(); }
+bool inBatch() { return store().inBatch(); }
+LONG beginSnapshot() { return store().beginSnapshot(); }
+void endSnapshot() { store().endSnapshot(); }
+
+}  // namespace platform::registry
+
+using namespace platform::registry;
+
+namespace {
+
+LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
+    if (!phkResult) return ERROR_INVALID_PARAMETER;
+    *phkResult = nullptr;
+    OpenKey* parent;
+    if (LONG e = resolve(hKey, parent)) return e;
+    std::vector<std::string_view> names;
+    if (LONG e = splitPath(lpSubKey, names)) return e;
+    // Asking to write a hive we may only read fails at once, found or not.
+    if ((samDesired & kWriteRights) && !store().writable()) return ERROR_ACCESS_DENIED;
+    KeyId id;
+    if (LONG e = walk(parent->id, names, id)) return e;
+    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired);
+    return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired,
+                     const LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
+    if (!phkResult) return ERROR_INVALID_PARAMETER;
+    *phkResult = nullptr;
+    OpenKey* parent;
+    if (LONG e = resolve(hKey, parent)) return e;
+    std::vector<std::string_view> names;
+    if (LONG e = splitPath(lpSubKey, names)) return e;
+    int depth = parent->depth + static_cast<int>(names.size());
+    if (depth > REG_MAX_DEPTH) return ERROR_BADKEY;
+    if (!names.empty() && !(parent->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+    if ((samDesired & kWriteRights) && !store().writable()) return ERROR_ACCESS_DENIED;
+    KeyId id;
+    bool created = false;
+    if (LONG e = store().createPath(parent->id, names, id, created)) return e;
+    if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *phkResult = newHandle(id, depth, samDesired);
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExAImpl(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+    OpenKey* k;
+    if (LONG e = resolve(hKey, k)) return e;
+    if (!(k->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+    std::string_view name;
+    if (LONG e = checkValueName(lpValueName, name)) return e;
+    DWORD type = REG_NONE;
+    std::string_view data;
+    if (LONG e = store().readValue(k->id, name, type, data)) return e;
+    if (lpType) *lpType = type;
+    DWORD size = static_cast<DWORD>(data.size());
+    if (!lpData) {
+        if (lpcbData) *lpcbData = size;
+        return ERROR_SUCCESS;
+    }
+    DWORD limit = *lpcbData;
+    *lpcbData = size;
+    if (size > limit) return ERROR_MORE_DATA;
+    if (size) std::memcpy(lpData, data.data(), size);
+    if (size < limit) lpData[size] = 0;
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExAImpl(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+    OpenKey* k;
+    if (LONG e = resolve(hKey, k)) return e;
+    if (!(k->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+    std::string_view name;
+    if (LONG e = checkValueName(lpValueName, name)) return e;
+    return store().setValue(k->id, name, dwType, lpData, cbData);
+}
+
+LONG RegEnumKeyExAImpl(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD, LPSTR lpClass,
+                   LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+    OpenKey* k;
+    if (LONG e = resolve(hKey, k)) return e;
+    if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
+    if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
+    Store& s = store();
+    if (!k->listed || !s.stamp().sameLists(k->listedAt)) {
+        if (LONG e = s.children(k->id, k->names)) {
+            k->listed = false;
+            return e;
+        }
+        k->listed = true;
+        k->listedAt = s.stamp();
+    }
+    if (dwIndex >= k->names.size()) return ERROR_NO_MORE_ITEMS;
+    const std::string& n = k->names[dwIndex];
+    if (n.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
+    std::memcpy(lpName, n.data(), n.size());
+    lpName[n.size()] = 0;
+    *lpcchName = static_cast<DWORD>(n.size());
+    if (lpClass && lpcchClass && *lpcchClass) lpClass[0] = 0;
+    if (lpcchClass) *lpcchClass = 0;
+    if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
+    return ERROR_SUCCESS;
+}
+
+LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
+    OpenKey* parent;
+    if (LONG e = resolve(hKey, parent)) return e;
+    if (!lpSubKey || !*lpSubKey) return ERROR_INVALID_PARAMETER;
+    std::vector<std::string_view> names;
+    if (LONG e = splitPath(lpSubKey, names)) return e;
+    KeyId id;
+    if (LONG e = walk(parent->id, names, id)) return e;
+    if (!store().writable()) return ERROR_ACCESS_DENIED;
+    return store().deleteTree(id);
+}
+
+}  // namespace
+
+// Inside a batch, the first real failure of any call is kept for the commit.
+static LONG kept(LONG e) {
+    store().noteFailure(e);
+    return e;
+}
+
+LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+    return kept(RegOpenKeyExAImpl(hKey, lpSubKey, ulOptions, samDesired, phkResult));
+}
+
+LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                     REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                     LPDWORD lpdwDisposition) {
+    return kept(RegCreateKeyExAImpl(hKey, lpSubKey, Reserved, lpClass, dwOptions, samDesired,
+                                    lpSecurityAttributes, phkResult, lpdwDisposition));
+}
+
+LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                      LPDWORD lpcbData) {
+    return kept(RegQueryValueExAImpl(hKey, lpValueName, lpReserved, lpType, lpData, lpcbData));
+}
+
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                    DWORD cbData) {
+    return kept(RegSetValueExAImpl(hKey, lpValueName, Reserved, dwType, lpData, cbData));
+}
+
+LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+                   LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+    return kept(RegEnumKeyExAImpl(hKey, dwIndex, lpName, lpcchName, lpReserved, lpClass, lpcchClass,
+                                  lpftLastWriteTime));
+}
+
+LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return kept(RegDeleteKeyAImpl(hKey, lpSubKey)); }
+
+LONG RegCloseKey(HKEY hKey) { return removeHandle(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE; }

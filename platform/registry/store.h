@@ -1,0 +1,126 @@
+// The hive: one SQLite file holding the tree below HKEY_LOCAL_MACHINE.
+//
+// Everything that touches SQLite lives behind this class. It works on key
+// ids; handles, access rights and the Reg* calling conventions are the
+// business of reg_api.cpp. Single-threaded, like the editor.
+//
+// Map of store.cpp:
+//   1. Opening: the file is opened lazily, created on the first write
+//   2. Statements: each prepared once per connection
+//   3. Reads
+//   4. Writes: each runs in its own transaction, or inside the open batch
+//   5. Batches and snapshots
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "platform/win32.h"
+
+namespace platform::registry {
+
+using KeyId = int64_t;
+inline constexpr KeyId kRootId = 1;  // HKEY_LOCAL_MACHINE
+
+// Tells handles when their caches may be stale: a key that was seen to exist
+// can only have gone when `removed` or `external` moved; a list of subkeys
+// can only have changed when `changed` or `external` moved.
+struct Stamp {
+    uint64_t changed = 0;   // our own key creations, deletions and rollbacks
+    uint64_t removed = 0;   // our own key deletions and rollbacks
+    unsigned external = 0;  // SQLite's data version of the file (other writers)
+    bool sameKeys(const Stamp& o) const { return removed == o.removed && external == o.external; }
+    bool sameLists(const Stamp& o) const { return changed == o.changed && external == o.external; }
+};
+
+class Store {
+public:
+    explicit Store(std::string path);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // True when the hive can be written: the file exists and may be written,
+    // or it does not exist yet and its folder can be made. A read-only
+    // connection is reopened for writing when the file has become writable.
+    bool writable();
+
+    Stamp stamp();
+
+    // --- Reads. A hive file that does not exist holds the root key only. ---
+
+    // The child `name` of `parent`: 0 and its id, or 2.
+    LONG child(KeyId parent, std::string_view name, KeyId& out);
+    // 0 with `exists` set, or an I/O failure.
+    LONG exists(KeyId id, bool& exists);
+    // Names of the direct children, in case-insensitive order.
+    LONG children(KeyId parent, std::vector<std::string>& out);
+    // The value `name` of `key`: 0, its type, and its bytes in `data`
+    // (valid until the next call); or 2.
+    LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
+    LONG values(KeyId key, std::vector<Value>& out);
+
+    // --- Writes. Each is atomic on its own, or part of the open batch. ---
+
+    // Finds or creates each of `names` below `parent` in turn; `out` is the
+    // last one, `created` tells whether the last one is new.
+    LONG createPath(KeyId parent, const std::vector<std::string_view>& names, KeyId& out, bool& created);
+    LONG setValue(KeyId key, std::string_view name, DWORD type, const void* data, size_t size);
+    LONG deleteValue(KeyId key, std::string_view name);
+    // Removes `id` and everything below it.
+    LONG deleteTree(KeyId id);
+
+    // --- Batches and snapshots (see registry.h) ---
+    LONG beginBatch();
+    LONG commitBatch();
+    void rollbackBatch();
+    bool inBatch() const { return batch_; }
+    // Keeps `e` as the open batch's failure when it is the first real one:
+    // "not found", "more data" and "no more items" are answers, not failures.
+    void noteFailure(LONG e);
+    LONG beginSnapshot();
+    void endSnapshot();
+
+private:
+    struct Statements;
+
+    LONG connectIfPresent();                 // for reads: opens an existing file
+    LONG connect(bool create);               // opens, creating the file when asked
+    void disconnect();
+    LONG prepareSchema();
+    LONG fail(int rc);                       // maps an SQLite result; notes I/O trouble
+    LONG exec(sqlite3_stmt* s);              // steps a statement without rows to DONE
+    bool creatable() const;                  // can the file and its folder be made?
+
+    // Runs one write: in the batch, or in a transaction of its own.
+    template <class Op>
+    LONG write(Op&& op);
+    LONG insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    Statements* st_ = nullptr;
+    bool readOnly_ = false;   // the connection could not be opened for writing
+    bool schema_ = false;     // the tables exist (a read-only empty file has none)
+    bool batch_ = false;
+    LONG batchFailure_ = 0;
+    bool snapshot_ = false;
+    uint64_t changed_ = 0;
+    uint64_t removed_ = 0;
+    void keysRemoved() { ++changed_; ++removed_; }
+    std::string valueBuf_;
+};
+
+// The store of the hive named by hivePath(), made on first use.
+Store& store();
+// Drops it (rolling back an open batch); the next store() reads the path anew.
+void closeStore();
+
+}  // namespace platform::registry

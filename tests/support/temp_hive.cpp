@@ -1,0 +1,33 @@
+#include "tests/support/temp_hive.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/registry/registry.h"
+
+void TempHive::SetUp() {
+    char tmpl[] = "/tmp/kelvad-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/hive.db";
+    ::setenv("KELVAD_REGISTRY", path_.c_str(), 1);
+    platform::registry::closeHive();
+}
+
+void TempHive::TearDown() {
+    platform::registry::closeHive();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+int runInChild(int (*body)(void*), void* arg) {
+    platform::registry::closeHive();
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body(arg));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
