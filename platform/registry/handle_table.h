@@ -14,10 +14,12 @@ struct OpenKey {
     REGSAM access = 0;       // what the key was opened with
     Stamp checked;           // when the key was last seen to exist
     bool everChecked = false;
-    // Subkey names as last enumerated, so that indices 0..n-1 cost one query.
+    // Subkeys as last enumerated, so that indices 0..n-1 cost one query and
+    // opening them by name costs none.
     bool listed = false;
     Stamp listedAt;
     std::vector<std::string> names;
+    std::vector<KeyId> ids;
 };
 
 // Finds the key behind a handle: HKEY_LOCAL_MACHINE, or one made by add().

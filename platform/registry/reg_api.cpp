@@ -1,6 +1,7 @@
 // The Reg* functions of platform/win32.h and the extras of registry.h: handle
 // checks, access rights, path rules and buffer conventions over the Store.
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -60,11 +61,45 @@ LONG resolve(HKEY h, OpenKey*& out) {
     return ERROR_SUCCESS;
 }
 
-// Walks existing levels from `from`; 2 when one is missing.
-LONG walk(KeyId from, const std::vector<std::string_view>& names, KeyId& out) {
-    KeyId at = from;
-    for (std::string_view n : names) {
-        if (LONG e = store().child(at, n, at)) return e;
+// The order of the store's listings: bytes with the ASCII letters folded,
+// then the shorter first.
+int compareNoCase(std::string_view a, std::string_view b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int d = fold(static_cast<unsigned char>(a[i])) - fold(static_cast<unsigned char>(b[i]));
+        if (d) return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size();
+}
+
+// The refreshed listing of `k`'s subkeys.
+LONG listing(OpenKey* k) {
+    Store& s = store();
+    if (k->listed && s.stamp().sameLists(k->listedAt)) return ERROR_SUCCESS;
+    k->listed = false;
+    if (LONG e = s.children(k->id, k->names, &k->ids)) return e;
+    k->listed = true;
+    k->listedAt = s.stamp();
+    return ERROR_SUCCESS;
+}
+
+// Walks existing levels below `from`; 2 when one is missing. The first level
+// comes from the handle's listing when it is current, as it is while a
+// loader enumerates and opens subkeys one by one.
+LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out) {
+    KeyId at = from->id;
+    size_t i = 0;
+    if (!names.empty() && from->listed && store().stamp().sameLists(from->listedAt)) {
+        auto it = std::lower_bound(from->names.begin(), from->names.end(), names[0],
+                                   [](const std::string& a, std::string_view b) { return compareNoCase(a, b) < 0; });
+        if (it != from->names.end() && compareNoCase(*it, names[0]) == 0) {
+            at = from->ids[static_cast<size_t>(it - from->names.begin())];
+            i = 1;
+        }
+    }
+    for (; i < names.size(); ++i) {
+        if (LONG e = store().child(at, names[i], at)) return e;
     }
     out = at;
     return ERROR_SUCCESS;
@@ -123,6 +158,7 @@ void rollbackBatch() { store().rollbackBatch(); }
 bool inBatch() { return store().inBatch(); }
 LONG beginSnapshot() { return store().beginSnapshot(); }
 void endSnapshot() { store().endSnapshot(); }
+void idle() { store().idle(); }
 
 }  // namespace platform::registry
 
@@ -140,7 +176,7 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     // Asking to write a hive we may only read fails at once, found or not.
     if ((samDesired & kWriteRights) && !store().writable()) return ERROR_ACCESS_DENIED;
     KeyId id;
-    if (LONG e = walk(parent->id, names, id)) return e;
+    if (LONG e = walk(parent, names, id)) return e;
     *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired);
     return ERROR_SUCCESS;
 }
@@ -205,15 +241,7 @@ LONG RegEnumKeyExAImpl(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName
     if (LONG e = resolve(hKey, k)) return e;
     if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
     if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    if (!k->listed || !s.stamp().sameLists(k->listedAt)) {
-        if (LONG e = s.children(k->id, k->names)) {
-            k->listed = false;
-            return e;
-        }
-        k->listed = true;
-        k->listedAt = s.stamp();
-    }
+    if (LONG e = listing(k)) return e;
     if (dwIndex >= k->names.size()) return ERROR_NO_MORE_ITEMS;
     const std::string& n = k->names[dwIndex];
     if (n.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
@@ -233,7 +261,7 @@ LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
     std::vector<std::string_view> names;
     if (LONG e = splitPath(lpSubKey, names)) return e;
     KeyId id;
-    if (LONG e = walk(parent->id, names, id)) return e;
+    if (LONG e = walk(parent, names, id)) return e;
     if (!store().writable()) return ERROR_ACCESS_DENIED;
     return store().deleteTree(id);
 }

@@ -59,6 +59,12 @@ bool inBatch();
 LONG beginSnapshot();
 void endSnapshot();
 
+// The program is about to wait for input. Reads that follow each other are
+// grouped into one read transaction for speed and consistency; this ends it,
+// so that the next read sees what other processes have committed since.
+// (It also ends by itself after 50 ms, and before any write.)
+void idle();
+
 // A short English text for an error code, for messages: "access denied".
 const char* errorText(LONG code);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 
 #include "platform/registry/errors.h"
@@ -13,13 +14,16 @@ namespace platform::registry {
 
 namespace {
 
-// Key ids are never reused (AUTOINCREMENT), so a handle to a deleted key can
-// never come to name a key created later. Names compare with NOCASE, which
-// folds exactly the ASCII letters. Values keep their creation order in their
-// rowid: replacing a value updates the row in place.
+// Key ids are never reused, so a handle to a deleted key can never come to
+// name a key created later: every delete raises the high-water mark in meta
+// to the largest id there is, and new ids start above it. (That is what
+// AUTOINCREMENT does, but it writes on every insert; this writes on every
+// delete.) Names compare with NOCASE, which folds exactly the ASCII letters.
+// Values keep their creation order in their rowid: replacing a value updates
+// the row in place.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS key("
-    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  id INTEGER PRIMARY KEY,"
     "  parent INTEGER,"
     "  name TEXT NOT NULL COLLATE NOCASE,"
     "  UNIQUE(parent, name));"
@@ -30,12 +34,14 @@ constexpr const char* kSchema =
     "  type INTEGER NOT NULL,"
     "  data BLOB NOT NULL,"
     "  UNIQUE(key, name));"
+    "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
     "INSERT OR IGNORE INTO key(id, parent, name) VALUES(1, NULL, 'HKEY_LOCAL_MACHINE');"
     "PRAGMA application_id = 1263294020;"  // "KLVD"
     "PRAGMA user_version = 1;";
 
 constexpr int kApplicationId = 1263294020;
 constexpr int kBusyTimeoutMs = 5000;
+constexpr auto kReadGrouping = std::chrono::milliseconds(50);
 
 // Resets a statement when the scope that used it ends, so that no statement
 // keeps a read transaction open between calls.
@@ -81,14 +87,22 @@ bool makeFolders(const std::string& dir) {
 struct Store::Statements {
     sqlite3_stmt* child = nullptr;
     sqlite3_stmt* insertKey = nullptr;
+    sqlite3_stmt* nextId = nullptr;
+    sqlite3_stmt* raiseDeleted = nullptr;
     sqlite3_stmt* exists = nullptr;
     sqlite3_stmt* children = nullptr;
     sqlite3_stmt* readValue = nullptr;
     sqlite3_stmt* setValue = nullptr;
     sqlite3_stmt* deleteValue = nullptr;
     sqlite3_stmt* values = nullptr;
-    sqlite3_stmt* deleteTreeValues = nullptr;
-    sqlite3_stmt* deleteTreeKeys = nullptr;
+    struct Level {
+        sqlite3_stmt* values = nullptr;        // delete the values of the level's keys
+        sqlite3_stmt* noteChildren = nullptr;  // their children become the other level
+        sqlite3_stmt* children = nullptr;      // delete those children
+        sqlite3_stmt* clear = nullptr;
+    } level[2];
+    sqlite3_stmt* noteTop = nullptr;
+    sqlite3_stmt* deleteKey = nullptr;
     sqlite3_stmt* beginWrite = nullptr;
     sqlite3_stmt* beginRead = nullptr;
     sqlite3_stmt* startRead = nullptr;
@@ -102,23 +116,34 @@ struct Store::Statements {
         };
         const Row rows[] = {
             {&child, "SELECT id FROM key WHERE parent = ?1 AND name = ?2"},
-            {&insertKey,
-             "INSERT INTO key(parent, name) VALUES(?1, ?2) "
-             "ON CONFLICT(parent, name) DO NOTHING RETURNING id"},
+            {&insertKey, "INSERT INTO key(id, parent, name) VALUES(?3, ?1, ?2)"},
+            {&nextId,
+             "SELECT max(ifnull((SELECT max(id) FROM key), 1), "
+             "ifnull((SELECT value FROM meta WHERE name = 'deleted'), 1)) + 1"},
+            {&raiseDeleted,
+             "INSERT INTO meta(name, value) SELECT 'deleted', max(id) FROM key WHERE 1 "
+             "ON CONFLICT(name) DO UPDATE SET value = max(value, excluded.value)"},
             {&exists, "SELECT 1 FROM key WHERE id = ?1"},
-            {&children, "SELECT name FROM key WHERE parent = ?1 ORDER BY name"},
+            {&children, "SELECT name, id FROM key WHERE parent = ?1 ORDER BY name"},
             {&readValue, "SELECT type, data FROM value WHERE key = ?1 AND name = ?2"},
             {&setValue,
              "INSERT INTO value(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
              "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data"},
             {&deleteValue, "DELETE FROM value WHERE key = ?1 AND name = ?2"},
             {&values, "SELECT name, type, data FROM value WHERE key = ?1 ORDER BY id"},
-            {&deleteTreeValues,
-             "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT key.id FROM key JOIN t ON key.parent = t.id) "
-             "DELETE FROM value WHERE key IN t"},
-            {&deleteTreeKeys,
-             "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT key.id FROM key JOIN t ON key.parent = t.id) "
-             "DELETE FROM key WHERE id IN t"},
+            // A subtree goes one level at a time: the level's values, then
+            // its children are noted as the next level and removed in the
+            // order of the (parent, name) index, as a plain range delete does.
+            {&level[0].values, "DELETE FROM value WHERE key IN temp.level0"},
+            {&level[0].noteChildren, "INSERT INTO temp.level1 SELECT id FROM key WHERE parent IN temp.level0"},
+            {&level[0].children, "DELETE FROM key WHERE parent IN temp.level0"},
+            {&level[0].clear, "DELETE FROM temp.level0"},
+            {&level[1].values, "DELETE FROM value WHERE key IN temp.level1"},
+            {&level[1].noteChildren, "INSERT INTO temp.level0 SELECT id FROM key WHERE parent IN temp.level1"},
+            {&level[1].children, "DELETE FROM key WHERE parent IN temp.level1"},
+            {&level[1].clear, "DELETE FROM temp.level1"},
+            {&noteTop, "INSERT INTO temp.level0(id) VALUES(?1)"},
+            {&deleteKey, "DELETE FROM key WHERE id = ?1"},
             {&beginWrite, "BEGIN IMMEDIATE"},
             {&beginRead, "BEGIN"},
             {&startRead, "SELECT count(*) FROM key WHERE id = 1"},
@@ -133,8 +158,10 @@ struct Store::Statements {
     }
 
     ~Statements() {
-        for (sqlite3_stmt* s : {child, insertKey, exists, children, readValue, setValue, deleteValue, values,
-                                deleteTreeValues, deleteTreeKeys, beginWrite, beginRead, startRead, commit,
+        for (sqlite3_stmt* s : {child, insertKey, nextId, raiseDeleted, exists, children, readValue, setValue, deleteValue, values,
+                                level[0].values, level[0].noteChildren, level[0].children, level[0].clear,
+                                level[1].values, level[1].noteChildren, level[1].children, level[1].clear,
+                                noteTop, deleteKey, beginWrite, beginRead, startRead, commit,
                                 rollback})
             sqlite3_finalize(s);
     }
@@ -152,6 +179,7 @@ Store::~Store() {
 }
 
 void Store::disconnect() {
+    endReads();
     delete st_;
     st_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
@@ -202,6 +230,10 @@ LONG Store::connect(bool create) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // The editor reads and rewrites whole lists: a page cache that holds a
+    // tree of a few hundred thousand keys keeps that linear. Pages are only
+    // allocated as they are used.
+    sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     LONG e = prepareSchema();
     if (e != ERROR_SUCCESS) {
@@ -246,9 +278,37 @@ LONG Store::prepareSchema() {
     }
     schema_ = present;
     if (!schema_) return ERROR_SUCCESS;  // read-only and empty: reads find the root only
+    // Two levels of a subtree being deleted (see deleteTree).
+    rc = run("PRAGMA temp_store = MEMORY;"
+             "CREATE TEMP TABLE IF NOT EXISTS level0(id INTEGER PRIMARY KEY);"
+             "CREATE TEMP TABLE IF NOT EXISTS level1(id INTEGER PRIMARY KEY)");
+    if (rc != SQLITE_OK) return fail(rc);
     st_ = new Statements;
     rc = st_->prepare(db_);
     return rc == SQLITE_OK ? ERROR_SUCCESS : fail(rc);
+}
+
+LONG Store::readScope() {
+    if (LONG e = connectIfPresent()) return e;
+    if (!st_ || batch_ || snapshot_) return ERROR_SUCCESS;
+    // Reads that follow each other closely share one read transaction: the
+    // loader then reads one consistent tree, and pays for one transaction
+    // instead of one per statement. It ends before any write, when the
+    // program waits for input (idle), or after a short while.
+    auto now = std::chrono::steady_clock::now();
+    if (readTxn_ && now - readSince_ > kReadGrouping) endReads();
+    if (!readTxn_) {
+        if (LONG e = exec(st_->beginRead)) return e;
+        readTxn_ = true;
+        readSince_ = now;
+    }
+    return ERROR_SUCCESS;
+}
+
+void Store::endReads() {
+    if (!readTxn_) return;
+    readTxn_ = false;
+    if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->commit);
 }
 
 LONG Store::connectIfPresent() {
@@ -262,7 +322,7 @@ bool Store::writable() {
     if (!db_) return fileExists(path_) ? ::access(path_.c_str(), W_OK) == 0 : creatable();
     // Read-only connection: the file may have been made writable since.
     if (batch_ || snapshot_ || ::access(path_.c_str(), W_OK) != 0) return false;
-    disconnect();
+    disconnect();  // ends the grouped reads too
     return connect(false) == ERROR_SUCCESS && !readOnly_;
 }
 
@@ -279,7 +339,7 @@ Stamp Store::stamp() {
 // ---------------------------------------------------------------------------
 
 LONG Store::child(KeyId parent, std::string_view name, KeyId& out) {
-    if (LONG e = connectIfPresent()) return e;
+    if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
     Use u(st_->child);
     sqlite3_bind_int64(u.s, 1, parent);
@@ -293,7 +353,7 @@ LONG Store::child(KeyId parent, std::string_view name, KeyId& out) {
 }
 
 LONG Store::exists(KeyId id, bool& exists) {
-    if (LONG e = connectIfPresent()) return e;
+    if (LONG e = readScope()) return e;
     if (!st_) {
         exists = id == kRootId;
         return ERROR_SUCCESS;
@@ -306,21 +366,24 @@ LONG Store::exists(KeyId id, bool& exists) {
     return ERROR_SUCCESS;
 }
 
-LONG Store::children(KeyId parent, std::vector<std::string>& out) {
+LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids) {
     out.clear();
-    if (LONG e = connectIfPresent()) return e;
+    if (ids) ids->clear();
+    if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
     Use u(st_->children);
     sqlite3_bind_int64(u.s, 1, parent);
     int rc;
-    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
         out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 0)),
                          static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
+        if (ids) ids->push_back(sqlite3_column_int64(u.s, 1));
+    }
     return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
 }
 
 LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
-    if (LONG e = connectIfPresent()) return e;
+    if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
     Use u(st_->readValue);
     sqlite3_bind_int64(u.s, 1, key);
@@ -337,7 +400,7 @@ LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string
 
 LONG Store::values(KeyId key, std::vector<Value>& out) {
     out.clear();
-    if (LONG e = connectIfPresent()) return e;
+    if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
     Use u(st_->values);
     sqlite3_bind_int64(u.s, 1, key);
@@ -361,6 +424,7 @@ LONG Store::values(KeyId key, std::vector<Value>& out) {
 template <class Op>
 LONG Store::write(Op&& op) {
     if (snapshot_) return ERROR_INVALID_PARAMETER;
+    endReads();
     if (batch_) {
         if (batchFailure_) return batchFailure_;
         LONG e = op();
@@ -374,6 +438,7 @@ LONG Store::write(Op&& op) {
         if (readOnly_ || !st_) return ERROR_ACCESS_DENIED;
     }
     if (LONG e = exec(st_->beginWrite)) return e;
+    nextId_ = 0;
     LONG e = op();
     if (e == ERROR_SUCCESS) e = exec(st_->commit);
     if (e != ERROR_SUCCESS && !sqlite3_get_autocommit(db_)) {
@@ -384,38 +449,53 @@ LONG Store::write(Op&& op) {
 }
 
 LONG Store::insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created) {
+    // Within one write transaction nobody else inserts, so the next id is
+    // read once and then counted.
+    if (nextId_ == 0) {
+        Use u(st_->nextId);
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        nextId_ = sqlite3_column_int64(u.s, 0);
+    }
     {
         Use u(st_->insertKey);
         sqlite3_bind_int64(u.s, 1, parent);
         bindText(u.s, 2, name);
+        sqlite3_bind_int64(u.s, 3, nextId_);
         int rc = sqlite3_step(u.s);
-        if (rc == SQLITE_ROW) {
-            out = sqlite3_column_int64(u.s, 0);
+        if (rc == SQLITE_DONE) {
+            out = nextId_++;
             created = true;
             ++changed_;
-            return sqlite3_step(u.s) == SQLITE_DONE ? ERROR_SUCCESS : fail(sqlite3_errcode(db_));
+            return ERROR_SUCCESS;
         }
-        if (rc != SQLITE_DONE) return fail(rc);
+        // It exists already (or another process made it since we looked).
+        if (rc != SQLITE_CONSTRAINT_UNIQUE) return fail(rc);
     }
     created = false;
     return child(parent, name, out);
 }
 
 LONG Store::createPath(KeyId parent, const std::vector<std::string_view>& names, KeyId& out, bool& created) {
-    // Plain lookups first: opening an existing key must not need a write.
+    created = false;
     KeyId at = parent;
     size_t i = 0;
-    for (; i < names.size(); ++i) {
-        KeyId next;
-        LONG e = child(at, names[i], next);
-        if (e == ERROR_FILE_NOT_FOUND) break;
-        if (e != ERROR_SUCCESS) return e;
-        at = next;
-    }
-    created = false;
-    if (i == names.size()) {
-        out = at;
-        return ERROR_SUCCESS;
+    // Outside a batch, look first: opening an existing key must not write.
+    // Inside one the transaction is open anyway, and the save steps create
+    // keys that are new, so the insert goes first and the look-up only
+    // follows a conflict.
+    if (!batch_) {
+        for (; i < names.size(); ++i) {
+            KeyId next;
+            LONG e = child(at, names[i], next);
+            if (e == ERROR_FILE_NOT_FOUND) break;
+            if (e != ERROR_SUCCESS) return e;
+            at = next;
+        }
+        if (i == names.size()) {
+            out = at;
+            return ERROR_SUCCESS;
+        }
     }
     return write([&]() -> LONG {
         KeyId cur = at;
@@ -455,12 +535,28 @@ LONG Store::deleteValue(KeyId key, std::string_view name) {
 
 LONG Store::deleteTree(KeyId id) {
     return write([&]() -> LONG {
-        for (sqlite3_stmt* s : {st_->deleteTreeValues, st_->deleteTreeKeys}) {
+        auto step = [&](sqlite3_stmt* s, KeyId bind = 0) -> LONG {
             Use u(s);
-            sqlite3_bind_int64(u.s, 1, id);
+            if (bind) sqlite3_bind_int64(u.s, 1, bind);
             int rc = sqlite3_step(u.s);
-            if (rc != SQLITE_DONE) return fail(rc);
+            return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
+        };
+        if (LONG e = step(st_->raiseDeleted)) return e;
+        for (auto& l : st_->level)
+            if (LONG e = step(l.clear)) return e;
+        if (LONG e = step(st_->noteTop, id)) return e;
+        for (int cur = 0;; cur = 1 - cur) {
+            const Statements::Level& l = st_->level[cur];
+            if (LONG e = step(l.values)) return e;
+            if (LONG e = step(l.noteChildren)) return e;
+            bool more = sqlite3_changes(db_) > 0;
+            if (more) {
+                if (LONG e = step(l.children)) return e;
+            }
+            if (LONG e = step(l.clear)) return e;
+            if (!more) break;
         }
+        if (LONG e = step(st_->deleteKey, id)) return e;
         keysRemoved();
         return ERROR_SUCCESS;
     });
@@ -478,6 +574,7 @@ void Store::noteFailure(LONG e) {
 
 LONG Store::beginBatch() {
     if (batch_ || snapshot_) return ERROR_INVALID_PARAMETER;
+    endReads();
     batch_ = true;
     batchFailure_ = ERROR_SUCCESS;
     LONG e = ERROR_SUCCESS;
@@ -489,6 +586,7 @@ LONG Store::beginBatch() {
         if (e == ERROR_SUCCESS && (readOnly_ || !st_)) e = ERROR_ACCESS_DENIED;
     }
     if (e == ERROR_SUCCESS) e = exec(st_->beginWrite);
+    nextId_ = 0;
     batchFailure_ = e;
     return e;
 }
@@ -517,6 +615,7 @@ void Store::rollbackBatch() {
 
 LONG Store::beginSnapshot() {
     if (batch_ || snapshot_) return ERROR_INVALID_PARAMETER;
+    endReads();
     if (LONG e = connectIfPresent()) return e;
     snapshot_ = true;
     if (!st_) return ERROR_SUCCESS;  // no tree yet: it stays empty for the snapshot
@@ -532,6 +631,8 @@ LONG Store::beginSnapshot() {
     }
     return ERROR_SUCCESS;
 }
+
+void Store::idle() { endReads(); }
 
 void Store::endSnapshot() {
     if (!snapshot_) return;

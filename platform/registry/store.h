@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,8 +61,9 @@ public:
     LONG child(KeyId parent, std::string_view name, KeyId& out);
     // 0 with `exists` set, or an I/O failure.
     LONG exists(KeyId id, bool& exists);
-    // Names of the direct children, in case-insensitive order.
-    LONG children(KeyId parent, std::vector<std::string>& out);
+    // Names of the direct children, in case-insensitive order (byte order
+    // with the ASCII letters folded, shorter first), and their ids if asked.
+    LONG children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids = nullptr);
     // The value `name` of `key`: 0, its type, and its bytes in `data`
     // (valid until the next call); or 2.
     LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
@@ -87,11 +89,15 @@ public:
     void noteFailure(LONG e);
     LONG beginSnapshot();
     void endSnapshot();
+    // The program is about to wait: ends the read transaction grouping reads.
+    void idle();
 
 private:
     struct Statements;
 
     LONG connectIfPresent();                 // for reads: opens an existing file
+    LONG readScope();                        // before a read: connects, groups reads
+    void endReads();
     LONG connect(bool create);               // opens, creating the file when asked
     void disconnect();
     LONG prepareSchema();
@@ -112,6 +118,9 @@ private:
     bool batch_ = false;
     LONG batchFailure_ = 0;
     bool snapshot_ = false;
+    bool readTxn_ = false;                   // grouped reads are in a transaction
+    std::chrono::steady_clock::time_point readSince_;
+    KeyId nextId_ = 0;                       // 0: not read in this write transaction
     uint64_t changed_ = 0;
     uint64_t removed_ = 0;
     void keysRemoved() { ++changed_; ++removed_; }

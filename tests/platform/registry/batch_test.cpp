@@ -119,7 +119,9 @@ TEST_F(Batch, AnotherProcessNeverSeesHalfABatch) {
     for (bool done = false; !done;) {
         int status;
         done = ::waitpid(pid, &status, WNOHANG) == pid;
-        if (done) ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (done) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
         // One key's values in one call, and many calls within a snapshot.
         ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Rounds", 0, KEY_READ, &k), ERROR_SUCCESS);
         std::vector<Value> vs;
@@ -170,8 +172,10 @@ TEST_F(Batch, ABusyHiveIsWaitedForThenReported) {
     }
     Locker lock(path_);
     EXPECT_EQ(beginBatch(), ERROR_BUSY) << "held past the busy timeout";
-    HKEY k = createKey("SOFTWARE\\Busy");
-    EXPECT_EQ(setText(k, "v", "2"), ERROR_BUSY);
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Busy", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                              nullptr),
+              ERROR_BUSY);  // every write of a failed batch answers with its failure
     EXPECT_EQ(commitBatch(), ERROR_BUSY);
     lock.release();
     EXPECT_EQ(text("SOFTWARE\\Busy", "v"), "1");

@@ -213,6 +213,8 @@ TEST_F(RegApi, DeleteRemovesTheWholeSubtreeAndStalesItsHandles) {
     // A key made again under the same name is a new key: old handles stay stale.
     HKEY again = create("SOFTWARE\\Top");
     EXPECT_EQ(RegSetValueExA(top, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 1), ERROR_KEY_DELETED);
+    // The leaf had the highest id; the new key must not inherit it.
+    EXPECT_EQ(RegQueryValueExA(leaf, "v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
     EXPECT_EQ(RegCloseKey(top), ERROR_SUCCESS);  // a stale handle can still be released
     EXPECT_EQ(RegDeleteKeyA(sw, "Top\\Nothing"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKeyA(sw, ""), ERROR_INVALID_PARAMETER);  // never the key itself
