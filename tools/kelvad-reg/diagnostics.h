@@ -1,0 +1,25 @@
+// Messages of the tool on standard error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win32.h"
+
+namespace kelvad_reg {
+
+// Writes "kelvad-reg: <message>" and a line end to standard error; returns
+// the exit code of a failed command (1).
+int fail(std::string_view message);
+
+// "<subject>: <the registry's text for code>", for a failed registry call.
+std::string registryError(std::string_view subject, LONG code);
+
+// "default value" for "", otherwise value "<name>" (made printable).
+std::string valueLabel(std::string_view name);
+
+// Text from the hive made fit for a message: control bytes are written as
+// \r, \n, \t or \xNN, so that a name holding them cannot break the line.
+std::string printable(std::string_view text);
+
+}  // namespace kelvad_reg

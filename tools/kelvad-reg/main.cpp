@@ -1,0 +1,82 @@
+// kelvad-reg: imports, exports, queries and edits the hive from the shell.
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/kelvad-reg/commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kelvad-reg import FILE\n"
+    "       kelvad-reg export [--utf16] [KEY [FILE]]\n"
+    "       kelvad-reg query KEY [VALUE]\n"
+    "       kelvad-reg set KEY VALUE TEXT\n"
+    "       kelvad-reg delete KEY [VALUE]\n"
+    "\n"
+    "KEY is HKEY_LOCAL_MACHINE\\path, HKLM\\path, or a path below HKEY_LOCAL_MACHINE.\n"
+    "VALUE \"\" is the key's default value. export writes to standard output\n"
+    "when FILE is missing or \"-\"; --utf16 writes UTF-16LE instead of UTF-8.\n"
+    "set stores TEXT as a REG_SZ value, creating the key. delete without VALUE\n"
+    "removes the key with everything below it.\n";
+
+int usageError(const std::string& problem = {}) {
+    if (!problem.empty()) std::cerr << "kelvad-reg: " << problem << '\n';
+    std::cerr << kUsage;
+    return 1;
+}
+
+std::optional<std::string> wordAt(const std::vector<std::string>& words, std::size_t i) {
+    if (i < words.size()) return words[i];
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    if (argc < 2) return usageError();
+    const std::string command = argv[1];
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    const std::size_t n = words.size();
+
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    }
+    if (command == "import") {
+        if (n != 1) return usageError();
+        return kelvad_reg::runImport(words[0]);
+    }
+    if (command == "export") {
+        bool utf16 = false;
+        std::vector<std::string> positional;
+        for (const std::string& word : words) {
+            if (word == "--utf16") {
+                utf16 = true;
+            } else if (word.size() > 1 && word[0] == '-') {
+                return usageError("unknown option \"" + word + "\"");
+            } else {
+                positional.push_back(word);
+            }
+        }
+        if (positional.size() > 2) return usageError();
+        return kelvad_reg::runExport(utf16, wordAt(positional, 0), wordAt(positional, 1));
+    }
+    if (command == "query") {
+        if (n < 1 || n > 2) return usageError();
+        return kelvad_reg::runQuery(words[0], wordAt(words, 1));
+    }
+    if (command == "set") {
+        if (n != 3) return usageError();
+        return kelvad_reg::runSet(words[0], words[1], words[2]);
+    }
+    if (command == "delete") {
+        if (n < 1 || n > 2) return usageError();
+        return kelvad_reg::runDelete(words[0], wordAt(words, 1));
+    }
+    return usageError("unknown command \"" + command + "\"");
+}

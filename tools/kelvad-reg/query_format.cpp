@@ -1,0 +1,35 @@
+#include "tools/kelvad-reg/query_format.h"
+
+#include "tools/kelvad-reg/value_format.h"
+
+namespace kelvad_reg {
+
+std::string formatQueryValue(DWORD type, std::string_view data) {
+    std::string out;
+    switch (type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+        out.assign(data.substr(0, data.find('\0')));
+        out += '\n';
+        return out;
+    case REG_MULTI_SZ: {
+        for (int i = 0; i < 2 && !data.empty() && data.back() == '\0'; ++i) data.remove_suffix(1);
+        if (data.empty()) return out;
+        for (char c : data) out += c == '\0' ? '\n' : c;
+        out += '\n';
+        return out;
+    }
+    case REG_DWORD:
+        if (data.size() == 4) {
+            DWORD n = 0;
+            for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(data[i]);
+            return std::to_string(n) + '\n';
+        }
+        break;
+    }
+    appendValueData(out, type, data, 0);
+    out += '\n';
+    return out;
+}
+
+}  // namespace kelvad_reg
