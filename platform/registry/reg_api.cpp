@@ -140,7 +140,10 @@ LONG listSubkeys(HKEY key, std::vector<std::string>& out) {
     OpenKey* k;
     if (LONG e = resolve(key, k)) return e;
     if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-    return store().children(k->id, out);
+    // Through the handle's listing, so that opening the subkeys next is free.
+    if (LONG e = listing(k)) return e;
+    out = k->names;
+    return ERROR_SUCCESS;
 }
 
 LONG deleteValue(HKEY key, LPCSTR name) {

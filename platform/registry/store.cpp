@@ -481,21 +481,21 @@ LONG Store::createPath(KeyId parent, const std::vector<std::string_view>& names,
     KeyId at = parent;
     size_t i = 0;
     // Outside a batch, look first: opening an existing key must not write.
-    // Inside one the transaction is open anyway, and the save steps create
-    // keys that are new, so the insert goes first and the look-up only
-    // follows a conflict.
-    if (!batch_) {
-        for (; i < names.size(); ++i) {
-            KeyId next;
-            LONG e = child(at, names[i], next);
-            if (e == ERROR_FILE_NOT_FOUND) break;
-            if (e != ERROR_SUCCESS) return e;
-            at = next;
-        }
-        if (i == names.size()) {
-            out = at;
-            return ERROR_SUCCESS;
-        }
+    // Inside one the transaction is open anyway, and the last level is
+    // usually new (a save step making its entries, an import its keys), so
+    // for that level the insert goes first and a look-up only follows a
+    // conflict; the levels above it usually exist and are looked up.
+    size_t lookups = batch_ && !names.empty() ? names.size() - 1 : names.size();
+    for (; i < lookups; ++i) {
+        KeyId next;
+        LONG e = child(at, names[i], next);
+        if (e == ERROR_FILE_NOT_FOUND) break;
+        if (e != ERROR_SUCCESS) return e;
+        at = next;
+    }
+    if (i == names.size()) {
+        out = at;
+        return ERROR_SUCCESS;
     }
     return write([&]() -> LONG {
         KeyId cur = at;

@@ -49,11 +49,13 @@ std::optional<std::uint32_t> parseHex32(std::string_view s) {
     return n;
 }
 
-// A short, printable excerpt of file text for a message.
+// A short, printable excerpt of file text for a message: long enough to
+// show a whole root or key name, short enough for one line.
 std::string excerpt(std::string_view s) {
+    constexpr std::size_t kShown = 40;
     std::string out;
-    for (char c : s.substr(0, 12)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-    if (s.size() > 12) out += "...";
+    for (char c : s.substr(0, kShown)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+    if (s.size() > kShown) out += "...";
     return out;
 }
 
