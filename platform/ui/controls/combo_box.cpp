@@ -1,0 +1,416 @@
+// COMBOBOX: a field with a list of choices. The simple kind shows its list
+// under the field at all times; the drop-down kinds show one row and open
+// their list over whatever lies below (or above, when there is no room).
+// CBS_DROPDOWNLIST has no field of its own: it shows the selected item.
+#include <climits>
+
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/line_edit.h"
+#include "platform/ui/controls/list_view.h"
+#include "platform/ui/text.h"
+
+namespace platform::ui {
+
+namespace {
+
+enum class Kind { Simple, DropDown, DropDownList };
+
+struct ComboState : ControlState {
+    ListModel list;
+    LineEdit field{nullptr};
+    bool dropped = false;
+    int hot = -1;                // the highlighted item of the open list
+    int desktopHeight = INT_MAX; // as last painted: decides where the list opens
+};
+
+// Rows of the open list when the window's rectangle is one row high: the
+// dialog layout gives closed drop-downs one row, and the template's height
+// does not come along.
+constexpr int kDropRows = 8;
+
+Kind kindOf(const Window& w) {
+    switch (w.style & 3) {
+        case CBS_DROPDOWN: return Kind::DropDown;
+        case CBS_DROPDOWNLIST: return Kind::DropDownList;
+        default: return Kind::Simple;
+    }
+}
+
+bool hasField(const Window& w) { return kindOf(w) != Kind::DropDownList; }
+
+// The columns of the closed row given to the mark that opens the list.
+int markWidth(const Window& w) { return kindOf(w) == Kind::Simple ? 0 : w.rect.w >= 4 ? 2 : 1; }
+
+ComboState& stateOf(Window& w) {
+    ComboState& s = controlState<ComboState>(w);
+    LineEdit& f = s.field;
+    f.rebind(&w.text);
+    f.options.autoScroll = (w.style & CBS_AUTOHSCROLL) != 0;
+    f.width = std::max(1, w.rect.w - markWidth(w));
+    return s;
+}
+
+// Rows of the list: under the field of a simple combo, or the open list.
+int listRows(const Window& w, const ComboState& s) {
+    if (kindOf(w) == Kind::Simple) return std::max(1, w.rect.h - 1);
+    int wanted = w.rect.h > 1 ? std::max(3, w.rect.h - 1) : kDropRows;
+    return std::max(1, std::min(wanted, s.list.items.count()));
+}
+
+// The open list, relative to the control: below its row, or above it when
+// only there it fits on the desktop.
+Rect dropRect(const Window& w, const ComboState& s) {
+    const int rows = listRows(w, s);
+    const Rect on = screenRect(&w);
+    if (on.y + 1 + rows > s.desktopHeight && on.y - rows >= 0) return {0, -rows, w.rect.w, rows};
+    return {0, 1, w.rect.w, rows};
+}
+
+std::optional<ItemOp> itemOpOf(UINT msg) {
+    switch (msg) {
+        case CB_ADDSTRING: return ItemOp::Add;
+        case CB_INSERTSTRING: return ItemOp::Insert;
+        case CB_DELETESTRING: return ItemOp::Delete;
+        case CB_RESETCONTENT: return ItemOp::Reset;
+        case CB_GETCOUNT: return ItemOp::Count;
+        case CB_GETLBTEXT: return ItemOp::GetText;
+        case CB_GETLBTEXTLEN: return ItemOp::GetTextLength;
+        case CB_FINDSTRING: return ItemOp::Find;
+        case CB_FINDSTRINGEXACT: return ItemOp::FindExact;
+        case CB_GETITEMDATA: return ItemOp::GetData;
+        case CB_SETITEMDATA: return ItemOp::SetData;
+        default: return std::nullopt;
+    }
+}
+
+// Makes `index` (-1: none) the selection and shows its text, without a
+// word to the parent. A field gets the caret at the end of the text when
+// the user chose it, at the start when the program did.
+void select(Window& w, ComboState& s, int index, bool byUser) {
+    s.list.sel = s.list.items.valid(index) ? index : -1;
+    std::string text = s.list.sel >= 0 ? s.list.items.at(s.list.sel).text : std::string();
+    if (hasField(w)) {
+        s.field.setText(text);
+        if (byUser) s.field.setCaret(text.size());
+    } else {
+        w.text = std::move(text);
+    }
+    s.list.top = scrollToShow(s.list.top, s.list.sel, listRows(w, s), s.list.items.count());
+}
+
+// A selection the user made: CBN_SELCHANGE when it changed.
+void userSelect(Window& w, ComboState& s, int index) {
+    if (index == s.list.sel) return;
+    select(w, s, index, true);
+    notifyParent(w, CBN_SELCHANGE);
+}
+
+// After the field's text changed: the item it names (ASCII case ignored)
+// is the selection, the one selected if it still matches, else none.
+void selectionFollowsText(Window& w, ComboState& s) {
+    ListModel& m = s.list;
+    if (!(m.items.valid(m.sel) && compareNoCase(m.items.at(m.sel).text, w.text) == 0))
+        m.sel = m.items.find(-1, w.text, true);
+    m.top = scrollToShow(m.top, m.sel, listRows(w, s), m.items.count());
+    if (s.dropped) s.hot = m.sel;
+}
+
+void open(Window& w, ComboState& s) {
+    if (kindOf(w) == Kind::Simple || s.dropped) return;
+    HWND h = w.handle;
+    notifyParent(w, CBN_DROPDOWN);  // the parent may fill the list now
+    Window* again = windowOf(h);
+    if (!again) return;
+    ComboState& st = stateOf(*again);
+    st.dropped = true;
+    st.hot = st.list.sel;
+    st.list.top = scrollToShow(st.list.top, st.hot, listRows(*again, st), st.list.items.count());
+    setCapture(h);
+}
+
+// Closes the open list; with `choose`, its highlighted item becomes the
+// selection (CBN_SELCHANGE when that is a change).
+void close(Window& w, ComboState& s, bool choose) {
+    if (!s.dropped) return;
+    s.dropped = false;
+    if (capture() == w.handle) releaseCapture();
+    const bool changed = choose && s.hot >= 0 && s.hot != s.list.sel;
+    if (changed) select(w, s, s.hot, true);
+    HWND h = w.handle;
+    notifyParent(w, CBN_CLOSEUP);
+    if (Window* again = windowOf(h); again && changed) notifyParent(*again, CBN_SELCHANGE);
+}
+
+void report(Window& w, ComboState& s, EditResult r) {
+    if (r != EditResult::Changed) return;
+    selectionFollowsText(w, s);
+    notifyParent(w, CBN_EDITCHANGE);
+}
+
+// Keys while the list is open: moving in it, choosing, closing. Tab closes
+// choosing and then moves on as Tab does.
+void keyWhileOpen(Window& w, ComboState& s, int vk) {
+    const int count = s.list.items.count(), rows = listRows(w, s);
+    if (auto to = keyTarget(vk, s.hot, count, rows)) {
+        if (vk == VK_UP || vk == VK_DOWN) {
+            if (altDown()) return close(w, s, true);
+        }
+        s.hot = *to;
+        s.list.top = scrollToShow(s.list.top, s.hot, rows, count);
+        return;
+    }
+    switch (vk) {
+        case VK_RETURN:
+        case VK_F4:
+            return close(w, s, true);
+        case VK_ESCAPE:
+            return close(w, s, false);
+        case VK_TAB: {
+            HWND h = w.handle;
+            close(w, s, true);
+            Window* again = windowOf(h);
+            if (!again) return;
+            MSG m{h, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+            dialogMessage(topLevelOf(again)->handle, m);
+            return;
+        }
+        default:
+            if (!hasField(w)) return;
+            if (vk == VK_BACK) report(w, s, s.field.backspace());
+            else if (vk == VK_DELETE) report(w, s, s.field.deleteForward());
+            else s.field.moveKey(vk);
+    }
+}
+
+void keyWhileClosed(Window& w, ComboState& s, int vk) {
+    const Kind kind = kindOf(w);
+    if (kind != Kind::Simple && (vk == VK_F4 || ((vk == VK_DOWN || vk == VK_UP) && altDown()))) return open(w, s);
+    // The list's keys: all of them without a field; with one, Home, End,
+    // Left and Right belong to the field.
+    const bool listKey = vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT ||
+                         (kind == Kind::DropDownList && (vk == VK_HOME || vk == VK_END));
+    if (kind == Kind::DropDownList && (vk == VK_LEFT || vk == VK_RIGHT)) vk = vk == VK_LEFT ? VK_UP : VK_DOWN;
+    if (listKey || kind == Kind::DropDownList) {
+        if (auto to = keyTarget(vk, s.list.sel, s.list.items.count(), listRows(w, s))) userSelect(w, s, *to);
+        return;
+    }
+    if (vk == VK_BACK) report(w, s, s.field.backspace());
+    else if (vk == VK_DELETE) report(w, s, s.field.deleteForward());
+    else s.field.moveKey(vk);
+}
+
+void typed(Window& w, ComboState& s, char32_t ch) {
+    if (hasField(w)) return report(w, s, s.field.type(ch));
+    // Without a field a character goes to the next item beginning with it.
+    std::string prefix;
+    appendUtf8(prefix, ch);
+    const int from = s.dropped ? s.hot : s.list.sel;
+    const int found = s.list.items.find(from, prefix, false);
+    if (found < 0) return;
+    if (!s.dropped) return userSelect(w, s, found);
+    s.hot = found;
+    s.list.top = scrollToShow(s.list.top, found, listRows(w, s), s.list.items.count());
+}
+
+// A click in a list drawn in `r` (relative to the control) at `p`: the
+// item under it, or -1; a click on the scroll bar moves the view instead.
+int listClick(ComboState& s, const Rect& r, Point p) {
+    const int count = s.list.items.count();
+    if (!r.contains(p)) return -1;
+    if (hasScrollBar(count, r.h, r.w) && p.x == r.x + r.w - 1) {
+        s.list.top = topForBarRow(p.y - r.y, r.h, count);
+        return -1;
+    }
+    return itemAtRow(p.y - r.y, s.list.top, r.h, count);
+}
+
+void mouseWhileOpen(Window& w, ComboState& s, Point p) {
+    const Rect r = dropRect(w, s);
+    if (r.contains(p)) {
+        int index = listClick(s, r, p);
+        if (index < 0) return;  // the scroll bar, or a blank row
+        s.hot = index;
+        return close(w, s, true);
+    }
+    // On the closed row itself, or anywhere else: closed, nothing chosen.
+    close(w, s, false);
+}
+
+void mouseWhileClosed(HWND h, Point p, bool doubleClick) {
+    SetFocus(h);
+    Window* w = windowOf(h);
+    if (!w) return;
+    ComboState& s = stateOf(*w);
+    const Kind kind = kindOf(*w);
+    if (p.y == 0 && hasField(*w) && p.x < w->rect.w - markWidth(*w)) {
+        s.field.setCaret(s.field.positionAt(p.x, true));
+        return;
+    }
+    if (kind != Kind::Simple) {
+        if (p.y == 0) open(*w, s);
+        return;
+    }
+    int index = listClick(s, {0, 1, w->rect.w, listRows(*w, s)}, p);
+    if (index < 0) return;
+    userSelect(*w, s, index);
+    if (doubleClick && (w = windowOf(h))) notifyParent(*w, CBN_DBLCLK);
+}
+
+}  // namespace
+
+LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Window* w = windowOf(h);
+    if (!w) return 0;
+    ComboState& s = stateOf(*w);
+    ListModel& m = s.list;
+    if (auto op = itemOpOf(msg)) {
+        const int before = m.sel;
+        LRESULT r = itemOperation(m, *op, wp, lp, listRows(*w, s));
+        // Emptied, a simple combo's field is cleared too; a drop-down
+        // list shows nothing once its selected item is gone.
+        if (*op == ItemOp::Reset && hasField(*w)) s.field.setText("");
+        if (!hasField(*w) && before >= 0 && m.sel < 0) w->text.clear();
+        if (s.dropped && !m.items.valid(s.hot)) s.hot = m.sel;
+        return r;
+    }
+    const int index = static_cast<int>(wp);
+    switch (msg) {
+        case WM_CREATE:
+            m.items = ItemList((w->style & CBS_SORT) != 0);
+            if (hasField(*w)) s.field.setText(std::string(w->text));
+            else w->text.clear();  // its text is that of the selected item, and none is
+            return 0;
+        case WM_DESTROY:
+            if (capture() == h) releaseCapture();
+            return 0;
+        case WM_GETDLGCODE:
+            // Open, Enter and Esc are the list's, not the dialog's.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropped ? DLGC_WANTALLKEYS : 0);
+        case WM_SETTEXT: {
+            const char* text = lp ? reinterpret_cast<LPCSTR>(lp) : "";
+            if (hasField(*w)) {
+                s.field.setText(text);
+                selectionFollowsText(*w, s);
+                return TRUE;
+            }
+            int found = m.items.find(-1, text, true);
+            if (found < 0) return CB_ERR;
+            select(*w, s, found, false);
+            return TRUE;
+        }
+        case CB_GETCURSEL:
+            return m.sel;
+        case CB_SETCURSEL:
+            // Never a notification: the program chose it. A bad index clears.
+            select(*w, s, index, false);
+            return m.items.valid(index) ? index : CB_ERR;
+        case CB_SELECTSTRING: {
+            int found = m.items.find(index, lp ? reinterpret_cast<LPCSTR>(lp) : "", false);
+            if (found >= 0) select(*w, s, found, false);
+            return found;
+        }
+        case CB_SHOWDROPDOWN:
+            if (wp) open(*w, s);
+            else close(*w, s, false);
+            return TRUE;
+        case CB_GETDROPPEDSTATE:
+            return s.dropped ? TRUE : FALSE;
+        case CB_LIMITTEXT:
+            s.field.limit = wp;
+            return TRUE;
+        case CB_GETEDITSEL: {
+            DWORD at = hasField(*w) ? static_cast<DWORD>(s.field.caret()) : 0;
+            if (wp) *reinterpret_cast<DWORD*>(wp) = at;
+            if (lp) *reinterpret_cast<DWORD*>(lp) = at;
+            return MAKELONG(at, at);
+        }
+        case CB_SETEDITSEL: {
+            if (!hasField(*w)) return CB_ERR;
+            short start = static_cast<short>(LOWORD(lp)), end = static_cast<short>(HIWORD(lp));
+            if (start != -1) s.field.setCaret(end < 0 ? w->text.size() : static_cast<size_t>(end));
+            return TRUE;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            if (!reallyEnabled(w)) return 0;
+            int vk = static_cast<int>(wp);
+            // WM_SYSKEYDOWN carries Alt: only Alt+Up and Alt+Down mean something here.
+            if (msg == WM_SYSKEYDOWN) {
+                if (vk != VK_UP && vk != VK_DOWN) return DefWindowProcA(h, msg, wp, lp);
+                if (s.dropped) close(*w, s, true);
+                else open(*w, s);
+                return 0;
+            }
+            if (s.dropped) keyWhileOpen(*w, s, vk);
+            else keyWhileClosed(*w, s, vk);
+            return 0;
+        }
+        case WM_CHAR:
+            if (!reallyEnabled(w) || wp < 0x20 || wp == 0x7f) return 0;
+            typed(*w, s, static_cast<char32_t>(wp));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (!reallyEnabled(w)) return 0;
+            if (s.dropped) mouseWhileOpen(*w, s, mousePoint(lp));
+            else mouseWhileClosed(h, mousePoint(lp), msg == WM_LBUTTONDBLCLK);
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (kindOf(*w) == Kind::Simple || s.dropped)
+                m.top = wheelTop(m.top, static_cast<short>(HIWORD(wp)), listRows(*w, s), m.items.count());
+            return 0;
+        case WM_SETFOCUS:
+            if (hasField(*w)) s.field.setCaret(s.field.caret());
+            notifyParent(*w, CBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            close(*w, s, false);
+            if ((w = windowOf(h))) notifyParent(*w, CBN_KILLFOCUS);
+            return 0;
+        default:
+            return DefWindowProcA(h, msg, wp, lp);
+    }
+}
+
+void paintComboBox(Window& w, Canvas& c, const Rect& area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    ComboState& s = stateOf(w);
+    s.desktopHeight = c.height();
+    const bool enabled = reallyEnabled(&w), focused = hasFocus(w);
+    const Look fieldLook = !enabled ? Look::Disabled : focused ? Look::FieldFocused : Look::Field;
+    const Rect row{area.x, area.y, area.w - markWidth(w), 1};
+    if (hasField(w)) {
+        s.field.paint(c, row, fieldLook, focused);
+    } else {
+        c.fill(row, U' ', fieldLook);
+        int used = c.text(row.x, row.y, w.text, fieldLook, row.w);
+        if (focused) c.underline(row.x, row.y, std::max(used, 1));
+    }
+    if (kindOf(w) == Kind::Simple) {
+        const Rect list{area.x, area.y + 1, area.w, area.h - 1};
+        s.list.top = clampTop(s.list.top, list.h, s.list.items.count());
+        ListLooks looks = enabled ? ListLooks{Look::Field, Look::Selected, false}
+                                  : ListLooks{Look::Disabled, Look::Disabled, false};
+        if (list.h > 0) paintRows(c, list, s.list.items, s.list.top, s.list.sel, looks);
+        return;
+    }
+    if (markWidth(w) == 2) c.put(area.x + area.w - 2, area.y, U' ', fieldLook);
+    c.put(area.x + area.w - 1, area.y, U'\u25bc', fieldLook);
+    if (!s.dropped) return;
+    // The open list lies over every window; it is drawn when they are.
+    HWND h = w.handle;
+    paintOnTop([h](Canvas& canvas) {
+        Window* cw = windowOf(h);
+        if (!cw) return;
+        ComboState& st = stateOf(*cw);
+        if (!st.dropped) return;
+        Rect r = dropRect(*cw, st);
+        const Rect on = screenRect(cw);
+        r.x += on.x;
+        r.y += on.y;
+        st.list.top = clampTop(st.list.top, r.h, st.list.items.count());
+        paintRows(canvas, r, st.list.items, st.list.top, st.hot, {Look::Field, Look::SelectedFocused, true});
+    });
+}
+
+}  // namespace platform::ui

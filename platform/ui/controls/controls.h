@@ -1,0 +1,46 @@
+// The platform's built-in control classes: what controls.cpp registers, and
+// the small helpers the control files share. Only the controls include this.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/window_manager.h"
+
+namespace platform::ui {
+
+// Window procedures and paint functions of the built-in classes, one pair
+// per control file.
+LRESULT CALLBACK staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void paintStatic(Window& w, Canvas& c, const Rect& area);
+LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void paintButton(Window& w, Canvas& c, const Rect& area);
+LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void paintEdit(Window& w, Canvas& c, const Rect& area);
+LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void paintListBox(Window& w, Canvas& c, const Rect& area);
+LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void paintComboBox(Window& w, Canvas& c, const Rect& area);
+
+// The control's own state, made on first use. WM_CREATE makes it; making it
+// lazily as well keeps a control sane if it is sent a message before that.
+template <class T>
+T& controlState(Window& w) {
+    if (!w.state) w.state = std::make_unique<T>();
+    return *w.stateAs<T>();
+}
+
+inline bool hasFocus(const Window& w) { return GetFocus() == w.handle; }
+
+// A label as drawn: each `&` that marks a mnemonic dropped, `&&` kept as one `&`.
+std::string withoutMnemonics(std::string_view text);
+
+// The mouse position of a WM_*BUTTON* message, relative to the control;
+// negative when the control holds the capture and the pointer is above or
+// left of it.
+inline Point mousePoint(LPARAM lp) {
+    return {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+}
+
+}  // namespace platform::ui

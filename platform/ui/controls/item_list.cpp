@@ -1,0 +1,155 @@
+#include "platform/ui/controls/item_list.h"
+
+#include <algorithm>
+
+#include "platform/ui/text.h"
+
+namespace platform::ui {
+
+namespace {
+
+// A block splits in two when it grows past twice this.
+constexpr size_t kBlock = 256;
+
+bool matches(std::string_view item, std::string_view text, bool exact) {
+    return exact ? compareNoCase(item, text) == 0 : startsWithNoCase(item, text);
+}
+
+}  // namespace
+
+ItemList::Place ItemList::locate(int index) const {
+    auto it = std::upper_bound(firsts_.begin(), firsts_.end(), index);
+    size_t block = static_cast<size_t>(it - firsts_.begin()) - 1;
+    return {block, static_cast<size_t>(index - firsts_[block])};
+}
+
+const ListItem& ItemList::at(int index) const {
+    Place p = locate(index);
+    return blocks_[p.block][p.offset];
+}
+
+ListItem& ItemList::at(int index) {
+    Place p = locate(index);
+    return blocks_[p.block][p.offset];
+}
+
+void ItemList::renumberFrom(size_t block) {
+    for (size_t b = block; b < blocks_.size(); ++b)
+        firsts_[b] = b == 0 ? 0 : firsts_[b - 1] + static_cast<int>(blocks_[b - 1].size());
+}
+
+void ItemList::putAt(int index, ListItem item) {
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+        firsts_.push_back(0);
+    }
+    Place p = index == count_ ? Place{blocks_.size() - 1, blocks_.back().size()} : locate(index);
+    auto& block = blocks_[p.block];
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(item));
+    ++count_;
+    if (block.size() > 2 * kBlock) {
+        std::vector<ListItem> tail(std::make_move_iterator(block.begin() + kBlock),
+                                   std::make_move_iterator(block.end()));
+        block.resize(kBlock);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block) + 1, std::move(tail));
+        firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(p.block) + 1, 0);
+    }
+    renumberFrom(p.block + 1);
+}
+
+int ItemList::sortedPlace(std::string_view text) const {
+    // After every item that is not greater: equal items keep the order in
+    // which they came. Adding in order, the common case, is one comparison.
+    if (count_ == 0 || compareNoCase(text, at(count_ - 1).text) >= 0) return count_;
+    int lo = 0, hi = count_ - 1;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (compareNoCase(text, at(mid).text) < 0) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+int ItemList::add(std::string_view text) {
+    // Out of order (after an insert at a chosen place) the search by halves
+    // still finds a place, as it does on the platform.
+    int index = sorted_ ? sortedPlace(text) : count_;
+    putAt(index, ListItem{std::string(text), 0});
+    return index;
+}
+
+int ItemList::insert(int index, std::string_view text) {
+    if (index == -1) index = count_;
+    if (index < 0 || index > count_) return -1;
+    if (sorted_ && inOrder_) {
+        bool afterPrevious = index == 0 || compareNoCase(at(index - 1).text, text) <= 0;
+        bool beforeNext = index == count_ || compareNoCase(text, at(index).text) <= 0;
+        if (!afterPrevious || !beforeNext) inOrder_ = false;
+    }
+    putAt(index, ListItem{std::string(text), 0});
+    return index;
+}
+
+int ItemList::remove(int index) {
+    if (!valid(index)) return -1;
+    Place p = locate(index);
+    auto& block = blocks_[p.block];
+    block.erase(block.begin() + static_cast<std::ptrdiff_t>(p.offset));
+    --count_;
+    if (block.empty()) {
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
+        firsts_.erase(firsts_.begin() + static_cast<std::ptrdiff_t>(p.block));
+    }
+    renumberFrom(p.block);
+    if (count_ == 0) inOrder_ = true;
+    return count_;
+}
+
+void ItemList::clear() {
+    blocks_.clear();
+    firsts_.clear();
+    count_ = 0;
+    inOrder_ = true;
+}
+
+int ItemList::findLinear(int first, std::string_view text, bool exact) const {
+    // Block by block from `first`, then from the top up to it.
+    for (int pass = 0; pass < 2; ++pass) {
+        int from = pass == 0 ? first : 0, to = pass == 0 ? count_ : first;
+        if (from >= to) continue;
+        Place p = locate(from);
+        for (int i = from; i < to; ++i) {
+            if (matches(blocks_[p.block][p.offset].text, text, exact)) return i;
+            if (++p.offset == blocks_[p.block].size()) ++p.block, p.offset = 0;
+        }
+    }
+    return -1;
+}
+
+int ItemList::findSorted(int first, std::string_view text, bool exact) const {
+    // In order, the matches are one run: from the first item not less than
+    // `text` up to the first one that neither equals nor begins with it.
+    auto partition = [&](auto before) {
+        int lo = 0, hi = count_;
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (before(at(mid).text)) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo;
+    };
+    int lo = partition([&](std::string_view s) { return compareNoCase(s, text) < 0; });
+    int hi = partition([&](std::string_view s) {
+        return compareNoCase(exact ? s : s.substr(0, std::min(s.size(), text.size())), text) <= 0;
+    });
+    if (lo >= hi) return -1;
+    return first >= lo && first < hi ? first : lo;
+}
+
+int ItemList::find(int start, std::string_view text, bool exact) const {
+    if (count_ == 0) return -1;
+    int first = start < 0 || start >= count_ - 1 ? 0 : start + 1;
+    return sorted_ && inOrder_ ? findSorted(first, text, exact) : findLinear(first, text, exact);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,73 @@
+// The items of a list box or of a combo box's list: texts (UTF-8) with a
+// value each, sorted or in the order they came.
+//
+// Lists may be long (100,000 items), and sorted adds land anywhere, so the
+// items sit in blocks of a few hundred: reaching an item by index and
+// putting one in at any place cost about the square root of the count at
+// worst, never a walk over all items.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace platform::ui {
+
+struct ListItem {
+    std::string text;
+    LPARAM data = 0;
+};
+
+class ItemList {
+public:
+    // `sorted`: add() puts each item at its place by ASCII case-insensitive
+    // order, after the items equal to it.
+    explicit ItemList(bool sorted = false) : sorted_(sorted) {}
+
+    bool sorted() const { return sorted_; }
+    int count() const { return count_; }
+    bool valid(int index) const { return index >= 0 && index < count_; }
+    // The item at `index`, which must be valid.
+    const ListItem& at(int index) const;
+    ListItem& at(int index);
+
+    // Adds an item at its sorted place, or at the end of an unsorted list;
+    // returns its index.
+    int add(std::string_view text);
+    // Puts an item at `index` (-1: at the end), sorted list or not, as the
+    // platform's insert does; returns its index, or -1 when `index` lies
+    // past the end.
+    int insert(int index, std::string_view text);
+    // Removes the item at `index`; returns the count left, or -1 for a bad index.
+    int remove(int index);
+    void clear();
+
+    // The first item after `start` (going on from the first item after the
+    // last; -1 or an index out of range: from the first) whose text begins
+    // with `text`, or with `exact` equals it, ASCII case ignored. -1 when
+    // none does.
+    int find(int start, std::string_view text, bool exact) const;
+
+private:
+    struct Place {
+        size_t block, offset;
+    };
+    Place locate(int index) const;
+    void putAt(int index, ListItem item);
+    void renumberFrom(size_t block);
+    int sortedPlace(std::string_view text) const;
+    int findSorted(int first, std::string_view text, bool exact) const;
+    int findLinear(int first, std::string_view text, bool exact) const;
+
+    bool sorted_;
+    // Whether a sorted list is still in order: an insert at a chosen place
+    // may break it, and then find() may no longer search by halves.
+    bool inOrder_ = true;
+    std::vector<std::vector<ListItem>> blocks_;  // none empty
+    std::vector<int> firsts_;                    // index of each block's first item
+    int count_ = 0;
+};
+
+}  // namespace platform::ui

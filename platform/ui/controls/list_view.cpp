@@ -1,0 +1,133 @@
+#include "platform/ui/controls/list_view.h"
+
+#include <algorithm>
+
+#include "platform/win32.h"
+
+namespace platform::ui {
+
+LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
+    const std::string_view text = lp ? reinterpret_cast<const char*>(lp) : "";
+    const int index = static_cast<int>(wp);
+    switch (op) {
+        case ItemOp::Add: {
+            int at = m.items.add(text);
+            m.sel = selectionAfterInsert(m.sel, at);
+            return at;
+        }
+        case ItemOp::Insert: {
+            int at = m.items.insert(index, text);
+            if (at >= 0) m.sel = selectionAfterInsert(m.sel, at);
+            return at;
+        }
+        case ItemOp::Delete: {
+            int left = m.items.remove(index);
+            if (left < 0) return -1;
+            m.sel = selectionAfterRemove(m.sel, index);
+            m.top = clampTop(m.top, rows, left);
+            return left;
+        }
+        case ItemOp::Reset:
+            m.items.clear();
+            m.sel = -1;
+            m.top = 0;
+            return 0;
+        case ItemOp::Count:
+            return m.items.count();
+        case ItemOp::GetText: {
+            // The caller sized the buffer by the text's length, as on the platform.
+            if (!m.items.valid(index)) return -1;
+            const std::string& t = m.items.at(index).text;
+            if (char* out = reinterpret_cast<char*>(lp)) {
+                std::copy(t.begin(), t.end(), out);
+                out[t.size()] = 0;
+            }
+            return static_cast<LRESULT>(t.size());
+        }
+        case ItemOp::GetTextLength:
+            return m.items.valid(index) ? static_cast<LRESULT>(m.items.at(index).text.size()) : -1;
+        case ItemOp::Find:
+        case ItemOp::FindExact:
+            return m.items.find(index, text, op == ItemOp::FindExact);
+        case ItemOp::GetData:
+            return m.items.valid(index) ? m.items.at(index).data : -1;
+        case ItemOp::SetData:
+            if (!m.items.valid(index)) return -1;
+            m.items.at(index).data = lp;
+            return 0;
+    }
+    return -1;
+}
+
+std::optional<int> keyTarget(int vk, int sel, int count, int rows) {
+    if (count <= 0) return std::nullopt;
+    const int page = std::max(1, rows - 1);  // a page keeps one row of the last in view
+    const int last = count - 1;
+    int to;
+    switch (vk) {
+        case VK_UP: to = sel - 1; break;
+        case VK_DOWN: to = sel + 1; break;
+        case VK_HOME: to = 0; break;
+        case VK_END: to = last; break;
+        case VK_PRIOR: to = sel - page; break;
+        case VK_NEXT: to = sel + page; break;
+        default: return std::nullopt;
+    }
+    if (sel < 0) to = vk == VK_END ? last : 0;
+    return std::clamp(to, 0, last);
+}
+
+int clampTop(int top, int rows, int count) {
+    return std::clamp(top, 0, std::max(0, count - std::max(1, rows)));
+}
+
+int scrollToShow(int top, int index, int rows, int count) {
+    rows = std::max(1, rows);
+    if (index >= 0 && index < top) top = index;
+    else if (index >= top + rows) top = index - rows + 1;
+    return clampTop(top, rows, count);
+}
+
+int wheelTop(int top, int delta, int rows, int count) {
+    return clampTop(top - delta / 120 * 3, rows, count);
+}
+
+int selectionAfterInsert(int sel, int at) { return sel >= 0 && at <= sel ? sel + 1 : sel; }
+
+int selectionAfterRemove(int sel, int at) { return at == sel ? -1 : at < sel ? sel - 1 : sel; }
+
+bool hasScrollBar(int count, int rows, int width) { return count > rows && rows >= 2 && width >= 3; }
+
+int itemAtRow(int y, int top, int rows, int count) {
+    if (y < 0 || y >= rows) return -1;
+    int i = top + y;
+    return i < count ? i : -1;
+}
+
+int topForBarRow(int y, int rows, int count) {
+    const int range = std::max(0, count - rows);
+    return clampTop(rows > 1 ? static_cast<int>(static_cast<long long>(range) * y / (rows - 1)) : 0, rows, count);
+}
+
+void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {
+    const int count = items.count();
+    const bool bar = hasScrollBar(count, area.h, area.w);
+    const int textWidth = bar ? area.w - 1 : area.w;
+    for (int row = 0; row < area.h; ++row) {
+        const int i = top + row;
+        const int y = area.y + row;
+        const bool selected = i == sel && i < count;
+        const Look look = selected ? looks.selected : looks.face;
+        c.fill({area.x, y, textWidth, 1}, U' ', look);
+        if (i < count) c.text(area.x, y, items.at(i).text, look, textWidth);
+        if (looks.markFocus && (selected || (sel < 0 && row == 0))) c.underline(area.x, y, textWidth);
+    }
+    if (!bar) return;
+    // The thumb stands where the view is in the list, top row to bottom row.
+    const int x = area.x + area.w - 1;
+    const int range = count - area.h;
+    const int thumb = range > 0 ? static_cast<int>(static_cast<long long>(clampTop(top, area.h, count)) * (area.h - 1) / range) : 0;
+    for (int row = 0; row < area.h; ++row) c.put(x, area.y + row, row == thumb ? U'\u2588' : U'\u2591', looks.face);
+}
+
+}  // namespace platform::ui

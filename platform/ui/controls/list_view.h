@@ -1,0 +1,66 @@
+// What a list box and a combo box's list share beyond their items: where
+// keys, clicks and the wheel move the selection and the view, and drawing
+// the rows in view. All of it looks only at the rows shown, whatever the
+// length of the list.
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/controls/item_list.h"
+
+namespace platform::ui {
+
+// A list with its selection (-1: none) and the first item in view.
+struct ListModel {
+    ItemList items;
+    int sel = -1;
+    int top = 0;
+};
+
+// The item messages list boxes and combo boxes share, by what they do.
+enum class ItemOp { Add, Insert, Delete, Reset, Count, GetText, GetTextLength, Find, FindExact, GetData, SetData };
+
+// Carries out `op` with the message's wParam and lParam on a list showing
+// `rows` rows, keeping the selection on its item; returns the message's
+// result, -1 (LB_ERR, CB_ERR) for a bad index or nothing found.
+LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows);
+
+// Where Up, Down, Home, End, PageUp or PageDown move the selection `sel`
+// (-1: none, which any of them turns into the first item, End into the
+// last) in a list of `count` items showing `rows` rows. Nothing for any
+// other key, or for an empty list.
+std::optional<int> keyTarget(int vk, int sel, int count, int rows);
+
+// The top index kept in range: no blank rows below the last item while
+// items are hidden above.
+int clampTop(int top, int rows, int count);
+// The top index that shows `index`, moving the view as little as possible.
+int scrollToShow(int top, int index, int rows, int count);
+// The top index after the wheel turned by `delta` (120 a notch, three rows
+// each; positive scrolls up).
+int wheelTop(int top, int delta, int rows, int count);
+
+// The selection after an item went in at `at` / the one at `at` went out.
+int selectionAfterInsert(int sel, int at);
+int selectionAfterRemove(int sel, int at);
+
+// A list longer than its rows gives its last column to a scroll bar.
+bool hasScrollBar(int count, int rows, int width);
+// The item under row `y` of the view, or -1 below the last item.
+int itemAtRow(int y, int top, int rows, int count);
+// The top index a click on row `y` of the scroll bar asks for.
+int topForBarRow(int y, int rows, int count);
+
+// How the rows of a list are drawn.
+struct ListLooks {
+    Look face;
+    Look selected;
+    bool markFocus;  // underline the selected row (the first with none) to show the focus without colours
+};
+
+// Draws the rows of `items` from `top` into `area`, the row of `sel` in the
+// selected look, and the scroll bar when the list is longer than its rows.
+void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks);
+
+}  // namespace platform::ui

@@ -1,0 +1,317 @@
+// The dialog manager: dialogs from templates, the modal loop, and the one
+// place that decides what a key means in a dialog.
+
+#include "platform/ui/dialog.h"
+
+#include <algorithm>
+
+#include "platform/ui/front_end.h"
+#include "platform/ui/text.h"
+
+namespace platform::ui {
+
+namespace {
+
+bool framed(const Window& w) { return !w.child(); }
+
+void paintDialog(Window& w, Canvas& c, const Rect& area) {
+    c.fill(area, U' ', Look::Window);
+    if (!framed(w)) return;
+    c.box(area, Look::Frame);
+    if (!w.text.empty()) {
+        int width = std::min(columns(w.text), area.w - 8);
+        if (width > 0) {
+            int x = area.x + (area.w - width - 2) / 2;
+            c.put(x, area.y, U' ', Look::Frame);
+            c.text(x + 1, area.y, w.text, Look::Caption, width);
+            c.put(x + 1 + width, area.y, U' ', Look::Frame);
+        }
+    }
+    if (w.style & WS_SYSMENU) c.text(area.x + area.w - 4, area.y, "[x]", Look::Frame);
+}
+
+bool isPushButton(const Window* w) {
+    if (!w || compareNoCase(w->cls->name, "BUTTON") != 0) return false;
+    DWORD t = w->style & BS_TYPEMASK;
+    return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON;
+}
+
+bool isAutoRadio(const Window* w) {
+    return w && compareNoCase(w->cls->name, "BUTTON") == 0 && (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+// The default push button of `dlg` (the last one marked so), or null.
+Window* defaultButton(Window* dlg) {
+    Window* found = nullptr;
+    for (Window* c : dlg->children)
+        if (isPushButton(c) && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) found = c;
+    return found;
+}
+
+bool within(Window* w, Window* ancestor) {
+    for (; w; w = w->parent)
+        if (w == ancestor) return true;
+    return false;
+}
+
+// Presses the button `id` of `owner`: WM_COMMAND as a click would send it.
+void press(Window* owner, int id, Window* button) {
+    if (button && !reallyEnabled(button)) return;
+    SendMessageA(owner->handle, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button ? button->handle : nullptr));
+}
+
+// Moves among the controls of one group (from a WS_GROUP control to the
+// next), as the arrow keys do, wrapping within it.
+void moveInGroup(Window* from, bool forward) {
+    Window* parent = from->parent;
+    if (!parent) return;
+    auto& sib = parent->children;
+    auto at = std::find(sib.begin(), sib.end(), from);
+    if (at == sib.end()) return;
+    size_t i = static_cast<size_t>(at - sib.begin());
+    size_t first = i;
+    while (first > 0 && !(sib[first]->style & WS_GROUP)) --first;
+    size_t last = i + 1;
+    while (last < sib.size() && !(sib[last]->style & WS_GROUP)) ++last;
+    size_t count = last - first;
+    for (size_t step = 1; step < count; ++step) {
+        size_t k = first + (i - first + (forward ? step : count - step)) % count;
+        Window* c = sib[k];
+        if (!c->visible() || !c->enabled() || compareNoCase(c->cls->name, "STATIC") == 0) continue;
+        SetFocus(c->handle);
+        if (isAutoRadio(c)) SendMessageA(c->handle, BM_CLICK, 0, 0);
+        return;
+    }
+}
+
+void collectTabStops(Window* dlg, std::vector<Window*>& out) {
+    for (Window* c : dlg->children) {
+        if (!c->visible() || !c->enabled()) continue;
+        if (c->dialog) {
+            collectTabStops(c, out);
+        } else if (c->style & WS_TABSTOP) {
+            out.push_back(c);
+        }
+    }
+}
+
+void moveTab(Window* dlg, Window* from, bool backward) {
+    std::vector<Window*> stops = tabStops(dlg);
+    if (stops.empty()) return;
+    auto it = std::find(stops.begin(), stops.end(), from);
+    size_t n = stops.size();
+    size_t next;
+    if (it == stops.end()) {
+        next = backward ? n - 1 : 0;
+    } else {
+        size_t i = static_cast<size_t>(it - stops.begin());
+        next = backward ? (i + n - 1) % n : (i + 1) % n;
+    }
+    // Among auto radio buttons Tab lands on the checked one of the group.
+    Window* target = stops[next];
+    SetFocus(target->handle);
+}
+
+LRESULT CALLBACK dialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Window* w = windowOf(h);
+    if (!w) return 0;
+    if (msg == WM_NOTIFY) w->msgResult = 0;
+    INT_PTR r = w->dlgProc ? w->dlgProc(h, msg, wp, lp) : FALSE;
+    w = windowOf(h);  // the procedure may have destroyed it
+    if (!w) return r;
+    if (r) return msg == WM_INITDIALOG ? r : w->msgResult;
+    switch (msg) {
+        case WM_CLOSE:
+            SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        case WM_SETFOCUS:
+            if (windowOf(w->lastFocus)) SetFocus(w->lastFocus);
+            else focusFirstTabStop(w);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            // The close box in the frame's top right corner.
+            int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+            if (framed(*w) && (w->style & WS_SYSMENU) && y == 0 && x >= w->rect.w - 4 && x < w->rect.w - 1)
+                SendMessageA(h, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        default:
+            return DefWindowProcA(h, msg, wp, lp);
+    }
+}
+
+}  // namespace
+
+void registerDialogClass() { registerSystemClass(kDialogClass, dialogProc, paintDialog); }
+
+int desktopWidth() { return frontEnd() ? frontEnd()->width() : 80; }
+int desktopHeight() { return frontEnd() ? frontEnd()->height() : 24; }
+
+Window* dialogOf(Window* w) {
+    for (Window* p = w ? w->parent : nullptr; p; p = p->parent)
+        if (p->dialog) return p;
+    return nullptr;
+}
+
+std::vector<Window*> tabStops(Window* dlg) {
+    std::vector<Window*> out;
+    collectTabStops(dlg, out);
+    return out;
+}
+
+void focusFirstTabStop(Window* dlg) {
+    std::vector<Window*> stops = tabStops(dlg);
+    if (!stops.empty()) SetFocus(stops.front()->handle);
+}
+
+HWND createDialogWindow(const char* caption, DWORD style, DWORD exStyle, int clientW, int clientH, HWND parent,
+                        bool asChild, Point at, DLGPROC proc, HINSTANCE instance) {
+    registerDialogClass();
+    Rect r;
+    if (asChild) {
+        r = {at.x, at.y, clientW, clientH};
+        // A page's template is written disabled, as pages are; the sheet
+        // shows it enabled and without a frame of its own.
+        style = (style & ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_DISABLED)) | WS_CHILD;
+    } else {
+        r.w = clientW + 2;
+        r.h = clientH + 2;
+        r.x = std::max(0, (desktopWidth() - r.w) / 2);
+        r.y = std::max(0, (desktopHeight() - r.h) / 2);
+        style &= ~static_cast<DWORD>(WS_CHILD);
+    }
+    // Shown only once its controls are in and initialised.
+    HWND h = createWindow(exStyle, kDialogClass, caption, style & ~static_cast<DWORD>(WS_VISIBLE), r, parent, 0,
+                          instance, nullptr);
+    if (Window* w = windowOf(h)) {
+        w->dialog = true;
+        w->dlgProc = proc;
+    }
+    return h;
+}
+
+void populateDialog(HWND dlg, const DialogTemplate& t, const DialogLayout& layout, LPARAM param) {
+    Window* d = windowOf(dlg);
+    if (!d) return;
+    int inset = framed(*d) ? 1 : 0;
+    for (int i = 0; i < t.controlCount; ++i) {
+        const ControlTemplate& c = t.controls[i];
+        Rect r = layout.controls[static_cast<size_t>(i)];
+        r.x += inset;
+        r.y += inset;
+        createWindow(c.exStyle, c.className, c.text, c.style | WS_CHILD, r, dlg, c.id, d->instance, nullptr);
+    }
+    std::vector<Window*> stops = tabStops(d);
+    HWND first = stops.empty() ? nullptr : stops.front()->handle;
+    if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && windowOf(dlg)) {
+        // The procedure may have moved the focus itself; otherwise the first
+        // tab stop gets it, as on the platform.
+        Window* f = windowOf(GetFocus());
+        if (!f || !within(f, d)) focusFirstTabStop(d);
+    }
+    if (Window* w = windowOf(dlg)) w->style |= WS_VISIBLE;
+}
+
+INT_PTR runModal(HWND dlg, HWND owner, bool (*hook)(HWND dlg, const MSG& msg)) {
+    Window* d = windowOf(dlg);
+    if (!d) return -1;
+    Window* o = topLevelOf(windowOf(owner));
+    bool ownerWasEnabled = o && o->enabled();
+    HWND ownerFocus = GetFocus();
+    if (o && ownerWasEnabled) EnableWindow(o->handle, FALSE);
+    bringToTop(d);
+    INT_PTR result = -1;
+    for (;;) {
+        d = windowOf(dlg);
+        if (!d) break;
+        if (d->ended) {
+            result = d->endResult;
+            break;
+        }
+        MSG msg;
+        if (!nextMessage(msg)) {
+            repostQuit(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (hook && hook(dlg, msg)) continue;
+        if (!dialogMessage(dlg, msg)) dispatch(msg);
+    }
+    if (o && ownerWasEnabled) EnableWindow(o->handle, TRUE);
+    DestroyWindow(dlg);
+    // The focus goes back to where it was in the owner before.
+    HWND back = o && windowOf(o->lastFocus) ? o->lastFocus : ownerFocus;
+    if (windowOf(back)) SetFocus(back);
+    return result;
+}
+
+bool dialogMessage(HWND dlg, MSG& msg) {
+    Window* d = windowOf(dlg);
+    Window* t = windowOf(msg.hwnd);
+    if (!d || !t || !within(t, d) || msg.message != WM_KEYDOWN) return false;
+    int vk = static_cast<int>(msg.wParam);
+    LRESULT code = t != d ? SendMessageA(t->handle, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) : 0;
+    if (code & DLGC_WANTALLKEYS) return false;
+    switch (vk) {
+        case VK_TAB:
+            if (code & DLGC_WANTTAB) return false;
+            moveTab(d, t == d ? nullptr : t, shiftDown());
+            return true;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if ((code & DLGC_WANTARROWS) || t == d) return false;
+            moveInGroup(t, vk == VK_RIGHT || vk == VK_DOWN);
+            return true;
+        case VK_RETURN: {
+            // The focused push button, else the default one, else IDOK.
+            if (isPushButton(t)) {
+                press(t->parent, t->id, t);
+                return true;
+            }
+            Window* def = defaultButton(d);
+            if (def) press(def->parent, def->id, def);
+            else press(d, IDOK, windowOf(GetDlgItem(dlg, IDOK)));
+            return true;
+        }
+        case VK_ESCAPE:
+            press(d, IDCANCEL, nullptr);
+            return true;
+        case VK_F1: {
+            HELPINFO hi{};
+            hi.cbSize = sizeof hi;
+            hi.iContextType = HELPINFO_WINDOW;
+            hi.iCtrlId = t->id;
+            hi.hItemHandle = t->handle;
+            SendMessageA(t->handle, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace platform::ui
+
+using namespace platform::ui;
+
+INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam) {
+    const DialogTemplate* t = findDialog(lpTemplateName);
+    if (!t || !frontEnd()) return -1;  // nothing modal can be shown without a front end
+    DialogLayout l = layoutDialog(*t, desktopWidth() - 2, desktopHeight() - 2);
+    HWND dlg = createDialogWindow(t->caption, t->style, t->exStyle, l.width, l.height, hWndParent, false, {},
+                                  lpDialogFunc, hInstance);
+    if (!dlg) return -1;
+    populateDialog(dlg, *t, l, dwInitParam);
+    return runModal(dlg, hWndParent);
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
+    Window* w = windowOf(hDlg);
+    if (!w || !w->dialog) return FALSE;
+    w->ended = true;
+    w->endResult = nResult;
+    return TRUE;
+}

@@ -1,0 +1,268 @@
+// PropertySheetA: a modal dialog of pages behind a row of tabs, with OK,
+// Cancel, Apply and Help. Pages are made when first shown. One Apply or OK
+// round is one registry batch: every page made so far saves into it, and it
+// is written whole or not at all.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/front_end.h"
+#include "platform/ui/tab_strip.h"
+#include "platform/ui/text.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kTabsId = 0x3020;
+constexpr int kApplyId = 0x3021;  // the platform's id of the Apply button
+
+struct Sheet {
+    HWND hwnd = nullptr;
+    DWORD flags = 0;
+    std::vector<PROPSHEETPAGEA> pages;  // the caller's records, copied
+    std::vector<const DialogTemplate*> templates;
+    std::vector<DialogLayout> layouts;
+    std::vector<std::string> titles;
+    std::vector<HWND> made;  // null until the page is first shown
+    int current = -1;
+    Point pageAt;            // the pages' place in the sheet
+    HWND tabs = nullptr, apply = nullptr, help = nullptr;
+    bool applied = false;    // some round was saved
+};
+
+Sheet* sheetOf(HWND h) { return reinterpret_cast<Sheet*>(GetWindowLongPtrA(h, DWLP_USER)); }
+
+LRESULT notifyPage(Sheet& s, int i, UINT code, LPARAM param) {
+    PSHNOTIFY n{};
+    n.hdr.hwndFrom = s.hwnd;
+    n.hdr.idFrom = 0;
+    n.hdr.code = code;
+    n.lParam = param;
+    return SendMessageA(s.made[static_cast<size_t>(i)], WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+}
+
+bool makePage(Sheet& s, int i) {
+    auto& p = s.pages[static_cast<size_t>(i)];
+    if ((p.dwFlags & PSP_USECALLBACK) && p.pfnCallback && !p.pfnCallback(nullptr, PSPCB_CREATE, &p)) return false;
+    const DialogTemplate* t = s.templates[static_cast<size_t>(i)];
+    const DialogLayout& l = s.layouts[static_cast<size_t>(i)];
+    HWND page = createDialogWindow(t->caption, t->style, t->exStyle, l.width, l.height, s.hwnd, true, s.pageAt,
+                                   p.pfnDlgProc, p.hInstance);
+    if (!page) return false;
+    s.made[static_cast<size_t>(i)] = page;
+    // In the Tab order a page comes right after the tabs, before the buttons.
+    auto& kids = windowOf(s.hwnd)->children;
+    Window* pw = windowOf(page);
+    kids.erase(std::find(kids.begin(), kids.end(), pw));
+    kids.insert(std::find(kids.begin(), kids.end(), windowOf(s.tabs)) + 1, pw);
+    populateDialog(page, *t, l, reinterpret_cast<LPARAM>(&p));
+    return true;
+}
+
+void updateHelp(Sheet& s) {
+    bool has = (s.flags & PSH_HASHELP) ||
+               (s.current >= 0 && (s.pages[static_cast<size_t>(s.current)].dwFlags & PSP_HASHELP));
+    EnableWindow(s.help, has);
+}
+
+void selectPage(Sheet& s, int i) {
+    if (i == s.current || i < 0 || i >= static_cast<int>(s.pages.size())) return;
+    HWND focus = GetFocus();
+    if (s.current >= 0 && s.made[static_cast<size_t>(s.current)]) {
+        // A page may keep the focus by refusing to be left.
+        if (notifyPage(s, s.current, PSN_KILLACTIVE, 0)) return;
+        ShowWindow(s.made[static_cast<size_t>(s.current)], SW_HIDE);
+    }
+    if (!s.made[static_cast<size_t>(i)] && !makePage(s, i)) {
+        if (s.current >= 0) ShowWindow(s.made[static_cast<size_t>(s.current)], SW_SHOW);
+        return;
+    }
+    s.current = i;
+    HWND page = s.made[static_cast<size_t>(i)];
+    ShowWindow(page, SW_SHOW);
+    SendMessageA(s.tabs, kTabSetCurrent, static_cast<WPARAM>(i), 0);
+    notifyPage(s, i, PSN_SETACTIVE, 0);
+    updateHelp(s);
+    if (focus != s.tabs || !windowOf(focus)) focusFirstTabStop(windowOf(page));
+}
+
+// One Apply (ok false) or OK (ok true) round. True when it was saved.
+bool applyRound(Sheet& s, bool ok) {
+    QuitState before = quitState();
+    platform::registry::beginBatch();
+    int refused = -1;
+    LRESULT answer = PSNRET_NOERROR;
+    for (size_t i = 0; i < s.made.size(); ++i) {
+        if (!s.made[i]) continue;  // never shown: nothing of it is saved
+        answer = notifyPage(s, static_cast<int>(i), PSN_APPLY, ok ? 1 : 0);
+        if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) {
+            refused = static_cast<int>(i);
+            break;
+        }
+    }
+    std::string why;
+    if (refused >= 0) {
+        platform::registry::rollbackBatch();
+        why = "the " + s.titles[static_cast<size_t>(refused)] + " page did not accept its settings";
+        if (answer == PSNRET_INVALID) selectPage(s, refused);
+    } else if (LONG e = platform::registry::commitBatch()) {
+        why = platform::registry::errorText(e);
+    }
+    if (why.empty()) {
+        s.applied = true;
+        return true;
+    }
+    // Nothing of the round was written: a quit asked for during it is void,
+    // and the sheet stays as it is, every edit in place.
+    setQuitState(before);
+    std::string text = "The configuration was not saved: " + why + ".";
+    MessageBoxA(s.hwnd, text.c_str(), "Registry Error", MB_ICONERROR);
+    return false;
+}
+
+void cancel(Sheet& s) {
+    for (size_t i = 0; i < s.made.size(); ++i)
+        if (s.made[i]) notifyPage(s, static_cast<int>(i), PSN_RESET, 0);
+    EndDialog(s.hwnd, 0);
+}
+
+INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Sheet* s = sheetOf(h);
+    if (!s) return FALSE;
+    auto result = [&](LONG_PTR r) {
+        SetWindowLongPtrA(h, DWLP_MSGRESULT, r);
+        return TRUE;
+    };
+    switch (msg) {
+        case WM_INITDIALOG:
+            return FALSE;  // the focus goes to the first page, set by selectPage
+        case WM_COMMAND:
+            switch (LOWORD(wp)) {
+                case IDOK:
+                    if (applyRound(*s, true)) EndDialog(h, 1);
+                    return TRUE;
+                case IDCANCEL:
+                    cancel(*s);
+                    return TRUE;
+                case kApplyId:
+                    if (IsWindowEnabled(s->apply) && applyRound(*s, false)) {
+                        // The focus must not stay on a button being disabled.
+                        if (GetFocus() == s->apply) SetFocus(GetDlgItem(h, IDOK));
+                        EnableWindow(s->apply, FALSE);
+                    }
+                    return TRUE;
+                case IDHELP:
+                    if (s->current >= 0) notifyPage(*s, s->current, PSN_HELP, 0);
+                    return TRUE;
+            }
+            return FALSE;
+        case kTabRequest:
+            selectPage(*s, static_cast<int>(wp));
+            return TRUE;
+        case PSM_CHANGED:
+            EnableWindow(s->apply, TRUE);
+            return TRUE;
+        case PSM_UNCHANGED:
+            EnableWindow(s->apply, FALSE);
+            return TRUE;
+        case PSM_SETCURSEL:
+            selectPage(*s, static_cast<int>(wp));
+            return result(TRUE);
+        case PSM_GETCURRENTPAGEHWND:
+            return result(reinterpret_cast<LONG_PTR>(s->current >= 0 ? s->made[static_cast<size_t>(s->current)]
+                                                                    : nullptr));
+        case PSM_APPLY:
+            return result(applyRound(*s, false));
+        default:
+            return FALSE;
+    }
+}
+
+// Ctrl+PgDn and Ctrl+PgUp change the page from anywhere in the sheet.
+bool sheetKeys(HWND dlg, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !ctrlDown() || (msg.wParam != VK_NEXT && msg.wParam != VK_PRIOR)) return false;
+    Sheet* s = sheetOf(dlg);
+    int n = static_cast<int>(s->pages.size());
+    if (n == 0) return true;
+    int step = msg.wParam == VK_NEXT ? 1 : n - 1;
+    selectPage(*s, (s->current + step) % n);
+    return true;
+}
+
+}  // namespace
+
+}  // namespace platform::ui
+
+using namespace platform::ui;
+
+INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
+    if (!h || h->dwSize < PROPSHEETHEADERA_V1_SIZE || !(h->dwFlags & PSH_PROPSHEETPAGE) || !h->ppsp) return -1;
+    if (!frontEnd()) return -1;  // nothing modal can be shown without a front end
+    Sheet s;
+    s.flags = h->dwFlags;
+    int maxW = desktopWidth() - 2, maxH = desktopHeight() - 5;  // frame, tabs, buttons
+    for (UINT i = 0; i < h->nPages; ++i) {
+        const PROPSHEETPAGEA& p = h->ppsp[i];
+        if (p.dwSize < PROPSHEETPAGEA_V1_SIZE) return -1;
+        const DialogTemplate* t = findDialog(p.pszTemplate);
+        if (!t) return -1;
+        s.pages.push_back(p);
+        s.templates.push_back(t);
+        s.layouts.push_back(layoutDialog(*t, maxW, maxH));
+        s.titles.push_back((p.dwFlags & PSP_USETITLE) && p.pszTitle && !IS_INTRESOURCE(p.pszTitle) ? p.pszTitle
+                                                                                                 : t->caption);
+    }
+    s.made.assign(s.pages.size(), nullptr);
+
+    std::string caption = h->pszCaption && !IS_INTRESOURCE(h->pszCaption) ? h->pszCaption : "";
+    if (h->dwFlags & PSH_PROPTITLE) caption += " Properties";
+
+    const int buttonW = 10, gap = 2;
+    const bool withApply = !(h->dwFlags & PSH_NOAPPLYNOW);
+    int buttons = withApply ? 4 : 3;
+    int pageW = 0, pageH = 0;
+    for (auto& l : s.layouts) pageW = std::max(pageW, l.width), pageH = std::max(pageH, l.height);
+    int tabsW = 0;
+    for (auto& t : s.titles) tabsW += columns(t) + 3;
+    int clientW = std::max({pageW, buttons * (buttonW + gap), tabsW, columns(caption) + 8});
+    int clientH = pageH + 2;
+    if ((h->dwFlags & PSH_USECALLBACK) && h->pfnCallback) h->pfnCallback(nullptr, PSCB_PRECREATE, 0);
+    s.hwnd = createDialogWindow(caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, clientW,
+                                clientH, h->hwndParent, false, {}, sheetProc, h->hInstance);
+    if (!s.hwnd) return -1;
+    SetWindowLongPtrA(s.hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&s));
+    s.tabs = createTabStrip(s.hwnd, kTabsId, 1, 1, clientW, s.titles);
+    s.pageAt = {1 + (clientW - pageW) / 2, 2};
+    // The buttons on the last row, to the right, in the platform's order.
+    int x = 1 + clientW - buttons * (buttonW + gap) + gap;
+    auto button = [&](int id, const char* text, DWORD kind) {
+        HWND b = createWindow(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind,
+                              {x, clientH, buttonW, 1}, s.hwnd, id, nullptr, nullptr);
+        x += buttonW + gap;
+        return b;
+    };
+    button(IDOK, "OK", BS_DEFPUSHBUTTON);
+    button(IDCANCEL, "Cancel", BS_PUSHBUTTON);
+    if (withApply) {
+        s.apply = button(kApplyId, "Apply", BS_PUSHBUTTON);
+        EnableWindow(s.apply, FALSE);  // until a page says it changed
+    }
+    s.help = button(IDHELP, "Help", BS_PUSHBUTTON);
+
+    UINT start = (h->dwFlags & PSH_USEPSTARTPAGE) ? 0 : h->nStartPage;
+    if (start >= s.pages.size()) start = 0;
+    windowOf(s.hwnd)->style |= WS_VISIBLE;
+    if (!s.pages.empty()) selectPage(s, static_cast<int>(start));
+    if ((h->dwFlags & PSH_USECALLBACK) && h->pfnCallback) h->pfnCallback(s.hwnd, PSCB_INITIALIZED, 0);
+
+    runModal(s.hwnd, h->hwndParent, sheetKeys);
+
+    for (auto& p : s.pages)
+        if ((p.dwFlags & PSP_USECALLBACK) && p.pfnCallback) p.pfnCallback(nullptr, PSPCB_RELEASE, &p);
+    return s.applied ? 1 : 0;
+}

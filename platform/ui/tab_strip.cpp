@@ -1,0 +1,105 @@
+#include "platform/ui/tab_strip.h"
+
+#include "platform/ui/text.h"
+#include "platform/ui/window_manager.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct TabState : ControlState {
+    std::vector<std::string> titles;
+    int current = 0;
+    // Where each title is drawn, in the strip's own columns.
+    std::vector<int> starts, widths;
+};
+
+void measure(TabState& s) {
+    s.starts.clear();
+    s.widths.clear();
+    int x = 0;
+    for (auto& t : s.titles) {
+        int w = columns(t) + 2;
+        s.starts.push_back(x);
+        s.widths.push_back(w);
+        x += w + 1;
+    }
+}
+
+void paintTabs(Window& w, Canvas& c, const Rect& area) {
+    auto* s = w.stateAs<TabState>();
+    c.fill(area, U' ', Look::Window);
+    bool focused = GetFocus() == w.handle;
+    for (size_t i = 0; i < s->titles.size(); ++i) {
+        int x = area.x + s->starts[i];
+        if (x >= area.x + area.w) break;
+        bool cur = static_cast<int>(i) == s->current;
+        Look look = cur ? Look::TabCurrent : Look::Tab;
+        int width = std::min(s->widths[i], area.x + area.w - x);
+        c.fill({x, area.y, width, 1}, U' ', look);
+        c.text(x + 1, area.y, s->titles[i], look, width - 1);
+        if (cur) {
+            // The current tab shows in brackets, so that it is seen without colours.
+            c.put(x, area.y, U'[', look);
+            if (width == s->widths[i]) c.put(x + width - 1, area.y, U']', look);
+        }
+        if (cur && focused) {
+            c.underline(x + 1, area.y, s->widths[i] - 2);
+            c.setCaret(x + 1, area.y);
+        }
+        if (i + 1 < s->titles.size()) c.put(x + s->widths[i], area.y, U'\u2502', Look::Frame);
+    }
+}
+
+LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Window* w = windowOf(h);
+    if (!w) return 0;
+    auto* s = w->stateAs<TabState>();
+    auto ask = [&](int page) {
+        int n = static_cast<int>(s->titles.size());
+        if (n == 0) return;
+        page = (page % n + n) % n;
+        SendMessageA(w->parent->handle, kTabRequest, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(h));
+    };
+    switch (msg) {
+        case WM_CREATE:
+            w->state = std::make_unique<TabState>();
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            if (wp == VK_LEFT) ask(s->current - 1);
+            else if (wp == VK_RIGHT) ask(s->current + 1);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            SetFocus(h);
+            int x = static_cast<short>(LOWORD(lp));
+            for (size_t i = 0; i < s->starts.size(); ++i)
+                if (x >= s->starts[i] && x < s->starts[i] + s->widths[i]) ask(static_cast<int>(i));
+            return 0;
+        }
+        case kTabSetCurrent:
+            s->current = static_cast<int>(wp);
+            return 0;
+        default:
+            return DefWindowProcA(h, msg, wp, lp);
+    }
+}
+
+}  // namespace
+
+void registerTabStripClass() { registerSystemClass(kTabStripClass, tabProc, paintTabs); }
+
+HWND createTabStrip(HWND parent, int id, int x, int row, int width, const std::vector<std::string>& titles) {
+    registerTabStripClass();
+    HWND h = createWindow(0, kTabStripClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, {x, row, width, 1},
+                          parent, id, nullptr, nullptr);
+    if (Window* w = windowOf(h)) {
+        auto* s = w->stateAs<TabState>();
+        s->titles = titles;
+        measure(*s);
+    }
+    return h;
+}
+
+}  // namespace platform::ui

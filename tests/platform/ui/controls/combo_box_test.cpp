@@ -1,0 +1,332 @@
+// COMBOBOX: the drop-down list opening, choosing with keys and clicks,
+// closing without a choice; the simple kind's field and list; the item
+// messages; and where the open list is drawn.
+#include <string>
+
+#include "control_fixture.h"
+
+namespace controls_test {
+namespace {
+
+class ComboBoxTest : public ControlTest {
+protected:
+    HWND combo(DWORD kind, Rect r = {2, 2, 12, 1}) {
+        HWND h = make("COMBOBOX", kind | WS_TABSTOP | WS_VSCROLL, r);
+        for (const char* t : {"alpha", "beta", "gamma", "delta"}) send(h, CB_ADDSTRING, 0, arg(t));
+        return h;
+    }
+    static int sel(HWND h) { return static_cast<int>(send(h, CB_GETCURSEL)); }
+    static bool dropped(HWND h) { return send(h, CB_GETDROPPEDSTATE) != 0; }
+};
+
+struct Step {
+    enum Kind { Key, SysKey, Char, Click, Show, Blur } kind;
+    int a = 0, b = 0;
+};
+Step key(int vk) { return {Step::Key, vk}; }
+Step sysKey(int vk) { return {Step::SysKey, vk}; }
+Step ch(char c) { return {Step::Char, c}; }
+Step clickAt(int x, int y) { return {Step::Click, x, y}; }
+Step show(bool on) { return {Step::Show, on}; }
+Step blur() { return {Step::Blur}; }
+
+// A focused drop-down list of alpha, beta, gamma, delta with beta selected;
+// each case runs its steps and looks at the selection, whether the list is
+// open, and what the parent heard.
+TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int sel;
+        bool open;
+        std::vector<int> heard;
+    } cases[] = {
+        {"F4 opens", {key(VK_F4)}, 1, true, {CBN_DROPDOWN}},
+        {"Alt+Down opens", {sysKey(VK_DOWN)}, 1, true, {CBN_DROPDOWN}},
+        {"keys move in the open list, Enter chooses", {key(VK_F4), key(VK_DOWN), key(VK_DOWN), key(VK_RETURN)}, 3, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"Esc closes without a change", {key(VK_F4), key(VK_DOWN), key(VK_ESCAPE)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"Enter on the selected item changes nothing", {key(VK_F4), key(VK_RETURN)}, 1, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"F4 again chooses", {key(VK_F4), key(VK_UP), key(VK_F4)}, 0, false, {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"Alt+Up chooses", {key(VK_F4), key(VK_END), sysKey(VK_UP)}, 3, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"a typed letter moves in the open list", {key(VK_F4), ch('g'), key(VK_RETURN)}, 2, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"Tab closes choosing", {key(VK_F4), key(VK_DOWN), key(VK_TAB)}, 2, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"losing the focus closes without a change", {key(VK_F4), key(VK_DOWN), blur()}, 1, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_KILLFOCUS}},
+        {"closed, Down selects at once", {key(VK_DOWN)}, 2, false, {CBN_SELCHANGE}},
+        {"closed, Right is Down", {key(VK_RIGHT)}, 2, false, {CBN_SELCHANGE}},
+        {"closed, Up at the top stays", {key(VK_HOME), key(VK_UP)}, 0, false, {CBN_SELCHANGE}},
+        {"closed, End", {key(VK_END)}, 3, false, {CBN_SELCHANGE}},
+        {"closed, a typed letter", {ch('D')}, 3, false, {CBN_SELCHANGE}},
+        {"closed, a letter no item begins with", {ch('x')}, 1, false, {}},
+        {"a click on the row opens", {clickAt(3, 0)}, 1, true, {CBN_DROPDOWN}},
+        {"a click on an item chooses it", {clickAt(3, 0), clickAt(3, 4)}, 3, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"a click on the row again closes", {clickAt(3, 0), key(VK_DOWN), clickAt(11, 0)}, 1, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"a click elsewhere closes", {clickAt(3, 0), clickAt(30, 10)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"a click left of the list closes", {clickAt(3, 0), clickAt(-1, 2)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"CB_SHOWDROPDOWN opens and closes without a choice", {show(true), key(VK_DOWN), show(false)}, 1, false,
+         {CBN_DROPDOWN, CBN_CLOSEUP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = combo(CBS_DROPDOWNLIST);
+        send(h, CB_SETCURSEL, 1);
+        SetFocus(h);
+        forget();
+        for (const Step& s : c.steps) {
+            switch (s.kind) {
+                case Step::Key: ControlTest::key(h, s.a); break;
+                case Step::SysKey: send(h, WM_SYSKEYDOWN, static_cast<WPARAM>(s.a)); break;
+                case Step::Char: send(h, WM_CHAR, static_cast<WPARAM>(s.a)); break;
+                case Step::Click: click(h, s.a, s.b); break;
+                case Step::Show: send(h, CB_SHOWDROPDOWN, static_cast<WPARAM>(s.a)); break;
+                case Step::Blur: SetFocus(nullptr); break;
+            }
+        }
+        EXPECT_EQ(sel(h), c.sel);
+        EXPECT_EQ(dropped(h), c.open);
+        EXPECT_EQ(codes(), c.heard);
+        // Open, it holds the mouse and wants Enter and Esc from the dialog manager.
+        EXPECT_EQ(platform::ui::capture() == h, c.open);
+        EXPECT_EQ((send(h, WM_GETDLGCODE) & DLGC_WANTALLKEYS) != 0, c.open);
+        EXPECT_EQ(send(h, WM_GETDLGCODE) & (DLGC_WANTARROWS | DLGC_WANTCHARS), DLGC_WANTARROWS | DLGC_WANTCHARS);
+        DestroyWindow(h);
+    }
+    EXPECT_EQ(platform::ui::capture(), nullptr);
+}
+
+TEST_F(ComboBoxTest, DropDownListTextIsThatOfItsSelectedItem) {
+    HWND h = combo(CBS_DROPDOWNLIST);
+    EXPECT_EQ(text(h), "");
+    send(h, CB_SETCURSEL, 2);
+    EXPECT_EQ(text(h), "gamma");
+    EXPECT_EQ(SetWindowTextA(h, "BETA"), TRUE);  // an item's text, case ignored
+    EXPECT_EQ(sel(h), 1);
+    EXPECT_EQ(text(h), "beta");
+    EXPECT_EQ(send(h, WM_SETTEXT, 0, arg("zeta")), CB_ERR);
+    EXPECT_EQ(text(h), "beta");
+    send(h, CB_INSERTSTRING, 0, arg("first"));
+    EXPECT_EQ(sel(h), 2);
+    EXPECT_EQ(text(h), "beta");
+    send(h, CB_DELETESTRING, 2);
+    EXPECT_EQ(sel(h), CB_ERR);
+    EXPECT_EQ(text(h), "");
+    EXPECT_TRUE(notes().empty());
+}
+
+TEST_F(ComboBoxTest, DropDownListDrawsItsRowAndItsOpenListOverWhatLiesBelow) {
+    HWND h = combo(CBS_DROPDOWNLIST);
+    make("EDIT", ES_AUTOHSCROLL, {2, 4, 12, 1}, "underneath", 101);  // drawn after the combo
+    send(h, CB_SETCURSEL, 1);
+    Canvas c = paint();
+    EXPECT_EQ(c.line(2), "  beta       ▼");
+    EXPECT_EQ(c.line(4), "  underneath");
+    SetFocus(h);
+    c = paint();
+    EXPECT_TRUE(rowLooks(c, 2, 2, 12, Look::FieldFocused));
+    EXPECT_TRUE(c.at(2, 2).underline);
+    key(h, VK_F4);
+    key(h, VK_DOWN);
+    c = paint();
+    EXPECT_EQ(c.line(3), "  alpha");
+    EXPECT_EQ(c.line(4), "  beta");
+    EXPECT_EQ(c.line(5), "  gamma");
+    EXPECT_EQ(c.line(6), "  delta");
+    EXPECT_TRUE(rowLooks(c, 2, 5, 12, Look::SelectedFocused));
+    EXPECT_TRUE(rowLooks(c, 2, 4, 12, Look::Field));
+    EXPECT_EQ(c.line(2), "  beta       ▼");  // the choice is not made yet
+    key(h, VK_ESCAPE);
+    EXPECT_EQ(paint().line(4), "  underneath");
+}
+
+TEST_F(ComboBoxTest, TheOpenListGoesAboveWhenThereIsNoRoomBelow) {
+    HWND h = combo(CBS_DROPDOWNLIST, {2, 18, 12, 1});
+    SetFocus(h);
+    key(h, VK_F4);
+    Canvas c = paint(60, 20);
+    EXPECT_EQ(c.line(14), "  alpha");
+    EXPECT_EQ(c.line(17), "  delta");
+    EXPECT_EQ(c.line(19), "");
+    click(h, 3, -2);  // on "gamma", above the combo's own row
+    EXPECT_EQ(sel(h), 2);
+    EXPECT_FALSE(dropped(h));
+}
+
+TEST_F(ComboBoxTest, TheOpenListShowsAtMostItsRowsAndScrolls) {
+    HWND h = make("COMBOBOX", CBS_DROPDOWNLIST, {0, 0, 10, 1});
+    for (int i = 0; i < 20; ++i) send(h, CB_ADDSTRING, 0, arg(("n" + std::to_string(i)).c_str()));
+    send(h, CB_SETCURSEL, 15);
+    SetFocus(h);
+    key(h, VK_F4);
+    Canvas c = paint();
+    EXPECT_EQ(c.line(8), "n15      █");  // eight rows, the selection the last of them
+    EXPECT_EQ(c.line(9), "");
+    EXPECT_EQ(c.line(1), "n8       ░");
+    send(h, WM_MOUSEWHEEL, MAKEWPARAM(0, 120));
+    EXPECT_EQ(paint().line(1), "n5       ░");
+    click(h, 2, 1);
+    EXPECT_EQ(sel(h), 5);
+    // A template height taller than one row gives the list that many rows.
+    HWND tall = make("COMBOBOX", CBS_DROPDOWNLIST, {20, 0, 10, 4}, "", 101);
+    for (int i = 0; i < 20; ++i) send(tall, CB_ADDSTRING, 0, arg("x"));
+    SetFocus(tall);
+    key(tall, VK_F4);
+    c = paint();
+    EXPECT_EQ(c.line(3).substr(20), "x        █");
+    EXPECT_EQ(c.line(4).size(), 0u);
+}
+
+TEST_F(ComboBoxTest, SimpleComboEditsItsFieldAndChoosesFromItsList) {
+    HWND h = combo(CBS_SIMPLE | CBS_AUTOHSCROLL, {0, 0, 12, 5});
+    SetFocus(h);
+    forget();
+    type(h, "be");
+    EXPECT_EQ(text(h), "be");
+    EXPECT_EQ(sel(h), CB_ERR);
+    type(h, "TA");  // now names an item
+    EXPECT_EQ(sel(h), 1);
+    EXPECT_EQ(codes(), std::vector<int>(4, CBN_EDITCHANGE));
+    forget();
+    key(h, VK_DOWN);
+    EXPECT_EQ(sel(h), 2);
+    EXPECT_EQ(text(h), "gamma");
+    key(h, VK_BACK);  // the caret stands after a chosen text
+    EXPECT_EQ(text(h), "gamm");
+    EXPECT_EQ(sel(h), CB_ERR);
+    key(h, VK_HOME);  // the field's, not the list's
+    key(h, VK_DELETE);
+    EXPECT_EQ(text(h), "amm");
+    click(h, 3, 4);  // the fourth row of the list
+    EXPECT_EQ(sel(h), 3);
+    EXPECT_EQ(text(h), "delta");
+    doubleClick(h, 3, 1);
+    EXPECT_EQ(sel(h), 0);
+    EXPECT_EQ(codes(), (std::vector<int>{CBN_SELCHANGE, CBN_EDITCHANGE, CBN_EDITCHANGE, CBN_SELCHANGE, CBN_SELCHANGE,
+                                         CBN_DBLCLK}));
+    EXPECT_EQ(send(h, WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    key(h, VK_F4);  // a simple combo has nothing to open
+    EXPECT_FALSE(dropped(h));
+}
+
+TEST_F(ComboBoxTest, SimpleComboDrawsItsFieldOverItsList) {
+    HWND h = combo(CBS_SIMPLE, {0, 0, 12, 4});
+    send(h, CB_SETCURSEL, 1);
+    SetFocus(h);
+    Canvas c = paint();
+    EXPECT_EQ(c.line(0), "beta");
+    EXPECT_EQ(c.line(1), "alpha      █");
+    EXPECT_EQ(c.line(2), "beta       ░");
+    EXPECT_TRUE(rowLooks(c, 0, 0, 12, Look::FieldFocused));
+    EXPECT_TRUE(rowLooks(c, 0, 2, 11, Look::Selected));
+    EXPECT_EQ(c.caret().y, 0);
+    EXPECT_EQ(c.caret().x, 0);  // set by the program: the caret at the start
+}
+
+TEST_F(ComboBoxTest, FieldMessagesOfTheEditingKinds) {
+    for (DWORD kind : {CBS_SIMPLE, CBS_DROPDOWN}) {
+        SCOPED_TRACE(kind);
+        HWND h = combo(kind | CBS_AUTOHSCROLL, {0, 0, 12, 4});
+        forget();
+        send(h, CB_SETCURSEL, 2);
+        EXPECT_EQ(text(h), "gamma");
+        EXPECT_TRUE(SetWindowTextA(h, "DELTA"));
+        EXPECT_EQ(sel(h), 3);  // the text names an item
+        SetWindowTextA(h, "my own");
+        EXPECT_EQ(sel(h), CB_ERR);
+        EXPECT_EQ(text(h), "my own");
+        EXPECT_EQ(send(h, CB_SETCURSEL, static_cast<WPARAM>(-1)), CB_ERR);
+        EXPECT_EQ(text(h), "");
+        EXPECT_TRUE(notes().empty());
+        send(h, CB_LIMITTEXT, 3);
+        type(h, "abcd");
+        EXPECT_EQ(text(h), "abc");
+        send(h, CB_RESETCONTENT);
+        EXPECT_EQ(text(h), "");
+        EXPECT_EQ(send(h, CB_GETCOUNT), 0);
+        DestroyWindow(h);
+    }
+}
+
+TEST_F(ComboBoxTest, DropDownWithAFieldOpensFromItsMarkAndChoosesIntoTheField) {
+    HWND h = combo(CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    click(h, 4, 0);  // on the field: the caret, not the list
+    EXPECT_FALSE(dropped(h));
+    type(h, "x");
+    EXPECT_EQ(text(h), "x");
+    click(h, 11, 0);  // the mark
+    EXPECT_TRUE(dropped(h));
+    click(h, 2, 3);
+    EXPECT_EQ(text(h), "gamma");
+    EXPECT_EQ(codes(), (std::vector<int>{CBN_SETFOCUS, CBN_EDITCHANGE, CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));
+    EXPECT_EQ(paint().line(2), "  gamma      ▼");
+}
+
+TEST_F(ComboBoxTest, ItemMessagesAndTheirErrors) {
+    HWND h = make("COMBOBOX", CBS_DROPDOWNLIST | CBS_SORT, {0, 0, 10, 1});
+    EXPECT_EQ(send(h, CB_ADDSTRING, 0, arg("mod_ssl")), 0);
+    EXPECT_EQ(send(h, CB_ADDSTRING, 0, arg("MOD_AUTH")), 0);
+    EXPECT_EQ(send(h, CB_ADDSTRING, 0, arg("mod_auth")), 1);
+    EXPECT_EQ(send(h, CB_SETITEMDATA, 1, 1234), CB_OKAY);
+    EXPECT_EQ(send(h, CB_GETITEMDATA, 1), 1234);
+    EXPECT_EQ(send(h, CB_FINDSTRINGEXACT, 0, arg("mod_AUTH")), 1);
+    EXPECT_EQ(send(h, CB_FINDSTRING, 1, arg("mod_a")), 0);
+    EXPECT_EQ(send(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), arg("MOD_S")), 2);
+    EXPECT_EQ(text(h), "mod_ssl");
+    char buf[16];
+    EXPECT_EQ(send(h, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(buf)), 7);
+    EXPECT_STREQ(buf, "mod_ssl");
+    EXPECT_EQ(send(h, CB_GETLBTEXTLEN, 0), 8);
+    struct Case {
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+    } errors[] = {
+        {CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(buf)}, {CB_GETLBTEXTLEN, 3, 0},
+        {CB_DELETESTRING, 3, 0},                          {CB_INSERTSTRING, 4, arg("x")},
+        {CB_GETITEMDATA, static_cast<WPARAM>(-1), 0},     {CB_SETITEMDATA, 5, 0},
+        {CB_FINDSTRING, static_cast<WPARAM>(-1), arg("x")}, {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), arg("mod")},
+        {CB_SELECTSTRING, static_cast<WPARAM>(-1), arg("x")},
+    };
+    for (const Case& c : errors) {
+        SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.msg);
+        EXPECT_EQ(send(h, c.msg, c.wp, c.lp), CB_ERR);
+    }
+    EXPECT_EQ(sel(h), 2);  // a failed search leaves the selection
+    EXPECT_EQ(send(h, CB_SETCURSEL, 3), CB_ERR);  // a bad index clears it
+    EXPECT_EQ(sel(h), CB_ERR);
+    EXPECT_EQ(text(h), "");
+    EXPECT_EQ(send(h, CB_DELETESTRING, 0), 2);
+    EXPECT_TRUE(notes().empty());
+}
+
+TEST_F(ComboBoxTest, FocusNotifications) {
+    HWND h = combo(CBS_DROPDOWNLIST);
+    SetFocus(h);
+    SetFocus(nullptr);
+    EXPECT_EQ(codes(), (std::vector<int>{CBN_SETFOCUS, CBN_KILLFOCUS}));
+}
+
+TEST_F(ComboBoxTest, AHundredThousandItemsInTheOpenList) {
+    HWND h = make("COMBOBOX", CBS_DROPDOWNLIST, {0, 0, 12, 1});
+    const int n = 100000;
+    for (int i = 0; i < n; ++i) send(h, CB_ADDSTRING, 0, arg(("host" + std::to_string(i)).c_str()));
+    SetFocus(h);
+    key(h, VK_F4);
+    key(h, VK_END);
+    Canvas c = paint();
+    EXPECT_EQ(c.line(8), "host99999  █");
+    EXPECT_EQ(c.line(1), "host99992  ░");
+    key(h, VK_PRIOR);
+    key(h, VK_RETURN);
+    EXPECT_EQ(sel(h), n - 8);
+    EXPECT_EQ(text(h), "host99992");
+}
+
+}  // namespace
+}  // namespace controls_test

@@ -1,0 +1,249 @@
+// The property sheet as the pages see it: which notifications arrive, in
+// which order, for OK, Cancel, Apply and Help; pages made when first shown;
+// each round one registry batch, saved whole or not at all.
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "platform/win32.h"
+#include "tests/support/script.h"
+#include "tests/support/temp_hive.h"
+
+namespace {
+
+constexpr int kApply = 0x3021;
+std::vector<std::string> events;
+bool refuseSecond = false;  // the second page answers PSNRET_INVALID
+
+const char* pageName(HWND h) {
+    int id = static_cast<int>(GetWindowLongPtrA(h, GWLP_USERDATA));
+    return id == 201 ? "First" : id == 202 ? "Second" : id == 203 ? "Third" : "?";
+}
+
+// Saves the first page's name field, as a settings page does.
+void saveFirst(HWND page) {
+    char name[64];
+    GetDlgItemTextA(page, 101, name, sizeof name);
+    HKEY k;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+    RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), static_cast<DWORD>(strlen(name)));
+    RegCloseKey(k);
+}
+
+INT_PTR CALLBACK pageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_INITDIALOG: {
+            auto* p = reinterpret_cast<PROPSHEETPAGEA*>(lp);
+            // Filled before the page knows its name, so that filling it is
+            // not taken for a change.
+            if (p->pszTemplate == MAKEINTRESOURCEA(201)) SetDlgItemTextA(h, 101, "initial");
+            SetWindowLongPtrA(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(p->pszTemplate));
+            events.push_back(std::string(pageName(h)) + " init");
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (std::string(pageName(h)) == "First" && LOWORD(wp) == 101 && HIWORD(wp) == EN_CHANGE)
+                SendMessageA(GetParent(h), PSM_CHANGED, reinterpret_cast<WPARAM>(h), 0);
+            return TRUE;
+        case WM_NOTIFY: {
+            auto* n = reinterpret_cast<PSHNOTIFY*>(lp);
+            std::string name = pageName(h);
+            switch (n->hdr.code) {
+                case PSN_APPLY:
+                    events.push_back(name + " apply " + std::to_string(n->lParam));
+                    if (name == "First") saveFirst(h);
+                    if (name == "Second" && refuseSecond) SetWindowLongPtrA(h, DWLP_MSGRESULT, PSNRET_INVALID);
+                    return TRUE;
+                case PSN_RESET: events.push_back(name + " reset"); return TRUE;
+                case PSN_HELP: events.push_back(name + " help"); return TRUE;
+            }
+            return FALSE;
+        }
+    }
+    return FALSE;
+}
+
+INT_PTR runSheet() {
+    PROPSHEETPAGEA pages[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEA);
+        pages[i].dwFlags = PSP_HASHELP;
+        pages[i].pszTemplate = MAKEINTRESOURCEA(201 + i);
+        pages[i].pfnDlgProc = pageProc;
+    }
+    PROPSHEETHEADERA h = {};
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE | PSH_PROPTITLE;
+    h.pszCaption = "Test Server";
+    h.nPages = 3;
+    h.ppsp = pages;
+    return PropertySheetA(&h);
+}
+
+std::string stored() {
+    HKEY k;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test", 0, KEY_READ, &k)) return "<none>";
+    char buf[64] = {};
+    DWORD size = sizeof buf - 1;
+    LONG e = RegQueryValueExA(k, "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(k);
+    return e ? "<none>" : std::string(buf, size);
+}
+
+class Sheet : public TempHive {
+protected:
+    void SetUp() override {
+        TempHive::SetUp();
+        events.clear();
+        refuseSecond = false;
+    }
+};
+
+TEST_F(Sheet, RoundsNotifyTheShownPagesInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Script&)>> steps;
+        INT_PTR result;
+        std::vector<std::string> events;
+        std::string stored;
+    };
+    auto key = [](int vk, bool ctrl = false) { return [=](Script& s) { s.key(vk, false, ctrl); }; };
+    auto clickOn = [](const char* t) { return [=](Script& s) { s.clickText(t); }; };
+    const Case cases[] = {
+        {"OK at once", {key(VK_RETURN)}, 1, {"First init", "First apply 1"}, "initial"},
+        {"Cancel at once", {clickOn("Cancel")}, 0, {"First init", "First reset"}, "<none>"},
+        {"Esc is Cancel", {key(VK_ESCAPE)}, 0, {"First init", "First reset"}, "<none>"},
+        {"a page visited, then OK",
+         {key(VK_NEXT, true), key(VK_RETURN)},
+         1,
+         {"First init", "Second init", "First apply 1", "Second apply 1"},
+         "initial"},
+        {"Help goes to the current page",
+         {key(VK_NEXT, true), clickOn("Help"), key(VK_ESCAPE)},
+         0,
+         {"First init", "Second init", "Second help", "First reset", "Second reset"},
+         "<none>"},
+    };
+    for (const Case& c : cases) {
+        platform::registry::closeHive();
+        std::remove(path_.c_str());
+        events.clear();
+        Script s;
+        for (auto& step : c.steps) s.then(step);
+        EXPECT_EQ(runSheet(), c.result) << c.name;
+        EXPECT_EQ(events, c.events) << c.name;
+        EXPECT_EQ(stored(), c.stored) << c.name;
+    }
+}
+
+TEST_F(Sheet, ApplyIsEnabledByAChangeAndDisabledBySaving) {
+    Script s;
+    s.then([](Script& s) {
+        EXPECT_TRUE(s.caption() == "Test Server Properties") << s.caption();
+        EXPECT_FALSE(s.enabled(kApply)) << "nothing changed yet";
+        s.click(s.find(101));
+        s.key(VK_END);
+        s.type("x");
+    });
+    s.then([](Script& s) {
+        EXPECT_TRUE(s.enabled(kApply));
+        s.clickText("Apply");
+    });
+    s.then([](Script& s) {
+        EXPECT_FALSE(s.enabled(kApply)) << "a successful apply disables it again";
+        EXPECT_EQ(stored(), "initialx");
+        EXPECT_EQ(s.caption(), "Test Server Properties") << "Apply leaves the sheet open";
+        s.type("y");  // the focus stayed in the field
+    });
+    s.then([](Script& s) { s.clickText("Cancel"); });
+    EXPECT_EQ(runSheet(), 1);
+    EXPECT_EQ(stored(), "initialx") << "Cancel writes nothing more";
+    EXPECT_EQ(events, (std::vector<std::string>{"First init", "First apply 0", "First reset"}));
+}
+
+TEST_F(Sheet, ARefusingPageWritesNothingAndKeepsTheSheetOpen) {
+    refuseSecond = true;
+    Script s;
+    s.then([](Script& s) { s.key(VK_NEXT, false, true); });
+    s.then([](Script& s) { s.key(VK_RETURN); });
+    s.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        EXPECT_TRUE(s.shows("not saved")) << s.screenText();
+        s.key(VK_RETURN);
+    });
+    s.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Test Server Properties") << "the sheet stays open";
+        EXPECT_EQ(stored(), "<none>") << "the first page's save was rolled back";
+        refuseSecond = false;
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runSheet(), 1);
+    EXPECT_EQ(stored(), "initial");
+}
+
+// Holds the hive's write lock from a connection of its own.
+struct Locker {
+    sqlite3* db = nullptr;
+    explicit Locker(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    void release() {
+        if (db) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), sqlite3_close(db);
+        db = nullptr;
+    }
+    ~Locker() { release(); }
+};
+
+TEST_F(Sheet, AHiveThatCannotBeWrittenLosesNoEdit) {
+    HKEY k;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+    RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("old"), 3);
+    RegCloseKey(k);
+    platform::registry::closeHive();
+    Locker lock(path_);
+    Script s;
+    s.then([](Script& s) {
+        s.click(s.find(101));
+        s.key(VK_END);
+        s.type("!");
+    });
+    s.then([](Script& s) { s.key(VK_RETURN); });  // OK: waits out the lock, then fails
+    s.then([&](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        EXPECT_TRUE(s.shows("locked")) << s.screenText();
+        s.key(VK_RETURN);
+    });
+    s.then([&](Script& s) {
+        EXPECT_EQ(s.caption(), "Test Server Properties");
+        EXPECT_EQ(s.text(101), "initial!") << "the edit is still there";
+        lock.release();
+        EXPECT_EQ(stored(), "old");
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runSheet(), 1);
+    EXPECT_EQ(stored(), "initial!");
+    EXPECT_EQ(events, (std::vector<std::string>{"First init", "First apply 1", "First apply 1"}));
+}
+
+TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
+    Script s;
+    s.then([](Script& s) {
+        const auto& rows = s.screen();
+        ASSERT_EQ(rows.size(), 24u);
+        std::string all = s.screenText();
+        for (const char* t : {"Test Server Properties", "First", "Second", "Third", "Name:", "OK", "Cancel", "Apply",
+                              "Help"})
+            EXPECT_NE(all.find(t), std::string::npos) << t << "\n" << all;
+        s.key(VK_ESCAPE);
+    });
+    runSheet();
+}
+
+}  // namespace
