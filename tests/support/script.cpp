@@ -43,11 +43,25 @@ void Script::click(HWND h) {
 void Script::clickText(std::string_view text) {
     HWND h = findText(text);
     if (!h) {
+        // Not a window's text: click where the screen shows it (a tab, say).
+        for (size_t y = 0; y < screen_.size(); ++y) {
+            size_t at = screen_[y].find(text);
+            if (at == std::string::npos) continue;
+            clickAt(columns(std::string_view(screen_[y]).substr(0, at)), static_cast<int>(y));
+            return;
+        }
         std::fprintf(stderr, "script: nothing shows \"%.*s\"\n%s", static_cast<int>(text.size()), text.data(),
                      screenText().c_str());
         std::exit(1);
     }
     click(h);
+}
+
+void Script::clickCloseBox() {
+    Window* a = activeWindow();
+    if (!a) return;
+    Rect r = screenRect(a);
+    clickAt(r.x + r.w - 3, r.y);
 }
 
 void Script::wheel(HWND h, bool down) {

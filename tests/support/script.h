@@ -30,6 +30,7 @@ public:
     void clickAt(int x, int y, bool twice = false);
     void click(HWND w);                // at the first cell of a window
     void clickText(std::string_view text);  // on a window showing this text
+    void clickCloseBox();              // the [x] of the active window
     void wheel(HWND w, bool down);
     void resize(int width, int height);
 

@@ -160,6 +160,20 @@ TEST(Dialog, TheEditorReadsAsAPersonExpects) {
     runEditor();
 }
 
+INT_PTR CALLBACK quittingProc(HWND h, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_COMMAND && LOWORD(wp) == 108) PostQuitMessage(7);
+    return msg == WM_INITDIALOG;
+}
+
+TEST(Dialog, AQuitEndsTheModalLoopAndIsPostedAgain) {
+    Script s;
+    s.then([](Script& s) { s.click(s.find(108)); });
+    EXPECT_EQ(DialogBoxParamA(nullptr, "EDITOR", nullptr, quittingProc, 0), -1);
+    MSG m;
+    EXPECT_EQ(GetMessageA(&m, nullptr, 0, 0), 0) << "the quit reaches the next loop";
+    EXPECT_EQ(m.wParam, 7u);
+}
+
 TEST(Dialog, WithoutAFrontEndNothingModalIsShown) {
     EXPECT_EQ(runEditor(), -1);
     EXPECT_EQ(MessageBoxA(nullptr, "no terminal", "Note", MB_OK), IDOK);  // said on stderr instead

@@ -20,6 +20,7 @@ namespace {
 constexpr int kApply = 0x3021;
 std::vector<std::string> events;
 bool refuseSecond = false;  // the second page answers PSNRET_INVALID
+bool quitOnOk = false;      // the first page asks to quit on OK, as the last page of a round does
 
 const char* pageName(HWND h) {
     int id = static_cast<int>(GetWindowLongPtrA(h, GWLP_USERDATA));
@@ -58,6 +59,7 @@ INT_PTR CALLBACK pageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 case PSN_APPLY:
                     events.push_back(name + " apply " + std::to_string(n->lParam));
                     if (name == "First") saveFirst(h);
+                    if (name == "First" && quitOnOk && n->lParam) PostQuitMessage(0);
                     if (name == "Second" && refuseSecond) SetWindowLongPtrA(h, DWLP_MSGRESULT, PSNRET_INVALID);
                     return TRUE;
                 case PSN_RESET: events.push_back(name + " reset"); return TRUE;
@@ -102,6 +104,7 @@ protected:
         TempHive::SetUp();
         events.clear();
         refuseSecond = false;
+        quitOnOk = false;
     }
 };
 
@@ -119,6 +122,7 @@ TEST_F(Sheet, RoundsNotifyTheShownPagesInOrder) {
         {"OK at once", {key(VK_RETURN)}, 1, {"First init", "First apply 1"}, "initial"},
         {"Cancel at once", {clickOn("Cancel")}, 0, {"First init", "First reset"}, "<none>"},
         {"Esc is Cancel", {key(VK_ESCAPE)}, 0, {"First init", "First reset"}, "<none>"},
+        {"the close box is Cancel", {[](Script& s) { s.clickCloseBox(); }}, 0, {"First init", "First reset"}, "<none>"},
         {"a page visited, then OK",
          {key(VK_NEXT, true), key(VK_RETURN)},
          1,
@@ -169,6 +173,7 @@ TEST_F(Sheet, ApplyIsEnabledByAChangeAndDisabledBySaving) {
 
 TEST_F(Sheet, ARefusingPageWritesNothingAndKeepsTheSheetOpen) {
     refuseSecond = true;
+    quitOnOk = true;  // asked during the failed round: must be dropped, or the sheet would close
     Script s;
     s.then([](Script& s) { s.key(VK_NEXT, false, true); });
     s.then([](Script& s) { s.key(VK_RETURN); });
@@ -185,6 +190,44 @@ TEST_F(Sheet, ARefusingPageWritesNothingAndKeepsTheSheetOpen) {
     });
     EXPECT_EQ(runSheet(), 1);
     EXPECT_EQ(stored(), "initial");
+    MSG m;
+    EXPECT_EQ(GetMessageA(&m, nullptr, 0, 0), 0) << "the quit of the saved round is waiting";
+}
+
+UINT CALLBACK pageCallback(HWND, UINT msg, PROPSHEETPAGEA* p) {
+    events.push_back(std::string(msg == PSPCB_CREATE ? "create " : "release ") +
+                     std::to_string(reinterpret_cast<ULONG_PTR>(p->pszTemplate)));
+    return 1;
+}
+
+TEST_F(Sheet, PagesAreMadeWhenFirstShownAndReleasedAtTheEnd) {
+    PROPSHEETPAGEA pages[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEA);
+        pages[i].dwFlags = PSP_USECALLBACK;
+        pages[i].pszTemplate = MAKEINTRESOURCEA(201 + i);
+        pages[i].pfnDlgProc = pageProc;
+        pages[i].pfnCallback = pageCallback;
+    }
+    PROPSHEETHEADERA h = {};
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE;
+    h.pszCaption = "Sheet";
+    h.nPages = 2;
+    h.ppsp = pages;
+    Script s;
+    s.then([](Script& s) {
+        EXPECT_EQ(events, (std::vector<std::string>{"create 201", "First init"}));
+        EXPECT_FALSE(s.enabled(IDHELP)) << "no page asked for the Help button";
+        s.clickText("Second");  // a click on the tab
+    });
+    s.then([](Script& s) {
+        EXPECT_TRUE(s.shows("[x] Enabled") || s.shows("[ ] Enabled")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    PropertySheetA(&h);
+    EXPECT_EQ(events, (std::vector<std::string>{"create 201", "First init", "create 202", "Second init", "First reset",
+                                                "Second reset", "release 201", "release 202"}));
 }
 
 // Holds the hive's write lock from a connection of its own.

@@ -23,7 +23,7 @@ struct Step {
     enum Kind { Key, SysKey, Char, Click, Show, Blur } kind;
     int a = 0, b = 0;
 };
-Step key(int vk) { return {Step::Key, vk}; }
+Step press(int vk) { return {Step::Key, vk}; }
 Step sysKey(int vk) { return {Step::SysKey, vk}; }
 Step ch(char c) { return {Step::Char, c}; }
 Step clickAt(int x, int y) { return {Step::Click, x, y}; }
@@ -41,36 +41,36 @@ TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
         bool open;
         std::vector<int> heard;
     } cases[] = {
-        {"F4 opens", {key(VK_F4)}, 1, true, {CBN_DROPDOWN}},
+        {"F4 opens", {press(VK_F4)}, 1, true, {CBN_DROPDOWN}},
         {"Alt+Down opens", {sysKey(VK_DOWN)}, 1, true, {CBN_DROPDOWN}},
-        {"keys move in the open list, Enter chooses", {key(VK_F4), key(VK_DOWN), key(VK_DOWN), key(VK_RETURN)}, 3, false,
+        {"keys move in the open list, Enter chooses", {press(VK_F4), press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)}, 3, false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"Esc closes without a change", {key(VK_F4), key(VK_DOWN), key(VK_ESCAPE)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"Enter on the selected item changes nothing", {key(VK_F4), key(VK_RETURN)}, 1, false,
+        {"Esc closes without a change", {press(VK_F4), press(VK_DOWN), press(VK_ESCAPE)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"Enter on the selected item changes nothing", {press(VK_F4), press(VK_RETURN)}, 1, false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"F4 again chooses", {key(VK_F4), key(VK_UP), key(VK_F4)}, 0, false, {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"Alt+Up chooses", {key(VK_F4), key(VK_END), sysKey(VK_UP)}, 3, false,
+        {"F4 again chooses", {press(VK_F4), press(VK_UP), press(VK_F4)}, 0, false, {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"Alt+Up chooses", {press(VK_F4), press(VK_END), sysKey(VK_UP)}, 3, false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"a typed letter moves in the open list", {key(VK_F4), ch('g'), key(VK_RETURN)}, 2, false,
+        {"a typed letter moves in the open list", {press(VK_F4), ch('g'), press(VK_RETURN)}, 2, false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"Tab closes choosing", {key(VK_F4), key(VK_DOWN), key(VK_TAB)}, 2, false,
+        {"Tab closes choosing", {press(VK_F4), press(VK_DOWN), press(VK_TAB)}, 2, false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"losing the focus closes without a change", {key(VK_F4), key(VK_DOWN), blur()}, 1, false,
+        {"losing the focus closes without a change", {press(VK_F4), press(VK_DOWN), blur()}, 1, false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_KILLFOCUS}},
-        {"closed, Down selects at once", {key(VK_DOWN)}, 2, false, {CBN_SELCHANGE}},
-        {"closed, Right is Down", {key(VK_RIGHT)}, 2, false, {CBN_SELCHANGE}},
-        {"closed, Up at the top stays", {key(VK_HOME), key(VK_UP)}, 0, false, {CBN_SELCHANGE}},
-        {"closed, End", {key(VK_END)}, 3, false, {CBN_SELCHANGE}},
+        {"closed, Down selects at once", {press(VK_DOWN)}, 2, false, {CBN_SELCHANGE}},
+        {"closed, Right is Down", {press(VK_RIGHT)}, 2, false, {CBN_SELCHANGE}},
+        {"closed, Up at the top stays", {press(VK_HOME), press(VK_UP)}, 0, false, {CBN_SELCHANGE}},
+        {"closed, End", {press(VK_END)}, 3, false, {CBN_SELCHANGE}},
         {"closed, a typed letter", {ch('D')}, 3, false, {CBN_SELCHANGE}},
         {"closed, a letter no item begins with", {ch('x')}, 1, false, {}},
         {"a click on the row opens", {clickAt(3, 0)}, 1, true, {CBN_DROPDOWN}},
         {"a click on an item chooses it", {clickAt(3, 0), clickAt(3, 4)}, 3, false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"a click on the row again closes", {clickAt(3, 0), key(VK_DOWN), clickAt(11, 0)}, 1, false,
+        {"a click on the row again closes", {clickAt(3, 0), press(VK_DOWN), clickAt(11, 0)}, 1, false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
         {"a click elsewhere closes", {clickAt(3, 0), clickAt(30, 10)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
         {"a click left of the list closes", {clickAt(3, 0), clickAt(-1, 2)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"CB_SHOWDROPDOWN opens and closes without a choice", {show(true), key(VK_DOWN), show(false)}, 1, false,
+        {"CB_SHOWDROPDOWN opens and closes without a choice", {show(true), press(VK_DOWN), show(false)}, 1, false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
     };
     for (const Case& c : cases) {
@@ -81,7 +81,7 @@ TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
         forget();
         for (const Step& s : c.steps) {
             switch (s.kind) {
-                case Step::Key: ControlTest::key(h, s.a); break;
+                case Step::Key: key(h, s.a); break;
                 case Step::SysKey: send(h, WM_SYSKEYDOWN, static_cast<WPARAM>(s.a)); break;
                 case Step::Char: send(h, WM_CHAR, static_cast<WPARAM>(s.a)); break;
                 case Step::Click: click(h, s.a, s.b); break;
@@ -165,7 +165,8 @@ TEST_F(ComboBoxTest, TheOpenListShowsAtMostItsRowsAndScrolls) {
     SetFocus(h);
     key(h, VK_F4);
     Canvas c = paint();
-    EXPECT_EQ(c.line(8), "n15      █");  // eight rows, the selection the last of them
+    EXPECT_EQ(c.line(8), "n15      ░");  // eight rows, the selection the last of them
+    EXPECT_EQ(c.line(5), "n12      █");
     EXPECT_EQ(c.line(9), "");
     EXPECT_EQ(c.line(1), "n8       ░");
     send(h, WM_MOUSEWHEEL, MAKEWPARAM(0, 120));
@@ -178,7 +179,8 @@ TEST_F(ComboBoxTest, TheOpenListShowsAtMostItsRowsAndScrolls) {
     SetFocus(tall);
     key(tall, VK_F4);
     c = paint();
-    EXPECT_EQ(c.line(3).substr(20), "x        █");
+    EXPECT_EQ(c.line(1).substr(20), "x        █");
+    EXPECT_EQ(c.line(3).substr(20), "x        ░");
     EXPECT_EQ(c.line(4).size(), 0u);
 }
 

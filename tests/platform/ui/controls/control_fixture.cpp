@@ -1,6 +1,11 @@
 #include "control_fixture.h"
 
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/text.h"
+
+// Every executable brings its resources; these tests make their windows by
+// hand and have none.
+const platform::ui::ResourceTable platform::ui::moduleResources = {nullptr, 0, nullptr, 0};
 
 namespace controls_test {
 
