@@ -34,7 +34,9 @@ Kind kindOf(DWORD type) {
     }
 }
 
-bool isRadio(const Window* w) { return compareNoCase(w->cls->name, "BUTTON") == 0 && kindOf(typeOf(*w)) == Kind::Radio; }
+bool isRadio(const Window* w) {
+    return compareNoCase(w->cls->name, "BUTTON") == 0 && kindOf(typeOf(*w)) == Kind::Radio;
+}
 
 // The check state a click leaves: the auto kinds change themselves, the
 // others only tell their parent and let it decide.
@@ -52,7 +54,8 @@ UINT checkAfterClick(DWORD type, UINT check) {
 UINT acceptedCheck(DWORD type, WPARAM wanted) {
     switch (kindOf(type)) {
         case Kind::Check:
-            if (type == BS_3STATE || type == BS_AUTO3STATE) return wanted > BST_INDETERMINATE ? BST_CHECKED : static_cast<UINT>(wanted);
+            if (type == BS_3STATE || type == BS_AUTO3STATE)
+                return wanted > BST_INDETERMINATE ? BST_CHECKED : static_cast<UINT>(wanted);
             return wanted ? BST_CHECKED : BST_UNCHECKED;
         case Kind::Radio: return wanted ? BST_CHECKED : BST_UNCHECKED;
         default: return BST_UNCHECKED;
@@ -71,7 +74,8 @@ void clearRestOfGroup(Window& w) {
     auto last = at + 1;
     while (last != sib.end() && !((*last)->style & WS_GROUP)) ++last;
     for (auto it = first; it != last; ++it)
-        if (*it != &w && windowOf((*it)->handle) && isRadio(*it)) SendMessageA((*it)->handle, BM_SETCHECK, BST_UNCHECKED, 0);
+        if (*it != &w && windowOf((*it)->handle) && isRadio(*it))
+            SendMessageA((*it)->handle, BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
 // What a click, Space or BM_CLICK does: change the check of an auto kind,

@@ -2,7 +2,9 @@
 // under the field at all times; the drop-down kinds show one row and open
 // their list over whatever lies below (or above, when there is no room).
 // CBS_DROPDOWNLIST has no field of its own: it shows the selected item.
+#include <algorithm>
 #include <climits>
+#include <string>
 
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/line_edit.h"
@@ -282,6 +284,9 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DESTROY:
             if (capture() == h) releaseCapture();
+            return 0;
+        case WM_ENABLE:
+            if (!wp) close(*w, s, false);  // a disabled combo keeps no list open
             return 0;
         case WM_GETDLGCODE:
             // Open, Enter and Esc are the list's, not the dialog's.

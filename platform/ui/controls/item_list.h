@@ -2,9 +2,10 @@
 // value each, sorted or in the order they came.
 //
 // Lists may be long (100,000 items), and sorted adds land anywhere, so the
-// items sit in blocks of a few hundred: reaching an item by index and
-// putting one in at any place cost about the square root of the count at
-// worst, never a walk over all items.
+// items sit in blocks of a few hundred: reaching an item by index is a
+// search among the blocks' starts, and putting one in or taking one out
+// moves the items of one block and renumbers the starts, never a walk over
+// all items.
 #pragma once
 
 #include <string>

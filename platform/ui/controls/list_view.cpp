@@ -7,16 +7,17 @@
 namespace platform::ui {
 
 LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
-    const std::string_view text = lp ? reinterpret_cast<const char*>(lp) : "";
+    // lParam is text only for the adding and finding messages.
+    auto text = [lp]() -> std::string_view { return lp ? reinterpret_cast<const char*>(lp) : ""; };
     const int index = static_cast<int>(wp);
     switch (op) {
         case ItemOp::Add: {
-            int at = m.items.add(text);
+            int at = m.items.add(text());
             m.sel = selectionAfterInsert(m.sel, at);
             return at;
         }
         case ItemOp::Insert: {
-            int at = m.items.insert(index, text);
+            int at = m.items.insert(index, text());
             if (at >= 0) m.sel = selectionAfterInsert(m.sel, at);
             return at;
         }
@@ -48,7 +49,7 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
             return m.items.valid(index) ? static_cast<LRESULT>(m.items.at(index).text.size()) : -1;
         case ItemOp::Find:
         case ItemOp::FindExact:
-            return m.items.find(index, text, op == ItemOp::FindExact);
+            return m.items.find(index, text(), op == ItemOp::FindExact);
         case ItemOp::GetData:
             return m.items.valid(index) ? m.items.at(index).data : -1;
         case ItemOp::SetData:
@@ -126,7 +127,8 @@ void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int 
     // The thumb stands where the view is in the list, top row to bottom row.
     const int x = area.x + area.w - 1;
     const int range = count - area.h;
-    const int thumb = range > 0 ? static_cast<int>(static_cast<long long>(clampTop(top, area.h, count)) * (area.h - 1) / range) : 0;
+    const long long shown = clampTop(top, area.h, count);
+    const int thumb = range > 0 ? static_cast<int>(shown * (area.h - 1) / range) : 0;
     for (int row = 0; row < area.h; ++row) c.put(x, area.y + row, row == thumb ? U'\u2588' : U'\u2591', looks.face);
 }
 

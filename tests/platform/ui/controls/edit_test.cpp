@@ -72,7 +72,8 @@ TEST_F(EditTest, GetTextCutsAtTheCapacityOnACharacterBoundary) {
     struct Case {
         int capacity;
         const char* got;
-    } cases[] = {{1, ""}, {2, "a"}, {3, "a"}, {4, "aé"}, {6, "aé"}, {7, "aé日"}, {10, "aé日"}, {11, "aé日😀"}, {64, "aé日😀"}};
+    } cases[] = {{1, ""},    {2, "a"},      {3, "a"},       {4, "aé"},       {6, "aé"},
+                 {7, "aé日"}, {10, "aé日"}, {11, "aé日😀"}, {64, "aé日😀"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.capacity);
         char buf[64];

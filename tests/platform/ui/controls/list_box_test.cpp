@@ -16,7 +16,8 @@ protected:
     }
     static std::string item(HWND h, int i) {
         std::string out(static_cast<size_t>(send(h, LB_GETTEXTLEN, static_cast<WPARAM>(i))) + 1, '\0');
-        out.resize(static_cast<size_t>(send(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(out.data()))));
+        LRESULT n = send(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(out.data()));
+        out.resize(static_cast<size_t>(n));
         return out;
     }
 };
