@@ -58,50 +58,16 @@ int neededColumns(const ControlTemplate& c) {
     return 0;
 }
 
-DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) {
-    const int n = t.controlCount;
-    DialogLayout best;
-    // The widest scale first; the first one at which all texts fit wins.
-    const double scales[] = {4.0, 3.75, 3.5, 3.25, 3.0};
-    double minScale = maxWidth > 0 ? static_cast<double>(t.cx) / maxWidth : 3.0;
-    int bestCut = -1;
-    for (double s : scales) {
-        if (s < minScale && s != scales[0]) break;
-        auto col = [s](int dlu) { return static_cast<int>(std::lround(dlu / s)); };
-        DialogLayout l;
-        l.scale = s;
-        l.width = std::max(1, col(t.cx));
-        for (int i = 0; i < n; ++i) {
-            const ControlTemplate& c = t.controls[i];
-            Rect r;
-            r.x = col(c.x);
-            r.w = std::max(1, col(c.x + c.cx) - r.x);
-            l.controls.push_back(r);
-        }
-        // How much text would be cut, and how many overlaps on one row.
-        int cut = 0;
-        for (int i = 0; i < n; ++i) cut += std::max(0, neededColumns(t.controls[i]) - l.controls[i].w);
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j) {
-                const ControlTemplate &a = t.controls[i], &b = t.controls[j];
-                if (isGroupBox(a) || isGroupBox(b) || !oneRow(a) || !oneRow(b)) continue;
-                if ((a.y + a.cy / 2) / 8 != (b.y + b.cy / 2) / 8) continue;
-                const Rect &ra = l.controls[i], &rb = l.controls[j];
-                if (ra.x < rb.x + rb.w && rb.x < ra.x + ra.w) ++cut;
-            }
-        if (bestCut < 0 || cut < bestCut) {
-            best = l;
-            bestCut = cut;
-        }
-        if (cut == 0) break;
-    }
+namespace {
 
-    // Rows. Taller controls span the rows their edges fall in. One-line
-    // controls sit on the row of their centre; but a label is often drawn a
-    // few units lower than the field beside it, so controls whose heights
-    // overlap by half form one row. Rows keep their order.
-    std::vector<int> top(n), bottom(n), upper(n), lower(n);
-    std::vector<int> lines;
+// The rows of each control, before any are dropped. Taller controls span the
+// rows their edges fall in. One-line controls sit on the row of their
+// centre; but a label is often drawn a few units lower than the field beside
+// it, so controls whose heights overlap by half form one row. Rows keep
+// their order.
+void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>& bottom) {
+    const int n = t.controlCount;
+    std::vector<int> upper(n), lower(n), lines;
     for (int i = 0; i < n; ++i) {
         const ControlTemplate& c = t.controls[i];
         if (oneRow(c)) {
@@ -131,36 +97,127 @@ DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) 
         lastRow = row;
         k = e;
     }
+    // Tall controls that stand one above the other in the template must not
+    // share a row (a list above a group box), and a group box keeps its
+    // edges outside what it frames.
+    auto inside = [&](const ControlTemplate& in, const ControlTemplate& out) {
+        return in.x >= out.x && in.y >= out.y && in.x + in.cx <= out.x + out.cx && in.y + in.cy <= out.y + out.cy;
+    };
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            const ControlTemplate &ca = t.controls[a], &cb = t.controls[b];
+            if (a == b || oneRow(ca) || oneRow(cb)) continue;
+            bool columnsMeet = ca.x < cb.x + cb.cx && cb.x < ca.x + ca.cx;
+            if (columnsMeet && ca.y + ca.cy <= cb.y && bottom[a] >= top[b]) {
+                top[b] = bottom[a] + 1;
+                bottom[b] = std::max(bottom[b], top[b] + 1);
+            }
+        }
+    for (int g = 0; g < n; ++g) {
+        if (!isGroupBox(t.controls[g])) continue;
+        for (int i = 0; i < n; ++i) {
+            if (i == g || !inside(t.controls[i], t.controls[g])) continue;
+            top[g] = std::min(top[g], top[i] - 1);
+            bottom[g] = std::max(bottom[g], bottom[i] + 1);
+        }
+        top[g] = std::max(top[g], 0);
+    }
+}
+
+bool shareRows(int i, int j, const std::vector<int>& top, const std::vector<int>& bottom) {
+    return top[i] <= bottom[j] && top[j] <= bottom[i];
+}
+
+}  // namespace
+
+DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) {
+    const int n = t.controlCount;
+    std::vector<int> top(n), bottom(n);
+    assignRows(t, top, bottom);
+
+    // Columns: the widest scale first; the first one at which every text
+    // fits and no two controls of a row overlap wins, else the least bad.
+    // A label too long for its box may grow to the right into free space,
+    // up to the next control of its row.
+    DialogLayout best;
+    const double scales[] = {4.0, 3.75, 3.5, 3.25, 3.0};
+    double minScale = maxWidth > 0 ? static_cast<double>(t.cx) / maxWidth : 3.0;
+    int bestCut = -1;
+    for (double s : scales) {
+        if (s < minScale && s != scales[0]) break;
+        auto col = [s](int dlu) { return static_cast<int>(std::lround(dlu / s)); };
+        DialogLayout l;
+        l.scale = s;
+        l.width = std::max(1, col(t.cx));
+        for (int i = 0; i < n; ++i) {
+            const ControlTemplate& c = t.controls[i];
+            Rect r;
+            r.x = col(c.x);
+            r.w = std::max(1, col(c.x + c.cx) - r.x);
+            l.controls.push_back(r);
+        }
+        for (int i = 0; i < n; ++i) {
+            Rect& r = l.controls[static_cast<size_t>(i)];
+            int need = neededColumns(t.controls[i]);
+            if (need <= r.w || isGroupBox(t.controls[i])) continue;
+            int limit = l.width;
+            for (int j = 0; j < n; ++j) {
+                const Rect& o = l.controls[static_cast<size_t>(j)];
+                if (j != i && !isGroupBox(t.controls[j]) && o.x >= r.x + 1 && shareRows(i, j, top, bottom))
+                    limit = std::min(limit, o.x);
+            }
+            r.w = std::max(r.w, std::min(need, limit - r.x));
+        }
+        // How much text is still cut, and how many overlaps within a row.
+        int cut = 0;
+        for (int i = 0; i < n; ++i) cut += std::max(0, neededColumns(t.controls[i]) - l.controls[i].w);
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                if (isGroupBox(t.controls[i]) || isGroupBox(t.controls[j]) || !shareRows(i, j, top, bottom)) continue;
+                const Rect &ra = l.controls[static_cast<size_t>(i)], &rb = l.controls[static_cast<size_t>(j)];
+                if (ra.x < rb.x + rb.w && rb.x < ra.x + ra.w) ++cut;
+            }
+        if (bestCut < 0 || cut < bestCut) {
+            best = l;
+            bestCut = cut;
+        }
+        if (cut == 0) break;
+    }
+
     int rows = std::max(1, static_cast<int>(std::lround(t.cy / 8.0)));
     for (int i = 0; i < n; ++i) rows = std::max(rows, bottom[i] + 1);
-    // Drop empty rows while there are too many: from the longest run of
-    // empty rows first, so the gaps shrink evenly and no row is lost.
-    std::vector<bool> used(static_cast<size_t>(rows), false);
-    for (int i = 0; i < n; ++i)
+    // Too many rows for the room: drop empty ones first, then rows inside
+    // tall controls (a list gets shorter and scrolls), never a row that a
+    // one-line control stands on or an edge of a taller one. Each time from
+    // the longest run of droppable rows, so the gaps shrink evenly.
+    std::vector<bool> used(static_cast<size_t>(rows), false), edge(static_cast<size_t>(rows), false);
+    for (int i = 0; i < n; ++i) {
         for (int r = top[i]; r <= bottom[i]; ++r) used[static_cast<size_t>(r)] = true;
+        edge[static_cast<size_t>(top[i])] = edge[static_cast<size_t>(bottom[i])] = true;
+    }
     std::vector<bool> dropped(static_cast<size_t>(rows), false);
     int height = rows;
-    while (maxHeight > 0 && height > maxHeight) {
-        int bestStart = -1, bestLen = 0;
-        for (int r = 0; r < rows;) {
-            if (used[static_cast<size_t>(r)] || dropped[static_cast<size_t>(r)]) {
-                ++r;
-                continue;
+    for (const std::vector<bool>* keep : {&used, &edge}) {
+        auto droppable = [&](int r) { return !(*keep)[static_cast<size_t>(r)] && !dropped[static_cast<size_t>(r)]; };
+        while (maxHeight > 0 && height > maxHeight) {
+            int bestStart = -1, bestLen = 0;
+            for (int r = 0; r < rows;) {
+                if (!droppable(r)) {
+                    ++r;
+                    continue;
+                }
+                int start = r, len = 0;
+                for (; r < rows && !(*keep)[static_cast<size_t>(r)]; ++r) len += droppable(r);
+                if (len > 0 && len >= bestLen) bestStart = start, bestLen = len;  // ties: the later run
             }
-            int s = r, len = 0;
-            while (r < rows && !used[static_cast<size_t>(r)]) {
-                if (!dropped[static_cast<size_t>(r)]) ++len;
-                ++r;
-            }
-            if (len > bestLen || (len == bestLen && len > 0)) bestStart = s, bestLen = len;  // ties: the later run
+            if (bestStart < 0) break;
+            for (int r = bestStart;; ++r)
+                if (droppable(r)) {
+                    dropped[static_cast<size_t>(r)] = true;
+                    break;
+                }
+            --height;
         }
-        if (bestStart < 0) break;  // nothing left to drop: it stays taller
-        for (int r = bestStart; r < rows; ++r)
-            if (!dropped[static_cast<size_t>(r)] && !used[static_cast<size_t>(r)]) {
-                dropped[static_cast<size_t>(r)] = true;
-                break;
-            }
-        --height;
     }
     std::vector<int> newRow(static_cast<size_t>(rows) + 1, 0);
     for (int r = 0, k = 0; r <= rows; ++r) {

@@ -8,8 +8,8 @@
 // text fits and no two controls of a row overlap, within the width allowed.
 // One-line controls sit on the row of their vertical centre; taller ones
 // span their rows. When the dialog has more rows than allowed, empty rows
-// are dropped (the longest runs of them first), keeping every control's row
-// and the order of rows.
+// are dropped (the longest runs of them first), then rows inside tall
+// controls, keeping every one-line control's row and the order of rows.
 #pragma once
 
 #include <vector>

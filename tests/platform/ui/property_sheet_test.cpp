@@ -275,6 +275,27 @@ TEST_F(Sheet, AHiveThatCannotBeWrittenLosesNoEdit) {
     EXPECT_EQ(events, (std::vector<std::string>{"First init", "First apply 1", "First apply 1"}));
 }
 
+TEST_F(Sheet, APageOfTheWholeWidthReadsWhole) {
+    PROPSHEETPAGEA page = {};
+    page.dwSize = sizeof page;
+    page.pszTemplate = MAKEINTRESOURCEA(205);
+    page.pfnDlgProc = pageProc;
+    PROPSHEETHEADERA h = {};
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE;
+    h.pszCaption = "Kelvad HTTP Server";
+    h.nPages = 1;
+    h.ppsp = &page;
+    Script s;
+    s.then([](Script& s) {
+        for (const char* t : {"Paths", "Path Info", "Local:", "Type:", "Listing:", "User/Group:", "Access Location:",
+                              "New Path...", "Edit Path...", "Delete Path"})
+            EXPECT_TRUE(s.shows(t)) << t << "\n" << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    PropertySheetA(&h);
+}
+
 TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
     Script s;
     s.then([](Script& s) {
