@@ -73,6 +73,13 @@ public:
     bool hasCaret() const { return caretX_ >= 0; }
     Point caret() const { return {caretX_, caretY_}; }
 
+    // The room the windows want, when it is more than the canvas has: the
+    // front end then says that the terminal is too small.
+    void setNeeded(int w, int h) { neededW_ = w, neededH_ = h; }
+    bool tooSmall() const { return neededW_ > width_ || neededH_ > height_; }
+    int neededWidth() const { return neededW_; }
+    int neededHeight() const { return neededH_; }
+
     // The grid as lines of text, wide characters once, trailing blanks cut.
     std::vector<std::string> lines() const;
     std::string line(int y) const;
@@ -81,6 +88,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<Cell> cells_;
     int caretX_ = -1, caretY_ = -1;
+    int neededW_ = 0, neededH_ = 0;
 };
 
 // Line characters used by box(); the terminal may draw them its own way.

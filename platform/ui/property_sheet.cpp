@@ -183,13 +183,17 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-// Ctrl+PgDn and Ctrl+PgUp change the page from anywhere in the sheet.
+// Ctrl+PgDn and Ctrl+PgUp (and Ctrl+Tab, Ctrl+Shift+Tab where the
+// terminal tells them) change the page from anywhere in the sheet.
 bool sheetKeys(HWND dlg, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !ctrlDown() || (msg.wParam != VK_NEXT && msg.wParam != VK_PRIOR)) return false;
+    if (msg.message != WM_KEYDOWN || !ctrlDown()) return false;
+    bool next = msg.wParam == VK_NEXT || (msg.wParam == VK_TAB && !shiftDown());
+    bool prev = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && shiftDown());
+    if (!next && !prev) return false;
     Sheet* s = sheetOf(dlg);
     int n = static_cast<int>(s->pages.size());
     if (n == 0) return true;
-    int step = msg.wParam == VK_NEXT ? 1 : n - 1;
+    int step = next ? 1 : n - 1;
     selectPage(*s, (s->current + step) % n);
     return true;
 }

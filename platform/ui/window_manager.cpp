@@ -232,7 +232,13 @@ void deliver(const Input& in) {
     Manager& m = mgr();
     switch (in.kind) {
         case Input::Kind::Resize:
-            return;  // the next paint asks the front end for its size
+            // Dialogs stand in the middle of the desktop, whatever its size.
+            for (Window* w : m.tops) {
+                if (w->child() || w->rect.w <= 0) continue;
+                w->rect.x = std::max(0, (in.x - w->rect.w) / 2);
+                w->rect.y = std::max(0, (in.y - w->rect.h) / 2);
+            }
+            return;
         case Input::Kind::Hangup:
             m.quitPending = true;
             m.quitCode = 1;
@@ -350,6 +356,10 @@ void paintDesktop(Canvas& c) {
     c.fill({0, 0, c.width(), c.height()}, U' ', Look::Desktop);
     c.hideCaret();
     m.onTop.clear();
+    int needW = 0, needH = 0;
+    for (Window* w : m.tops)
+        if (w->visible() && w->rect.w > 1) needW = std::max(needW, w->rect.w), needH = std::max(needH, w->rect.h);
+    c.setNeeded(needW, needH);
     for (Window* w : std::vector<Window*>(m.tops)) paintTree(w, c);
     auto later = std::move(m.onTop);
     m.onTop.clear();

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# End-to-end tests of a real program on the terminal front end, inside tmux:
+#   tmux_test.sh CASE DEMO
+# Each case starts the demo in a tmux server of its own, types and clicks as
+# a person would, and waits for the text it expects (never a fixed sleep).
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+case_name=$1
+demo=$2
+sock="kelvad-e2e-$$"
+pane="e2e"
+
+t() { tmux -L "$sock" -f /dev/null "$@"; }
+screen() { t capture-pane -p -t "$pane"; }
+cleanup() { t kill-server >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED ($case_name): $*"
+    echo "---- the screen ----"
+    screen || true
+    exit 1
+}
+
+# Waits up to 10 s for TEXT to show (or, with !, to be gone).
+wait_for() {
+    local want=$1 gone=0
+    if [[ $want == '!'* ]]; then gone=1; want=${want:1}; fi
+    for _ in $(seq 1 200); do
+        if screen | grep -qF -- "$want"; then
+            [[ $gone == 0 ]] && return 0
+        else
+            [[ $gone == 1 ]] && return 0
+        fi
+        sleep 0.05
+    done
+    if [[ $gone == 1 ]]; then fail "still shows: $want"; else fail "never showed: $want"; fi
+}
+
+# Starts the demo at 80 x 24 with TERM; the pane stays after it ends.
+start() {
+    local term=${1:-xterm-256color}
+    t new-session -d -s "$pane" -x 80 -y 24 \
+        "env TERM=$term LANG=C.UTF-8 '$demo'; echo DEMO-EXIT=\$?; sleep 60"
+    wait_for "Demo Properties"
+}
+
+keys() { t send-keys -t "$pane" "$@"; }
+
+# A left click at column X, row Y (from 0) in the xterm SGR mouse encoding.
+click() { t send-keys -t "$pane" -l $'\e[<0;'"$(($1 + 1));$(($2 + 1))M"$'\e[<0;'"$(($1 + 1));$(($2 + 1))m"; }
+
+# Column and row of the first place the screen shows TEXT (characters, not
+# bytes: the frames are drawn with line characters).
+where() {
+    local row=0 line prefix
+    while IFS= read -r line; do
+        if [[ $line == *"$1"* ]]; then
+            prefix=${line%%"$1"*}
+            echo "${#prefix} $row"
+            return
+        fi
+        row=$((row + 1))
+    done < <(screen)
+    fail "nothing shows: $1"
+}
+
+# The terminal is restored: the program's screen is gone, the shell's line
+# after it shows its exit code.
+ended_with() {
+    wait_for "DEMO-EXIT=$1"
+    screen | grep -qF "Demo Properties" && fail "the sheet is still drawn after the end"
+    return 0
+}
+
+check_keys() {
+    start "$1"
+    wait_for "[First]"
+    keys C-NPage
+    wait_for "[Second]"
+    keys C-PPage
+    wait_for "[First]"
+    # The name field has the focus: type at its end, then OK with Enter.
+    keys End
+    keys -l " ünïcode 漢字"
+    wait_for "initial ünïcode 漢字"
+    keys Enter
+    ended_with 0
+    wait_for "DEMO-SAVED=initial ünïcode 漢字"
+}
+
+case $case_name in
+starts)
+    start
+    for text in "[First]" "Second" "Third" "Paths" "Name:" "OK" "Cancel" "Apply" "Help"; do wait_for "$text"; done
+    # The whole sheet fits: its top edge, its bottom edge, no note.
+    screen | head -1 | grep -q "Demo Properties" || fail "the caption is not on the first row"
+    screen | grep -qF "too small" && fail "80 x 24 is enough"
+    keys Escape
+    ended_with 0
+    ;;
+keys-xterm) check_keys xterm-256color ;;
+keys-screen) check_keys screen ;;
+keys-tmux) check_keys tmux-256color ;;
+mouse)
+    start
+    read -r x y < <(where "Third")
+    click "$x" "$y"
+    wait_for "[Third]"
+    read -r x y < <(where "Press")
+    click "$((x + 1))" "$y"
+    wait_for "New/Edit Paths"
+    # A dialog over the sheet; its "..." opens a message box.
+    read -r x y < <(where "...")
+    click "$x" "$y"
+    wait_for "A message over the editor."
+    keys Enter
+    wait_for "!A message over the editor."
+    read -r x y < <(where "Cancel")
+    click "$((x + 1))" "$y"
+    wait_for "!New/Edit Paths"
+    keys Escape
+    ended_with 0
+    ;;
+resize)
+    start
+    t resize-window -t "$pane" -x 120 -y 40
+    wait_for "Demo Properties"
+    read -r x y < <(where "Demo Properties")
+    [[ $y -gt 2 ]] || fail "the sheet did not move to the middle of the larger terminal"
+    keys C-NPage
+    wait_for "[Second]"
+    keys Escape
+    ended_with 0
+    ;;
+small)
+    start
+    t resize-window -t "$pane" -x 60 -y 16
+    wait_for "too small"
+    keys Escape
+    ended_with 0
+    ;;
+signal)
+    start
+    # The demo is the child of this pane's shell (other tests run demos too).
+    shell=$(t display-message -p -t "$pane" '#{pane_pid}')
+    pid=$(pgrep -P "$shell" | head -1) || fail "no demo process"
+    kill -TERM "$pid"
+    ended_with 143
+    ;;
+no-terminal)
+    out=$("$demo" </dev/null 2>&1 >/dev/null) && fail "it ran without a terminal"
+    [[ $out == *"a terminal is needed"* ]] || fail "said: $out"
+    [[ $out == *"$(basename "$demo")"* ]] || fail "the message does not name the program: $out"
+    ;;
+*)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "passed: $case_name"
