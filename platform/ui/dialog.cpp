@@ -265,7 +265,13 @@ bool dialogMessage(HWND dlg, MSG& msg) {
             moveInGroup(t, vk == VK_RIGHT || vk == VK_DOWN);
             return true;
         case VK_RETURN: {
-            // The focused push button, else the default one, else IDOK.
+            // A closed drop-down list opens on Enter (an open one takes all
+            // keys itself); then the focused push button, else the default
+            // one, else IDOK.
+            if (compareNoCase(t->cls->name, "COMBOBOX") == 0 && (t->style & 3) == CBS_DROPDOWNLIST) {
+                SendMessageA(t->handle, CB_SHOWDROPDOWN, TRUE, 0);
+                return true;
+            }
             if (isPushButton(t)) {
                 press(t->parent, t->id, t);
                 return true;

@@ -115,6 +115,30 @@ TEST(Dialog, EnterEscAndF1) {
     EXPECT_EQ(events, (std::vector<std::string>{"help", "command 2 0"})) << "F1 asks the dialog for help";
 }
 
+TEST(Dialog, EnterOpensADropDownListAndChoosesInIt) {
+    Script s;
+    s.then([](Script& s) {
+        for (int i = 0; i < 7; ++i) s.key(VK_TAB);  // from OK to the "Group or User" list
+    });
+    s.then([](Script& s) {
+        ASSERT_EQ(focusedId(), 106);
+        EXPECT_EQ(SendDlgItemMessageA(s.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0);
+        s.key(VK_RETURN);
+    });
+    s.then([](Script& s) {
+        EXPECT_NE(SendDlgItemMessageA(s.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0) << "Enter opens it";
+        EXPECT_TRUE(s.shows("bob")) << s.screenText();
+        s.key(VK_DOWN);
+        s.key(VK_RETURN);  // chooses, and the dialog stays
+    });
+    s.then([](Script& s) {
+        EXPECT_EQ(SendDlgItemMessageA(s.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0);
+        EXPECT_EQ(s.text(106), "Anyone");
+        s.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runEditor(), IDCANCEL);
+}
+
 TEST(Dialog, AMessageBoxOverADialogIsModalAndGivesTheFocusBack) {
     events.clear();
     Script s;
