@@ -139,6 +139,20 @@ DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) 
     // fits and no two controls of a row overlap wins, else the least bad.
     // A label too long for its box may grow to the right into free space,
     // up to the next control of its row.
+    // A label with a control to its right on its row wants a free column
+    // after its text, or the two read as one word.
+    std::vector<int> need(n);
+    for (int i = 0; i < n; ++i) {
+        const ControlTemplate& c = t.controls[i];
+        need[i] = neededColumns(c);
+        if (!isClass(c, "STATIC") || need[i] == 0) continue;
+        for (int j = 0; j < n; ++j)
+            if (j != i && !isGroupBox(t.controls[j]) && t.controls[j].x >= c.x + c.cx / 2 &&
+                shareRows(i, j, top, bottom)) {
+                ++need[i];
+                break;
+            }
+    }
     DialogLayout best;
     const double scales[] = {4.0, 3.75, 3.5, 3.25, 3.0};
     double minScale = maxWidth > 0 ? static_cast<double>(t.cx) / maxWidth : 3.0;
@@ -158,19 +172,18 @@ DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) 
         }
         for (int i = 0; i < n; ++i) {
             Rect& r = l.controls[static_cast<size_t>(i)];
-            int need = neededColumns(t.controls[i]);
-            if (need <= r.w || isGroupBox(t.controls[i])) continue;
+            if (need[i] <= r.w || isGroupBox(t.controls[i])) continue;
             int limit = l.width;
             for (int j = 0; j < n; ++j) {
                 const Rect& o = l.controls[static_cast<size_t>(j)];
                 if (j != i && !isGroupBox(t.controls[j]) && o.x >= r.x + 1 && shareRows(i, j, top, bottom))
                     limit = std::min(limit, o.x);
             }
-            r.w = std::max(r.w, std::min(need, limit - r.x));
+            r.w = std::max(r.w, std::min(need[i], limit - r.x));
         }
         // How much text is still cut, and how many overlaps within a row.
         int cut = 0;
-        for (int i = 0; i < n; ++i) cut += std::max(0, neededColumns(t.controls[i]) - l.controls[i].w);
+        for (int i = 0; i < n; ++i) cut += std::max(0, need[i] - l.controls[i].w);
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j) {
                 if (isGroupBox(t.controls[i]) || isGroupBox(t.controls[j]) || !shareRows(i, j, top, bottom)) continue;

@@ -1,0 +1,40 @@
+// The CGI page: the path for the temporary CGI pipes.
+
+#include "settings/kelvad_data.h"
+#include "settings/page_fields.h"
+#include "settings/settings_pages.h"
+#include "shell/shell.h"
+
+namespace {
+bool FILLING;  // WM_INITDIALOG is filling the page: not a change of the user's
+}
+
+UINT CALLBACK CGIPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
+
+INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SHT2 = 0;
+            FILLING = true;
+            SHOWFIELD(page, 101, KELVADDATA.cgiPipes);
+            FILLING = false;
+            return TRUE;
+        case WM_COMMAND:
+            if (!FILLING && LOWORD(wParam) == 101 && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
+            return TRUE;
+        case WM_NOTIFY:
+            return PAGENOTIFY(page, lParam, &SHT2, FETCHCGIDATA);
+        case WM_HELP:
+            PAGEHELP(page, false);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void FETCHCGIDATA(HWND page) {
+    TAKEFIELD(page, 101, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
+    if (HKEY httpd = OPENSETTINGSKEY("\\HTTPd")) {
+        SAVESETTING(httpd, "CGI Pipes", KELVADDATA.cgiPipes, "");
+        RegCloseKey(httpd);
+    }
+}

@@ -1,0 +1,50 @@
+// The HTTP page: DNS entry, port, index file name, error message path.
+
+#include "settings/kelvad_data.h"
+#include "settings/page_fields.h"
+#include "settings/settings_pages.h"
+#include "shell/shell.h"
+
+UINT CALLBACK HTTPPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
+
+INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SHT1 = 0;
+            SHOWFIELD(page, 101, KELVADDATA.dnsEntry);
+            SHOWFIELD(page, 102, KELVADDATA.port);
+            SHOWFIELD(page, 103, KELVADDATA.indexFileName);
+            SHOWFIELD(page, 104, KELVADDATA.errorPath);
+            return TRUE;
+        case WM_COMMAND: {
+            // Any notification of the four fields, filling them included,
+            // marks the page changed.
+            int id = LOWORD(wParam);
+            if (id >= 101 && id <= 104) MARKCHANGED(page);
+            return TRUE;
+        }
+        case WM_NOTIFY:
+            return PAGENOTIFY(page, lParam, &SHT1, FETCHHTTPDATA);
+        case WM_HELP:
+            PAGEHELP(page, true);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void FETCHHTTPDATA(HWND page) {
+    TAKEFIELD(page, 101, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
+    TAKEFIELD(page, 102, KELVADDATA.port, sizeof KELVADDATA.port);
+    TAKEFIELD(page, 103, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
+    TAKEFIELD(page, 104, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
+    if (HKEY root = OPENSETTINGSKEY("")) {
+        SAVESETTING(root, "DNS Entry", KELVADDATA.dnsEntry, "");
+        RegCloseKey(root);
+    }
+    if (HKEY httpd = OPENSETTINGSKEY("\\HTTPd")) {
+        SAVESETTING(httpd, "Port", KELVADDATA.port, "");
+        SAVESETTING(httpd, "Index File Name", KELVADDATA.indexFileName, "");
+        SAVESETTING(httpd, "Error Path", KELVADDATA.errorPath, "");
+        RegCloseKey(httpd);
+    }
+}

@@ -1,0 +1,57 @@
+// The server settings: the record KELVADDATA, its loader, and what the four
+// settings pages need to save it without destroying what a failed load did
+// not read.
+#pragma once
+
+#include "platform/win32.h"
+
+// Every field is NUL-terminated text; a capacity counts the NUL.
+struct KELVADDATA_RECORD {
+    char dnsEntry[151];
+    char port[6];
+    char indexFileName[21];
+    char errorPath[201];
+    char cgiPipes[201];
+    char initialProcesses[6];
+    char maxProcesses[6];
+    char freeProcesses[6];
+    char processTimeToLive[6];
+    char timeToLiveChecking[6];
+    char logPath[201];
+    char commonEnabled[2];
+    char reverseDnsLookup[2];
+    char commonFileName[201];
+    char countEnabled[2];
+    char countConnects[2];
+    char countKbytes[2];
+    char countFiles[2];
+    char countFileName[201];
+    char referenceEnabled[2];
+    char referenceFileName[201];
+    char numberOfDirectories[7];
+    char numberOfUsers[7];
+    char numberOfGroups[7];
+    char numberOfMimeTypes[7];
+};
+
+extern KELVADDATA_RECORD KELVADDATA;
+
+// The root key of the server's tree, below HKEY_LOCAL_MACHINE.
+#define KELVAD_ROOT "SOFTWARE\\MELDRIX\\Kelvad"
+
+// Reads fields 1 to 21 from the registry, then runs the list loaders. At the
+// first failure: the registry error message, and nothing more is read.
+void GETREGISTRYDATA();
+
+// MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR).
+void REGISTRYERROR();
+
+// A setting whose stored value exists but was not read (the load stopped
+// before it, or it was longer than its read limit) must not be overwritten
+// by a save unless the user changed it: the field's text is then not what
+// is stored. True for such a field.
+bool UNREADSETTING(const char* field);
+
+// Writes `text` as the REG_SZ value `name` of `key`, unless `field` is an
+// unread setting and the user left its text as it was shown (`shown`).
+void SAVESETTING(HKEY key, const char* name, const char* field, const char* shown);

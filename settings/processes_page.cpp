@@ -1,0 +1,55 @@
+// The Processes page: the process pool's five figures. The field ids do not
+// follow the rows: the top field is 105.
+
+#include "settings/kelvad_data.h"
+#include "settings/page_fields.h"
+#include "settings/settings_pages.h"
+#include "shell/shell.h"
+
+namespace {
+bool FILLING;
+}
+
+UINT CALLBACK ProcessesPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
+
+INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SHT3 = 0;
+            FILLING = true;
+            SHOWFIELD(page, 105, KELVADDATA.initialProcesses);
+            SHOWFIELD(page, 102, KELVADDATA.maxProcesses);
+            SHOWFIELD(page, 103, KELVADDATA.freeProcesses);
+            SHOWFIELD(page, 104, KELVADDATA.processTimeToLive);
+            SHOWFIELD(page, 106, KELVADDATA.timeToLiveChecking);
+            FILLING = false;
+            return TRUE;
+        case WM_COMMAND:
+            if (!FILLING && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
+            return TRUE;
+        case WM_NOTIFY:
+            return PAGENOTIFY(page, lParam, &SHT3, FETCHPROCESSDATA);
+        case WM_HELP:
+            PAGEHELP(page, false);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void FETCHPROCESSDATA(HWND page) {
+    TAKEFIELD(page, 105, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
+    TAKEFIELD(page, 102, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
+    TAKEFIELD(page, 103, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
+    TAKEFIELD(page, 104, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
+    TAKEFIELD(page, 106, KELVADDATA.timeToLiveChecking, sizeof KELVADDATA.timeToLiveChecking);
+    if (HKEY httpd = OPENSETTINGSKEY("\\HTTPd")) {
+        // "Processes" holds the maximum too: the server reads it so.
+        SAVESETTING(httpd, "Processes", KELVADDATA.maxProcesses, "");
+        SAVESETTING(httpd, "Initial Processes", KELVADDATA.initialProcesses, "");
+        SAVESETTING(httpd, "Max Processes", KELVADDATA.maxProcesses, "");
+        SAVESETTING(httpd, "Free Processes", KELVADDATA.freeProcesses, "");
+        SAVESETTING(httpd, "Process Time-To-Live", KELVADDATA.processTimeToLive, "");
+        SAVESETTING(httpd, "Time-To-Live Checking", KELVADDATA.timeToLiveChecking, "");
+        RegCloseKey(httpd);
+    }
+}

@@ -1,0 +1,36 @@
+// What every page does on WM_NOTIFY and F1.
+
+#include "shell/shell.h"
+
+namespace {
+
+LONG* const FLAGS[] = {&SHT1, &SHT2, &SHT3, &SHT4, &SHT5, &SHT6, &SHT7, &SHT8};
+
+bool othersDone(const LONG* own) {
+    for (LONG* f : FLAGS)
+        if (f != own && *f == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+BOOL PAGENOTIFY(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    UINT code = header->code;
+    if (code == PSN_HELP) WinHelpA(page, "Kelvad.hlp", HELP_FINDER, 0);
+    if (code == PSN_APPLY) {
+        save(page);
+        if (reinterpret_cast<const PSHNOTIFY*>(lParam)->lParam == 0) return TRUE;  // Apply: no flag changes
+    }
+    if (code == PSN_RESET || code == PSN_APPLY) {
+        // The last page to handle OK or Cancel asks to quit, once.
+        if (othersDone(own)) PostQuitMessage(0);
+        else *own = 1;
+    }
+    return TRUE;
+}
+
+void PAGEHELP(HWND page, bool openHelpFile) {
+    MessageBoxA(page, "Help not yet implemented", "Help Dialog", MB_OK);
+    if (openHelpFile) WinHelpA(page, "Kelvad.hlp", HELP_FINDER, 0);
+}
