@@ -1,0 +1,156 @@
+// The spine through the scripted front end: which pages save on OK, Cancel
+// and Apply, the exit code, and help on F1 and the Help button.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+// One value of each settings page stored with a terminator: a save writes it
+// without one, so the export tells which pages saved.
+const char* kMarked = R"(
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad]
+"DNS Entry"=hex(1):77,00,77,00,77,00,00,00
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\HTTPd]
+"CGI Pipes"=hex(1):2f,00,70,00,00,00
+"Max Processes"=hex(1):32,00,30,00,00,00
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Logs]
+"Log Path"=hex(1):2f,00,6c,00,00,00
+)";
+
+struct Flow {
+    const char* name;
+    std::function<void(Script&)> steps;
+    bool http, cgi, processes, logging;  // which pages saved
+};
+
+void key(Script& s, int vk, bool ctrl = false) { s.key(vk, false, ctrl); }
+
+const Flow kFlows[] = {
+    {"OkAtOnce", [](Script& s) { s.then([](Script& s) { key(s, VK_RETURN); }); }, true, false, false, false},
+    {"CancelAtOnce", [](Script& s) { s.then([](Script& s) { key(s, VK_ESCAPE); }); }, false, false, false, false},
+    {"ApplyThenCancel",
+     [](Script& s) {
+         s.then([](Script& s) {
+             EXPECT_TRUE(s.enabled(0x3021)) << "filling the HTTP page marks it changed";
+             s.clickText("Apply");
+         });
+         s.then([](Script& s) {
+             EXPECT_FALSE(s.enabled(0x3021));
+             key(s, VK_ESCAPE);
+         });
+     },
+     true, false, false, false},
+    {"ApplyChangeApplyOk",
+     [](Script& s) {
+         s.then([](Script& s) { s.clickText("Apply"); });
+         s.then([](Script& s) {
+             s.click(s.find(102));
+             key(s, VK_END);
+             key(s, VK_BACK);
+             key(s, VK_BACK);
+             s.type("81");
+         });
+         s.then([](Script& s) {
+             EXPECT_TRUE(s.enabled(0x3021)) << "typing on the HTTP page enables Apply again";
+             s.clickText("Apply");
+         });
+         s.then([](Script& s) { key(s, VK_RETURN); });
+     },
+     true, false, false, false},
+    {"EveryPageThenOk",
+     [](Script& s) {
+         s.then([](Script& s) {
+             for (int i = 0; i < 3; ++i) key(s, VK_NEXT, true);
+         });
+         s.then([](Script& s) {
+             EXPECT_TRUE(s.shows("[Logging]")) << s.screenText();
+             key(s, VK_RETURN);
+         });
+     },
+     true, true, true, true},
+};
+
+class Shell : public EditorRun, public ::testing::WithParamInterface<Flow> {};
+
+TEST_P(Shell, SavesTheOpenedPagesAndEndsWithZero) {
+    const Flow& f = GetParam();
+    tree(defaultTree() + kMarked);
+    f.steps(script_);
+    EXPECT_EQ(runEditor(), 0);
+    std::string out = exported();
+    auto saved = [&](const char* plain, const char* marked) {
+        bool p = out.find(plain) != std::string::npos, m = out.find(marked) != std::string::npos;
+        EXPECT_NE(p, m) << out;
+        return p;
+    };
+    EXPECT_EQ(saved("\"DNS Entry\"=\"www\"", "\"DNS Entry\"=hex(1)"), f.http) << f.name;
+    EXPECT_EQ(saved("\"CGI Pipes\"=\"/p\"", "\"CGI Pipes\"=hex(1)"), f.cgi) << f.name;
+    EXPECT_EQ(saved("\"Max Processes\"=\"20\"", "\"Max Processes\"=hex(1)"), f.processes) << f.name;
+    EXPECT_EQ(saved("\"Log Path\"=\"/l\"", "\"Log Path\"=hex(1)"), f.logging) << f.name;
+    if (std::string(f.name) == "ApplyChangeApplyOk") EXPECT_EQ(value("\\HTTPd", "Port"), "81");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, Shell, ::testing::ValuesIn(kFlows),
+                         [](const ::testing::TestParamInfo<Flow>& i) { return std::string(i.param.name); });
+
+using Help = EditorRun;
+
+TEST_F(Help, F1OnTheHttpPageShowsTheBoxThenTheHelpFile) {
+    tree(defaultTree());
+    script_.then([](Script& s) { key(s, VK_F1); });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Help Dialog");
+        EXPECT_TRUE(s.shows("Help not yet implemented")) << s.screenText();
+        key(s, VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Help - Kelvad.hlp");
+        EXPECT_TRUE(s.shows("Kelvad HTTP Server Configuration")) << s.screenText();
+        key(s, VK_ESCAPE);
+    });
+    script_.then([](Script& s) { key(s, VK_ESCAPE); });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+TEST_F(Help, F1ElsewhereShowsTheBoxOnlyAndTheHelpButtonTheFile) {
+    tree(defaultTree());
+    script_.then([](Script& s) { key(s, VK_NEXT, true); });
+    script_.then([](Script& s) { key(s, VK_F1); });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Help Dialog");
+        key(s, VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "no help file after the box on this page";
+        s.clickText("Help");
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Help - Kelvad.hlp") << "the Help button opens the file, with no box";
+        key(s, VK_ESCAPE);
+    });
+    script_.then([](Script& s) { key(s, VK_ESCAPE); });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+TEST_F(Help, AMissingTreeShowsTheMessageThenAnEmptySheet) {
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        EXPECT_TRUE(s.shows("Corrupted Registry - ReInstall Kelvad")) << s.screenText();
+        key(s, VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties");
+        EXPECT_EQ(s.text(102), "") << "nothing was loaded";
+        key(s, VK_ESCAPE);
+    });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+}  // namespace

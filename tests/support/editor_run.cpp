@@ -1,0 +1,65 @@
+#include "tests/support/editor_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/registry/registry.h"
+#include "platform/win32.h"
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+void EditorRun::tree(const std::string& regText) {
+    std::string file = dir_ + "/tree.reg";
+    std::ofstream(file) << "Windows Registry Editor Version 5.00\n\n" << regText << "\n";
+    platform::registry::closeHive();
+    std::string cmd = std::string(KELVAD_REG_BINARY) + " import " + file + " 2>&1";
+    std::string out = run(cmd);
+    ASSERT_TRUE(out.empty()) << out;
+}
+
+int EditorRun::runEditor() {
+    platform::registry::closeHive();
+    char line[] = "";
+    int code = WinMain(reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x400000)), nullptr, line, SW_SHOWNORMAL);
+    platform::registry::closeHive();
+    return code;
+}
+
+std::string EditorRun::exported() {
+    platform::registry::closeHive();
+    return run(std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad' 2>&1");
+}
+
+std::string EditorRun::value(const std::string& key, const std::string& name) {
+    HKEY k;
+    std::string path = "SOFTWARE\\MELDRIX\\Kelvad" + key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "<missing>";
+    char buf[512] = {};
+    DWORD size = sizeof buf - 1;
+    LONG e = RegQueryValueExA(k, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(k);
+    return e == ERROR_SUCCESS ? std::string(buf, size) : "<missing>";
+}
+
+std::string defaultTree() {
+    std::ifstream in(KELVAD_SOURCE_DIR "/resources/default.reg");
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    return text.substr(text.find('['));  // without the header
+}

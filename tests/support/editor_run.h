@@ -1,0 +1,27 @@
+// Running the editor in a test: its tree as a few lines of .reg text in a
+// fresh hive, WinMain on the scripted front end, the tree read back after.
+// The editor's globals live for one run, so each case runs in a process of
+// its own (a TEST or one TEST_P instance per case).
+#pragma once
+
+#include <string>
+
+#include "tests/support/script.h"
+#include "tests/support/temp_hive.h"
+
+class EditorRun : public TempHive {
+protected:
+    // Imports .reg text (the header line is added) into the hive.
+    void tree(const std::string& regText);
+    // Runs WinMain until it returns; the steps must end the sheet.
+    int runEditor();
+    // The tree below the root key as `kelvad-reg export` writes it.
+    std::string exported();
+    // One value's text below the root key, or "<missing>".
+    std::string value(const std::string& key, const std::string& name);
+
+    Script script_;
+};
+
+// The default tree of a fresh install, as .reg text without its header.
+std::string defaultTree();
