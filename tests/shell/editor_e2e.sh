@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The editor as a person runs it: in tmux, on a hive seeded from the default
+# tree; it waits for what it expects to see, never a fixed time.
+#   editor_e2e.sh CASE EDITOR REGTOOL DEFAULT_REG
+set -euo pipefail
+export LC_ALL=C.UTF-8
+case_name=$1 editor=$2 reg=$3 default_reg=$4
+dir=$(mktemp -d /tmp/kelvad-editor-XXXXXX)
+export KELVAD_REGISTRY=$dir/registry.db
+sock="kelvad-editor-$$"
+t() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { t kill-server >/dev/null 2>&1 || true; rm -rf "$dir"; }
+trap cleanup EXIT
+screen() { t capture-pane -p -t ed; }
+fail() { echo "FAILED ($case_name): $*"; screen || true; exit 1; }
+wait_for() {
+    for _ in $(seq 1 200); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done
+    fail "never showed: $1"
+}
+
+case $case_name in
+edit-and-save)
+    "$reg" import "$default_reg"
+    t new-session -d -s ed -x 80 -y 24 \
+        "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; echo EDITOR-EXIT=\$?; sleep 60"
+    wait_for "Kelvad HTTP Server Properties"
+    wait_for "index.html"
+    t send-keys -t ed C-NPage C-NPage C-NPage
+    wait_for "[Logging]"
+    # The log folder's field has the focus: replace its text.
+    t send-keys -t ed End
+    for _ in $(seq 1 20); do t send-keys -t ed BSpace; done
+    t send-keys -t ed -l "/srv/logs"
+    wait_for "/srv/logs"
+    t send-keys -t ed Enter
+    wait_for "EDITOR-EXIT=0"
+    [[ $("$reg" query 'HKLM\SOFTWARE\MELDRIX\Kelvad\Logs' 'Log Path') == "/srv/logs" ]] || fail "not saved"
+    [[ $("$reg" query 'HKLM\SOFTWARE\MELDRIX\Kelvad\HTTPd' Port) == "80" ]] || fail "the port changed"
+    ;;
+no-terminal)
+    out=$("$editor" </dev/null 2>&1 >/dev/null) && fail "it ran without a terminal"
+    [[ $out == "kelvad-config: a terminal is needed" ]] || fail "said: $out"
+    ;;
+esac
+echo "passed: $case_name"
