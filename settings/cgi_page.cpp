@@ -33,8 +33,5 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
 
 void FETCHCGIDATA(HWND page) {
     TAKEFIELD(page, 101, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
-    if (HKEY httpd = OPENSETTINGSKEY("\\HTTPd")) {
-        SAVESETTING(httpd, "CGI Pipes", KELVADDATA.cgiPipes, "");
-        RegCloseKey(httpd);
-    }
+    SAVEKEY("\\HTTPd", {{"CGI Pipes", KELVADDATA.cgiPipes, ""}});
 }

@@ -37,14 +37,8 @@ void FETCHHTTPDATA(HWND page) {
     TAKEFIELD(page, 102, KELVADDATA.port, sizeof KELVADDATA.port);
     TAKEFIELD(page, 103, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
     TAKEFIELD(page, 104, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
-    if (HKEY root = OPENSETTINGSKEY("")) {
-        SAVESETTING(root, "DNS Entry", KELVADDATA.dnsEntry, "");
-        RegCloseKey(root);
-    }
-    if (HKEY httpd = OPENSETTINGSKEY("\\HTTPd")) {
-        SAVESETTING(httpd, "Port", KELVADDATA.port, "");
-        SAVESETTING(httpd, "Index File Name", KELVADDATA.indexFileName, "");
-        SAVESETTING(httpd, "Error Path", KELVADDATA.errorPath, "");
-        RegCloseKey(httpd);
-    }
+    SAVEKEY("", {{"DNS Entry", KELVADDATA.dnsEntry, ""}});
+    SAVEKEY("\\HTTPd", {{"Port", KELVADDATA.port, ""},
+                        {"Index File Name", KELVADDATA.indexFileName, ""},
+                        {"Error Path", KELVADDATA.errorPath, ""}});
 }

@@ -55,27 +55,15 @@ void FETCHLOGDATA(HWND page) {
     TAKEFLAG(page, 108, KELVADDATA.countFiles);
     TAKEFLAG(page, 110, KELVADDATA.referenceEnabled);
     // Each key opened, never created; one that is missing gets none of its values.
-    if (HKEY logs = OPENSETTINGSKEY("\\Logs")) {
-        SAVESETTING(logs, "Log Path", KELVADDATA.logPath, "");
-        RegCloseKey(logs);
-    }
-    if (HKEY common = OPENSETTINGSKEY("\\Logs\\HTTPd Common")) {
-        SAVESETTING(common, "Enabled", KELVADDATA.commonEnabled, "0");
-        SAVESETTING(common, "File Name", KELVADDATA.commonFileName, "");
-        SAVESETTING(common, "Reverse DNS Lookup", KELVADDATA.reverseDnsLookup, "0");
-        RegCloseKey(common);
-    }
-    if (HKEY count = OPENSETTINGSKEY("\\Logs\\HTTPd Count")) {
-        SAVESETTING(count, "Enabled", KELVADDATA.countEnabled, "0");
-        SAVESETTING(count, "File Name", KELVADDATA.countFileName, "");
-        SAVESETTING(count, "Count Files", KELVADDATA.countFiles, "0");
-        SAVESETTING(count, "Count Connects", KELVADDATA.countConnects, "0");
-        SAVESETTING(count, "Count Kbytes", KELVADDATA.countKbytes, "0");
-        RegCloseKey(count);
-    }
-    if (HKEY reference = OPENSETTINGSKEY("\\Logs\\HTTPd Reference")) {
-        SAVESETTING(reference, "Enabled", KELVADDATA.referenceEnabled, "0");
-        SAVESETTING(reference, "File Name", KELVADDATA.referenceFileName, "");
-        RegCloseKey(reference);
-    }
+    SAVEKEY("\\Logs", {{"Log Path", KELVADDATA.logPath, ""}});
+    SAVEKEY("\\Logs\\HTTPd Common", {{"Enabled", KELVADDATA.commonEnabled, "0"},
+                                      {"File Name", KELVADDATA.commonFileName, ""},
+                                      {"Reverse DNS Lookup", KELVADDATA.reverseDnsLookup, "0"}});
+    SAVEKEY("\\Logs\\HTTPd Count", {{"Enabled", KELVADDATA.countEnabled, "0"},
+                                     {"File Name", KELVADDATA.countFileName, ""},
+                                     {"Count Files", KELVADDATA.countFiles, "0"},
+                                     {"Count Connects", KELVADDATA.countConnects, "0"},
+                                     {"Count Kbytes", KELVADDATA.countKbytes, "0"}});
+    SAVEKEY("\\Logs\\HTTPd Reference", {{"Enabled", KELVADDATA.referenceEnabled, "0"},
+                                         {"File Name", KELVADDATA.referenceFileName, ""}});
 }

@@ -33,6 +33,13 @@ HKEY OPENSETTINGSKEY(const char* path) {
     return key;
 }
 
+void SAVEKEY(const char* path, std::initializer_list<SAVEDVALUE> values) {
+    HKEY key = OPENSETTINGSKEY(path);
+    if (!key) return;
+    for (const SAVEDVALUE& v : values) SAVESETTING(key, v.name, v.field, v.shown);
+    RegCloseKey(key);
+}
+
 void MARKCHANGED(HWND page) {
     HWNDCTRL = GetParent(page);
     SendMessageA(HWNDCTRL, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);

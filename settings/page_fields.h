@@ -2,6 +2,8 @@
 // control, and opening a key of the server's tree for a save.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/win32.h"
 
 // Shows `text` in control `id` of `page`.
@@ -15,5 +17,16 @@ void TAKEFLAG(HWND page, int id, char* flag);
 // Opens `path` below the root key with full access; null when it cannot be
 // opened (the values of that key are then not written: never to another key).
 HKEY OPENSETTINGSKEY(const char* path);
+// One value a save step writes: its name, its field, and the text its
+// control gives when the user left it as shown ("" for a text, "0" for a
+// box), which decides whether an unread setting may be written.
+struct SAVEDVALUE {
+    const char* name;
+    const char* field;
+    const char* shown;
+};
+// Writes `values` into the key `path` below the root key, in order; a key
+// that cannot be opened gets none of them (and is never created).
+void SAVEKEY(const char* path, std::initializer_list<SAVEDVALUE> values);
 // Tells the sheet that the page changed, enabling Apply.
 void MARKCHANGED(HWND page);

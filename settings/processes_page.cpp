@@ -42,14 +42,11 @@ void FETCHPROCESSDATA(HWND page) {
     TAKEFIELD(page, 103, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
     TAKEFIELD(page, 104, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
     TAKEFIELD(page, 106, KELVADDATA.timeToLiveChecking, sizeof KELVADDATA.timeToLiveChecking);
-    if (HKEY httpd = OPENSETTINGSKEY("\\HTTPd")) {
-        // "Processes" holds the maximum too: the server reads it so.
-        SAVESETTING(httpd, "Processes", KELVADDATA.maxProcesses, "");
-        SAVESETTING(httpd, "Initial Processes", KELVADDATA.initialProcesses, "");
-        SAVESETTING(httpd, "Max Processes", KELVADDATA.maxProcesses, "");
-        SAVESETTING(httpd, "Free Processes", KELVADDATA.freeProcesses, "");
-        SAVESETTING(httpd, "Process Time-To-Live", KELVADDATA.processTimeToLive, "");
-        SAVESETTING(httpd, "Time-To-Live Checking", KELVADDATA.timeToLiveChecking, "");
-        RegCloseKey(httpd);
-    }
+    // "Processes" holds the maximum too: the server reads it so.
+    SAVEKEY("\\HTTPd", {{"Processes", KELVADDATA.maxProcesses, ""},
+                        {"Initial Processes", KELVADDATA.initialProcesses, ""},
+                        {"Max Processes", KELVADDATA.maxProcesses, ""},
+                        {"Free Processes", KELVADDATA.freeProcesses, ""},
+                        {"Process Time-To-Live", KELVADDATA.processTimeToLive, ""},
+                        {"Time-To-Live Checking", KELVADDATA.timeToLiveChecking, ""}});
 }

@@ -12,6 +12,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
+#include "tests/support/hive_lock.h"
 #include "tests/support/temp_hive.h"
 
 namespace {
@@ -141,24 +142,11 @@ TEST_F(Batch, AnotherProcessNeverSeesHalfABatch) {
     EXPECT_GT(distinct, 1) << "the reader should have overlapped the writer (" << reads << " reads)";
 }
 
-// Holds the hive's write lock from a connection of its own.
-struct Locker {
-    sqlite3* db = nullptr;
-    explicit Locker(const std::string& path) {
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    void release() {
-        if (db) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), sqlite3_close(db);
-        db = nullptr;
-    }
-    ~Locker() { release(); }
-};
 
 TEST_F(Batch, ABusyHiveIsWaitedForThenReported) {
     RegCloseKey(createKey("SOFTWARE\\Busy"));
     {
-        Locker lock(path_);
+        HiveLock lock(path_);
         std::thread later([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             lock.release();
@@ -170,7 +158,7 @@ TEST_F(Batch, ABusyHiveIsWaitedForThenReported) {
         EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
         later.join();
     }
-    Locker lock(path_);
+    HiveLock lock(path_);
     EXPECT_EQ(beginBatch(), ERROR_BUSY) << "held past the busy timeout";
     HKEY k = nullptr;
     EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Busy", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,

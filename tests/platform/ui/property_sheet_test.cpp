@@ -13,6 +13,7 @@
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
 #include "tests/support/script.h"
+#include "tests/support/hive_lock.h"
 #include "tests/support/temp_hive.h"
 
 namespace {
@@ -230,19 +231,6 @@ TEST_F(Sheet, PagesAreMadeWhenFirstShownAndReleasedAtTheEnd) {
                                                 "Second reset", "release 201", "release 202"}));
 }
 
-// Holds the hive's write lock from a connection of its own.
-struct Locker {
-    sqlite3* db = nullptr;
-    explicit Locker(const std::string& path) {
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    void release() {
-        if (db) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), sqlite3_close(db);
-        db = nullptr;
-    }
-    ~Locker() { release(); }
-};
 
 TEST_F(Sheet, AHiveThatCannotBeWrittenLosesNoEdit) {
     HKEY k;
@@ -250,7 +238,7 @@ TEST_F(Sheet, AHiveThatCannotBeWrittenLosesNoEdit) {
     RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("old"), 3);
     RegCloseKey(k);
     platform::registry::closeHive();
-    Locker lock(path_);
+    HiveLock lock(path_);
     Script s;
     s.then([](Script& s) {
         s.click(s.find(101));
