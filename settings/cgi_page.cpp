@@ -33,5 +33,5 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
 
 void FETCHCGIDATA(HWND page) {
     TAKEFIELD(page, 101, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
-    SAVEKEY("\\HTTPd", {{"CGI Pipes", KELVADDATA.cgiPipes, ""}});
+    SAVEKEY("\\HTTPd", {{"CGI Pipes", KELVADDATA.cgiPipes}});
 }

@@ -37,8 +37,8 @@ void FETCHHTTPDATA(HWND page) {
     TAKEFIELD(page, 102, KELVADDATA.port, sizeof KELVADDATA.port);
     TAKEFIELD(page, 103, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
     TAKEFIELD(page, 104, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
-    SAVEKEY("", {{"DNS Entry", KELVADDATA.dnsEntry, ""}});
-    SAVEKEY("\\HTTPd", {{"Port", KELVADDATA.port, ""},
-                        {"Index File Name", KELVADDATA.indexFileName, ""},
-                        {"Error Path", KELVADDATA.errorPath, ""}});
+    SAVEKEY("", {{"DNS Entry", KELVADDATA.dnsEntry}});
+    SAVEKEY("\\HTTPd", {{"Port", KELVADDATA.port},
+                        {"Index File Name", KELVADDATA.indexFileName},
+                        {"Error Path", KELVADDATA.errorPath}});
 }

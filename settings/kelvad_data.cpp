@@ -3,7 +3,8 @@
 #include "settings/kelvad_data.h"
 
 #include <cstring>
-#include <set>
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "shell/shell.h"
@@ -47,7 +48,9 @@ const Setting SETTINGS[] = {
 };
 constexpr size_t SETTINGCOUNT = sizeof SETTINGS / sizeof SETTINGS[0];
 
-std::set<const char*> UNREAD;  // fields whose stored value was not read
+// Fields whose stored value was not read, with the text their control gives
+// back when the user leaves it as the page showed it.
+std::map<const char*, std::string> UNREAD;
 
 std::string fullPath(const char* key) { return std::string(KELVAD_ROOT) + key; }
 
@@ -63,8 +66,13 @@ bool storedValueExists(const Setting& s) {
 // After a load stopped at setting `at`: every stored setting from there on
 // was not read, and a save must leave it alone unless the user changes it.
 void noteUnread(size_t at) {
-    for (size_t i = at; i < SETTINGCOUNT; ++i)
-        if (storedValueExists(SETTINGS[i])) UNREAD.insert(SETTINGS[i].field);
+    for (size_t i = at; i < SETTINGCOUNT; ++i) {
+        const Setting& s = SETTINGS[i];
+        if (!storedValueExists(s)) continue;
+        // The field may hold text read from another value ("Processes" is
+        // read into the field of "Initial Processes"): what the page shows.
+        UNREAD[s.field] = s.flag ? (std::atol(s.field) ? "1" : "0") : std::string(s.field);
+    }
 }
 
 }  // namespace
@@ -109,10 +117,11 @@ void GETREGISTRYDATA() {
 
 bool UNREADSETTING(const char* field) { return UNREAD.count(field) != 0; }
 
-void SAVESETTING(HKEY key, const char* name, const char* field, const char* shown) {
-    if (UNREADSETTING(field)) {
-        if (std::strcmp(field, shown) == 0) return;  // never read, never changed: what is stored stays
-        UNREAD.erase(field);
+void SAVESETTING(HKEY key, const char* name, const char* field) {
+    auto unread = UNREAD.find(field);
+    if (unread != UNREAD.end()) {
+        if (unread->second == field) return;  // never read, never changed: what is stored stays
+        UNREAD.erase(unread);
     }
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(field), static_cast<DWORD>(std::strlen(field)));
 }

@@ -48,10 +48,9 @@ void REGISTRYERROR();
 
 // A setting whose stored value exists but was not read (the load stopped
 // before it, or it was longer than its read limit) must not be overwritten
-// by a save unless the user changed it: the field's text is then not what
-// is stored. True for such a field.
+// by a save unless the user changed it. True for such a field.
 bool UNREADSETTING(const char* field);
 
-// Writes `text` as the REG_SZ value `name` of `key`, unless `field` is an
-// unread setting and the user left its text as it was shown (`shown`).
-void SAVESETTING(HKEY key, const char* name, const char* field, const char* shown);
+// Writes `field` as the REG_SZ value `name` of `key`, unless it is an unread
+// setting whose control the user left as the page showed it.
+void SAVESETTING(HKEY key, const char* name, const char* field);

@@ -55,15 +55,15 @@ void FETCHLOGDATA(HWND page) {
     TAKEFLAG(page, 108, KELVADDATA.countFiles);
     TAKEFLAG(page, 110, KELVADDATA.referenceEnabled);
     // Each key opened, never created; one that is missing gets none of its values.
-    SAVEKEY("\\Logs", {{"Log Path", KELVADDATA.logPath, ""}});
-    SAVEKEY("\\Logs\\HTTPd Common", {{"Enabled", KELVADDATA.commonEnabled, "0"},
-                                      {"File Name", KELVADDATA.commonFileName, ""},
-                                      {"Reverse DNS Lookup", KELVADDATA.reverseDnsLookup, "0"}});
-    SAVEKEY("\\Logs\\HTTPd Count", {{"Enabled", KELVADDATA.countEnabled, "0"},
-                                     {"File Name", KELVADDATA.countFileName, ""},
-                                     {"Count Files", KELVADDATA.countFiles, "0"},
-                                     {"Count Connects", KELVADDATA.countConnects, "0"},
-                                     {"Count Kbytes", KELVADDATA.countKbytes, "0"}});
-    SAVEKEY("\\Logs\\HTTPd Reference", {{"Enabled", KELVADDATA.referenceEnabled, "0"},
-                                         {"File Name", KELVADDATA.referenceFileName, ""}});
+    SAVEKEY("\\Logs", {{"Log Path", KELVADDATA.logPath}});
+    SAVEKEY("\\Logs\\HTTPd Common", {{"Enabled", KELVADDATA.commonEnabled},
+                                      {"File Name", KELVADDATA.commonFileName},
+                                      {"Reverse DNS Lookup", KELVADDATA.reverseDnsLookup}});
+    SAVEKEY("\\Logs\\HTTPd Count", {{"Enabled", KELVADDATA.countEnabled},
+                                     {"File Name", KELVADDATA.countFileName},
+                                     {"Count Files", KELVADDATA.countFiles},
+                                     {"Count Connects", KELVADDATA.countConnects},
+                                     {"Count Kbytes", KELVADDATA.countKbytes}});
+    SAVEKEY("\\Logs\\HTTPd Reference", {{"Enabled", KELVADDATA.referenceEnabled},
+                                         {"File Name", KELVADDATA.referenceFileName}});
 }

@@ -36,7 +36,7 @@ HKEY OPENSETTINGSKEY(const char* path) {
 void SAVEKEY(const char* path, std::initializer_list<SAVEDVALUE> values) {
     HKEY key = OPENSETTINGSKEY(path);
     if (!key) return;
-    for (const SAVEDVALUE& v : values) SAVESETTING(key, v.name, v.field, v.shown);
+    for (const SAVEDVALUE& v : values) SAVESETTING(key, v.name, v.field);
     RegCloseKey(key);
 }
 

@@ -17,13 +17,10 @@ void TAKEFLAG(HWND page, int id, char* flag);
 // Opens `path` below the root key with full access; null when it cannot be
 // opened (the values of that key are then not written: never to another key).
 HKEY OPENSETTINGSKEY(const char* path);
-// One value a save step writes: its name, its field, and the text its
-// control gives when the user left it as shown ("" for a text, "0" for a
-// box), which decides whether an unread setting may be written.
+// One value a save step writes: its name and its field.
 struct SAVEDVALUE {
     const char* name;
     const char* field;
-    const char* shown;
 };
 // Writes `values` into the key `path` below the root key, in order; a key
 // that cannot be opened gets none of them (and is never created).

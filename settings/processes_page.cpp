@@ -43,10 +43,10 @@ void FETCHPROCESSDATA(HWND page) {
     TAKEFIELD(page, 104, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
     TAKEFIELD(page, 106, KELVADDATA.timeToLiveChecking, sizeof KELVADDATA.timeToLiveChecking);
     // "Processes" holds the maximum too: the server reads it so.
-    SAVEKEY("\\HTTPd", {{"Processes", KELVADDATA.maxProcesses, ""},
-                        {"Initial Processes", KELVADDATA.initialProcesses, ""},
-                        {"Max Processes", KELVADDATA.maxProcesses, ""},
-                        {"Free Processes", KELVADDATA.freeProcesses, ""},
-                        {"Process Time-To-Live", KELVADDATA.processTimeToLive, ""},
-                        {"Time-To-Live Checking", KELVADDATA.timeToLiveChecking, ""}});
+    SAVEKEY("\\HTTPd", {{"Processes", KELVADDATA.maxProcesses},
+                        {"Initial Processes", KELVADDATA.initialProcesses},
+                        {"Max Processes", KELVADDATA.maxProcesses},
+                        {"Free Processes", KELVADDATA.freeProcesses},
+                        {"Process Time-To-Live", KELVADDATA.processTimeToLive},
+                        {"Time-To-Live Checking", KELVADDATA.timeToLiveChecking}});
 }

@@ -1,0 +1,285 @@
+// The four settings pages on a tree that loads: each field shows its
+// setting and saves back to it on OK, flags as ticks, texts cut at the
+// record's capacity, and what enables Apply.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "tests/settings/settings_steps.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+
+enum Page { HTTP, CGI, PROCESSES, LOGGING };
+
+struct Stored {
+    const char* key;  // below the root key
+    const char* name;
+    std::string text;
+};
+
+struct Named {
+    const char* key;
+    const char* name;
+};
+
+// --- Every text field: shown from its setting, saved back to it. ---
+
+struct TextField {
+    int id;
+    const char* key;
+    const char* name;
+    const char* shown;  // as stored by the case's lines
+    const char* typed;  // typed over it; saved as typed
+    const char* row;    // a label on the field's row of the screen, or null
+};
+
+struct FieldsCase {
+    const char* name;
+    Page page;
+    std::string lines;             // .reg lines over the default tree
+    std::vector<TextField> fields;
+    std::vector<Stored> also;      // further values after the save
+    std::function<void(const Script&)> look;  // further checks of the page as filled
+};
+
+void PrintTo(const FieldsCase& c, std::ostream* os) { *os << c.name; }
+
+const FieldsCase kFieldsCases[] = {
+    {"Http",
+     HTTP,
+     kRoot + "\"DNS Entry\"=\"www.kelvad.test\"\n" + kHttpd +
+         "\"Port\"=\"8080\"\n\"Index File Name\"=\"start.htm\"\n\"Error Path\"=\"/srv/errors\"\n",
+     {{101, "", "DNS Entry", "www.kelvad.test", "web.kelvad.test", nullptr},
+      {102, "\\HTTPd", "Port", "8080", "81", "Port # To Serve From:"},
+      {103, "\\HTTPd", "Index File Name", "start.htm", "home.html", "Index File Name:"},
+      {104, "\\HTTPd", "Error Path", "/srv/errors", "/srv/err2", "Error Message Path:"}},
+     {},
+     nullptr},
+    {"Cgi",
+     CGI,
+     kHttpd + "\"CGI Pipes\"=\"/srv/pipes\"\n",
+     {{101, "\\HTTPd", "CGI Pipes", "/srv/pipes", "/tmp/pipes", "Path For Temporary CGI Pipes:"}},
+     {},
+     nullptr},
+    // The field ids do not follow the rows: 105 is the top one.
+    {"Processes",
+     PROCESSES,
+     kHttpd + "\"Processes\"=\"99\"\n\"Initial Processes\"=\"11\"\n\"Max Processes\"=\"22\"\n"
+              "\"Free Processes\"=\"33\"\n\"Process Time-To-Live\"=\"444\"\n\"Time-To-Live Checking\"=\"55\"\n",
+     {{105, "\\HTTPd", "Initial Processes", "11", "61", "Initial Number of Processes:"},
+      {102, "\\HTTPd", "Max Processes", "22", "62", "Maximum Number of Processes:"},
+      {103, "\\HTTPd", "Free Processes", "33", "63", "Number of Processes To Keep Free:"},
+      {104, "\\HTTPd", "Process Time-To-Live", "444", "604", "Process Compact Period:"},
+      {106, "\\HTTPd", "Time-To-Live Checking", "55", "66", "Process Compact Laziness:"}},
+     {{"\\HTTPd", "Processes", "62"}},  // the maximum, whatever it held
+     nullptr},
+    // The Hit Log's field is 111 and the Reference Log's 109.
+    {"Logging",
+     LOGGING,
+     kLogs + "\"Log Path\"=\"/srv/logs\"\n" + kCommon + "\"File Name\"=\"common.log\"\n" + kCount +
+         "\"File Name\"=\"hits.log\"\n" + kReference + "\"File Name\"=\"refs.log\"\n",
+     {{101, "\\Logs", "Log Path", "/srv/logs", "/srv/logs2", "Path to store logs:"},
+      {104, "\\Logs\\HTTPd Common", "File Name", "common.log", "common2.log", nullptr},
+      {111, "\\Logs\\HTTPd Count", "File Name", "hits.log", "hits2.log", nullptr},
+      {109, "\\Logs\\HTTPd Reference", "File Name", "refs.log", "refs2.log", nullptr}},
+     {},
+     [](const Script& s) {
+         // Each log's file in its own group, as the screen shows them.
+         int general = rowOf(s, "General Log"), hit = rowOf(s, "Hit Log"), reference = rowOf(s, "Reference Log");
+         EXPECT_NE(general, -1) << s.screenText();
+         EXPECT_LT(general, rowOf(s, "common.log")) << s.screenText();
+         EXPECT_LT(rowOf(s, "common.log"), hit) << s.screenText();
+         EXPECT_LT(hit, rowOf(s, "hits.log")) << s.screenText();
+         EXPECT_LT(rowOf(s, "hits.log"), reference) << s.screenText();
+         EXPECT_LT(reference, rowOf(s, "refs.log")) << s.screenText();
+     }},
+};
+
+class PageFields : public EditorRun, public ::testing::WithParamInterface<FieldsCase> {};
+
+TEST_P(PageFields, ShowTheirSettingsAndSaveThemOnOk) {
+    const FieldsCase& c = GetParam();
+    tree(defaultTree() + "\n" + c.lines);
+    script_.then([&c](Script& s) { nextPage(s, c.page); });
+    script_.then([&c](Script& s) {
+        for (const TextField& f : c.fields) {
+            EXPECT_EQ(s.text(f.id), f.shown) << "field " << f.id;
+            if (f.row) {
+                EXPECT_NE(rowOf(s, f.row), -1) << f.row << "\n" << s.screenText();
+                EXPECT_EQ(rowOf(s, f.row), rowOf(s, f.shown)) << f.row << "\n" << s.screenText();
+            }
+        }
+        if (c.look) c.look(s);
+        for (const TextField& f : c.fields) retype(s, f.id, f.typed);
+    });
+    script_.then([&c](Script& s) {
+        for (const TextField& f : c.fields) EXPECT_EQ(s.text(f.id), f.typed) << "field " << f.id;
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    for (const TextField& f : c.fields) EXPECT_EQ(value(f.key, f.name), f.typed) << f.key << " " << f.name;
+    for (const Stored& v : c.also) EXPECT_EQ(value(v.key, v.name), v.text) << v.key << " " << v.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageFields, ::testing::ValuesIn(kFieldsCases),
+                         [](const ::testing::TestParamInfo<FieldsCase>& i) { return std::string(i.param.name); });
+
+// --- The Logging page's flags: ticked for "1", clear for "0", saved as either. ---
+
+struct Flag {
+    const char* name;
+    int id;
+    const std::string* key;
+    const char* value;
+};
+
+const Flag kFlags[] = {
+    {"CommonEnabled", 102, &kCommon, "Enabled"},         {"ReverseDnsLookup", 103, &kCommon, "Reverse DNS Lookup"},
+    {"CountEnabled", 105, &kCount, "Enabled"},           {"CountConnects", 106, &kCount, "Count Connects"},
+    {"CountKbytes", 107, &kCount, "Count Kbytes"},       {"CountFiles", 108, &kCount, "Count Files"},
+    {"ReferenceEnabled", 110, &kReference, "Enabled"},
+};
+constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
+
+// The key of a flag as value() takes it: "\\Logs\\HTTPd Count".
+std::string keyOf(const Flag& f) {
+    std::string k = f.key->substr(f.key->find("\\Kelvad") + 7);
+    return k.substr(0, k.find(']'));
+}
+
+class LoggingFlags : public EditorRun, public ::testing::WithParamInterface<int> {};
+
+// Case k: flag k alone stored as "1". The user clears it and ticks the next.
+TEST_P(LoggingFlags, TickedForOneAndSavedAsTheBoxes) {
+    const int on = GetParam(), next = (on + 1) % kFlagCount;
+    std::string lines;
+    for (int i = 0; i < kFlagCount; ++i)
+        lines += *kFlags[i].key + "\"" + kFlags[i].value + "\"=\"" + (i == on ? "1" : "0") + "\"\n";
+    tree(defaultTree() + "\n" + lines);
+    script_.then([](Script& s) { nextPage(s, LOGGING); });
+    script_.then([on, next](Script& s) {
+        HWND page = GetParent(s.find(kFlags[0].id));
+        for (int i = 0; i < kFlagCount; ++i)
+            EXPECT_EQ(IsDlgButtonChecked(page, kFlags[i].id), i == on ? BST_CHECKED : BST_UNCHECKED) << kFlags[i].name;
+        s.click(s.find(kFlags[on].id));
+        s.click(s.find(kFlags[next].id));
+    });
+    script_.then([on, next](Script& s) {
+        HWND page = GetParent(s.find(kFlags[0].id));
+        EXPECT_EQ(IsDlgButtonChecked(page, kFlags[on].id), BST_UNCHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(page, kFlags[next].id), BST_CHECKED);
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    for (int i = 0; i < kFlagCount; ++i)
+        EXPECT_EQ(value(keyOf(kFlags[i]), kFlags[i].value), i == next ? "1" : "0") << kFlags[i].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFlagAlone, LoggingFlags, ::testing::Range(0, kFlagCount),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kFlags[i.param].name); });
+
+// --- Texts longer than the record holds: saved cut at its capacity. ---
+
+struct LongText {
+    const char* name;
+    Page page;
+    int id;
+    size_t typed;                 // characters typed into the emptied field
+    size_t saved;                 // characters saved
+    std::vector<Named> values;    // the values that get it
+};
+
+void PrintTo(const LongText& c, std::ostream* os) { *os << c.name; }
+
+const LongText kLongTexts[] = {
+    {"DnsEntry160", HTTP, 101, 160, 150, {{"", "DNS Entry"}}},
+    {"IndexFileName25", HTTP, 103, 25, 20, {{"\\HTTPd", "Index File Name"}}},
+    {"ErrorPath210", HTTP, 104, 210, 200, {{"\\HTTPd", "Error Path"}}},
+    {"CgiPipes210", CGI, 101, 210, 200, {{"\\HTTPd", "CGI Pipes"}}},
+    {"MaxProcesses7", PROCESSES, 102, 7, 5, {{"\\HTTPd", "Max Processes"}, {"\\HTTPd", "Processes"}}},
+    {"TimeToLiveChecking7", PROCESSES, 106, 7, 5, {{"\\HTTPd", "Time-To-Live Checking"}}},
+    {"LogPath210", LOGGING, 101, 210, 200, {{"\\Logs", "Log Path"}}},
+    {"HitLogFile210", LOGGING, 111, 210, 200, {{"\\Logs\\HTTPd Count", "File Name"}}},
+};
+
+// Digits for the number fields, letters for the rest; no two neighbours alike.
+std::string longText(const LongText& c) {
+    std::string t;
+    const char* pool = c.page == PROCESSES ? "1234567890" : "abcdefghijklmnopqrstuvwxyz";
+    size_t n = std::string(pool).size();
+    for (size_t i = 0; i < c.typed; ++i) t += pool[i % n];
+    return t;
+}
+
+class LongTexts : public EditorRun, public ::testing::WithParamInterface<LongText> {};
+
+TEST_P(LongTexts, AreSavedCutAtTheirCapacity) {
+    const LongText& c = GetParam();
+    tree(defaultTree());
+    script_.then([&c](Script& s) { nextPage(s, c.page); });
+    script_.then([&c](Script& s) { retype(s, c.id, longText(c)); });
+    script_.then([&c](Script& s) {
+        EXPECT_EQ(s.text(c.id), longText(c)) << "the field itself takes it all";
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    for (const Named& v : c.values) EXPECT_EQ(value(v.key, v.name), longText(c).substr(0, c.saved)) << v.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, LongTexts, ::testing::ValuesIn(kLongTexts),
+                         [](const ::testing::TestParamInfo<LongText>& i) { return std::string(i.param.name); });
+
+// --- Apply: the HTTP page enables it by filling its fields; the other pages
+// only by a change of the user. ---
+
+struct ApplyCase {
+    const char* name;
+    Page page;
+    std::function<void(Script&)> change;
+};
+
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
+
+const ApplyCase kApplyCases[] = {
+    {"CgiTyping", CGI, [](Script& s) { retype(s, 101, "/tmp/p"); }},
+    {"ProcessesTypingInTheTopField", PROCESSES, [](Script& s) { retype(s, 105, "7"); }},
+    {"ProcessesTypingInTheLastField", PROCESSES, [](Script& s) { retype(s, 106, "7"); }},
+    {"LoggingTyping", LOGGING, [](Script& s) { retype(s, 109, "r.log"); }},
+    {"LoggingTicking", LOGGING, [](Script& s) { s.click(s.find(110)); }},
+};
+
+class ApplyButton : public EditorRun, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ApplyButton, IsEnabledOnlyByTheUsersChangeOnThePagesAfterHttp) {
+    const ApplyCase& c = GetParam();
+    tree(defaultTree());
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.enabled(kApply)) << "the HTTP page's fields notify while it fills them";
+        s.clickText("Apply");
+    });
+    script_.then([&c](Script& s) {
+        EXPECT_FALSE(s.enabled(kApply)) << "Apply disables it";
+        nextPage(s, c.page);
+    });
+    script_.then([&c](Script& s) {
+        EXPECT_FALSE(s.enabled(kApply)) << "filling the pages up to " << c.name << " is no change";
+        c.change(s);
+    });
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.enabled(kApply)) << "the user's change enables it";
+        s.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ApplyButton, ::testing::ValuesIn(kApplyCases),
+                         [](const ::testing::TestParamInfo<ApplyCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
