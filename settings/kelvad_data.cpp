@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/shell.h"
+#include "users/user_store.h"
 
 KELVADDATA_RECORD KELVADDATA;  // zero-filled: every field starts as empty text
 
@@ -94,6 +95,7 @@ void GETREGISTRYDATA() {
                 ERROR_SUCCESS) {
                 REGISTRYERROR();
                 noteUnread(i);
+                USERSNOTLOADED();
                 return;
             }
         }
@@ -105,6 +107,7 @@ void GETREGISTRYDATA() {
             RegCloseKey(key);
             REGISTRYERROR();
             noteUnread(i);
+            USERSNOTLOADED();
             return;
         }
         // A flag stored as two characters without a terminator keeps its
@@ -112,7 +115,9 @@ void GETREGISTRYDATA() {
         if (s.flag) s.field[1] = '\0';
     }
     if (key) RegCloseKey(key);
-    // The list loaders run here once the list stores exist.
+    // The list loaders, each whatever the one before it met. (The mappings,
+    // groups and MIME types join as their stores are built.)
+    GETUSERDATA();
 }
 
 bool UNREADSETTING(const char* field) { return UNREAD.count(field) != 0; }

@@ -8,3 +8,6 @@ const char SZAPPNAME[] = "Kelvad HTTP Server Configuration";
 HWND HWNDMAIN;
 HWND HWNDCTRL;
 LONG SHT1, SHT2, SHT3, SHT4, SHT5, SHT6, SHT7, SHT8;
+int32_t INDEX;
+bool BEDIT;
+bool BOKFLAG;

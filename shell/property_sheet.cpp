@@ -1,6 +1,7 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
 #include "settings/settings_pages.h"
+#include "users/users_page.h"
 #include "shell/shell.h"
 
 namespace {
@@ -17,6 +18,7 @@ const PageRow PAGES[] = {
     {102, CGIDlgProc, CGIPageProc},
     {103, ProcessesDlgProc, ProcessesPageProc},
     {104, LoggingDlgProc, LoggingPageProc},
+    {106, UsersDlgProc, UsersPageProc},
 };
 constexpr UINT PAGECOUNT = sizeof PAGES / sizeof PAGES[0];
 

@@ -13,6 +13,13 @@ extern HWND HWNDCTRL;            // scratch: the control a page looked up last
 // or Cancel), 0 while it is open.
 extern LONG SHT1, SHT2, SHT3, SHT4, SHT5, SHT6, SHT7, SHT8;
 
+// Hand-over between a list page and its editor: the table position of the
+// entry, whether it is an edit (or a new entry), and whether the editor
+// wrote it.
+extern int32_t INDEX;
+extern bool BEDIT;
+extern bool BOKFLAG;
+
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void CREATEPROPERTYSHEET(HWND parent);
 int CALLBACK PropSheetProc(HWND sheet, UINT message, LPARAM lParam);

@@ -67,10 +67,17 @@ namespace {
 // their order.
 void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>& bottom) {
     const int n = t.controlCount;
-    std::vector<int> upper(n), lower(n), lines;
+    std::vector<int> upper(n), lower(n), lines, span(n, 0);
     for (int i = 0; i < n; ++i) {
         const ControlTemplate& c = t.controls[i];
-        if (oneRow(c)) {
+        if (isClass(c, "COMBOBOX") && (c.style & 3) == CBS_SIMPLE) {
+            // Its edit field is a line like any other (a label stands beside
+            // it); the list below keeps the rows the template gives it.
+            upper[i] = c.y;
+            lower[i] = c.y + 12;
+            span[i] = std::max(1, (c.y + c.cy - 1) / 8 - c.y / 8);
+            lines.push_back(i);
+        } else if (oneRow(c)) {
             upper[i] = c.y;
             lower[i] = c.y + (isClass(c, "COMBOBOX") ? 12 : c.cy);  // a drop-down's closed height
             lines.push_back(i);
@@ -97,6 +104,7 @@ void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>
         lastRow = row;
         k = e;
     }
+    for (int i = 0; i < n; ++i) bottom[i] = top[i] + span[i];
     // Tall controls that stand one above the other in the template must not
     // share a row (a list above a group box), and a group box keeps its
     // edges outside what it frames.

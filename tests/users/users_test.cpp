@@ -1,0 +1,199 @@
+// The user store and the Users page with its editor, through the sheet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+constexpr int LIST = 105, NEWUSER = 102, EDITUSER = 103, DELETEUSER = 101;
+
+const char* kThree = R"(
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users]
+"Number of Users"="3"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\alice]
+"Password"="a1"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\bob]
+"Password"="b2"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\carol]
+"Password"=""
+)";
+
+// Steps: go to the Users page (the last tab).
+void toUsers(Script& s) {
+    s.then([](Script& s) { s.key(VK_PRIOR, false, true); });
+}
+
+void press(Script& s, int id) {
+    s.then([id](Script& s) {
+        ASSERT_TRUE(s.find(id)) << s.screenText();
+        SetFocus(s.find(id));
+        s.key(VK_RETURN);
+    });
+}
+
+void select(Script& s, const char* name) {
+    s.then([name](Script& s) {
+        HWND list = s.find(LIST);
+        LRESULT at = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        ASSERT_GE(at, 0) << name;
+        SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    });
+}
+
+// In the editor: type a name and a password, then OK.
+void fill(Script& s, const std::string& name, const std::string& password, bool clear = false) {
+    s.then([=](Script& s) {
+        EXPECT_EQ(s.caption(), "New/Edit User");
+        if (clear) SetWindowTextA(s.find(101), "");
+        s.type(name);
+        s.key(VK_TAB);
+        if (clear) SetWindowTextA(s.find(102), "");
+        s.type(password);
+        s.key(VK_RETURN);
+    });
+}
+
+void ok(Script& s) {
+    s.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        s.key(VK_RETURN);  // the sheet's OK
+    });
+}
+
+using Users = EditorRun;
+
+TEST_F(Users, NewEditRenameAndDeleteTheFirstOfThree) {
+    tree(defaultTree() + kThree);
+    toUsers(script_);
+    script_.then([](Script& s) {
+        for (const char* n : {"alice", "bob", "carol"}) EXPECT_TRUE(s.shows(n)) << n << "\n" << s.screenText();
+    });
+    press(script_, NEWUSER);
+    fill(script_, "dave", "d4");
+    select(script_, "bob");
+    press(script_, EDITUSER);
+    fill(script_, "robert", "r5", true);  // renamed, and a new password
+    select(script_, "alice");
+    press(script_, DELETEUSER);
+    script_.then([](Script& s) {
+        auto listed = [&](const char* n) {
+            return SendMessageA(s.find(LIST), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(n)) != CB_ERR;
+        };
+        EXPECT_FALSE(listed("alice"));
+        EXPECT_FALSE(listed("bob"));
+        EXPECT_TRUE(listed("robert"));
+        EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCOUNT, 0, 0), 3);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Users", "Number of Users"), "3");
+    EXPECT_EQ(value("\\Users\\robert", "Password"), "r5");
+    EXPECT_EQ(value("\\Users\\carol", "Password"), "");
+    EXPECT_EQ(value("\\Users\\dave", "Password"), "d4");
+    EXPECT_EQ(value("\\Users\\bob", "Password"), "<missing>") << "the old name leaves the tree";
+    EXPECT_EQ(value("\\Users\\alice", "Password"), "<missing>");
+}
+
+TEST_F(Users, EditAndDeleteWithNothingSelectedAndTheEmptyNameChangeNothing) {
+    tree(defaultTree() + kThree);
+    std::string before = exported();
+    toUsers(script_);
+    press(script_, EDITUSER);   // nothing selected: no editor
+    press(script_, DELETEUSER);
+    press(script_, NEWUSER);
+    script_.then([](Script& s) { s.key(VK_RETURN); });  // OK with an empty name: closes, adds nothing
+    select(script_, "bob");
+    press(script_, EDITUSER);
+    script_.then([](Script& s) {
+        SetWindowTextA(s.find(101), "");
+        s.key(VK_RETURN);  // an edited user with its name emptied stays as it was
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before);
+}
+
+TEST_F(Users, NamesAreCutToWhatTheLoaderReadsAndBadOnesRefused) {
+    tree(defaultTree() + kThree);
+    toUsers(script_);
+    struct Refusal {
+        const char* name;
+        const char* caption;
+        const char* text;
+    };
+    for (Refusal r : {Refusal{"BOB", "Duplicate Name", "A user of this name already exists."},
+                      Refusal{"a\\b", "Incorrect Format", "Names cannot contain a backslash (\\)."}}) {
+        press(script_, NEWUSER);
+        script_.then([r](Script& s) {
+            s.type(r.name);
+            s.key(VK_RETURN);
+        });
+        script_.then([r](Script& s) {
+            EXPECT_EQ(s.caption(), r.caption);
+            EXPECT_TRUE(s.shows(r.text)) << s.screenText();
+            s.key(VK_RETURN);
+        });
+        script_.then([r](Script& s) {
+            EXPECT_EQ(s.caption(), "New/Edit User") << "the editor stays open";
+            EXPECT_EQ(s.text(101), r.name) << "with everything as typed";
+            s.key(VK_ESCAPE);
+        });
+    }
+    select(script_, "bob");
+    press(script_, EDITUSER);
+    fill(script_, "", "", false);  // OK unchanged: its own name is no duplicate
+    press(script_, NEWUSER);
+    fill(script_, std::string(30, 'x'), std::string(35, 'p'));
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Users\\" + std::string(29, 'x'), "Password"), std::string(30, 'p'));
+    EXPECT_EQ(value("\\Users", "Number of Users"), "4");
+}
+
+TEST_F(Users, APartlyLoadedListIsShownButNeitherChangedNorSaved) {
+    // Three counted, two stored: the load stops at the third.
+    tree(defaultTree() + R"(
+[-HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\carol]
+)" + kThree + R"(
+[-HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\carol]
+)");
+    std::string before = exported();
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        s.key(VK_RETURN);
+    });
+    toUsers(script_);
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.shows("alice")) << s.screenText();
+        EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
+        for (int id : {NEWUSER, EDITUSER, DELETEUSER}) EXPECT_FALSE(s.enabled(id)) << id;
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before) << "the stored list stays exactly as it was";
+}
+
+TEST_F(Users, AMissingKeyStartsEmptyAndASaveCreatesIt) {
+    tree(defaultTree() + "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n");
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        s.key(VK_RETURN);
+    });
+    toUsers(script_);
+    press(script_, NEWUSER);
+    fill(script_, "erin", "");
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Users", "Number of Users"), "1");
+    EXPECT_EQ(value("\\Users\\erin", "Password"), "");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "users/user_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "settings/kelvad_data.h"
+
+std::vector<std::unique_ptr<UserEntry>> USERINFO;
+
+namespace {
+
+bool INCOMPLETE;
+
+constexpr const char* USERSKEY = KELVAD_ROOT "\\Users";
+
+bool keyExists() {
+    HKEY k;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, USERSKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
+}
+
+// The load stopped: keep what loaded completely and count that.
+void stop(HKEY key) {
+    if (key) RegCloseKey(key);
+    REGISTRYERROR();
+    INCOMPLETE = keyExists();
+    SETUSERCOUNT(static_cast<long>(USERINFO.size()));
+}
+
+}  // namespace
+
+long USERCOUNT() { return std::atol(KELVADDATA.numberOfUsers); }
+
+void SETUSERCOUNT(long n) { std::snprintf(KELVADDATA.numberOfUsers, sizeof KELVADDATA.numberOfUsers, "%ld", n); }
+
+bool USERLISTINCOMPLETE() { return INCOMPLETE; }
+
+void USERSNOTLOADED() { INCOMPLETE = keyExists(); }
+
+void GETUSERDATA() {
+    HKEY users = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, USERSKEY, 0, KEY_ALL_ACCESS, &users) != ERROR_SUCCESS) {
+        // No key: the list starts empty and may be edited; a save creates it.
+        REGISTRYERROR();
+        INCOMPLETE = keyExists();
+        return;
+    }
+    DWORD size = 6;
+    if (RegQueryValueExA(users, "Number of Users", nullptr, nullptr,
+                         reinterpret_cast<LPBYTE>(KELVADDATA.numberOfUsers), &size) != ERROR_SUCCESS) {
+        KELVADDATA.numberOfUsers[0] = '\0';
+        RegCloseKey(users);
+        REGISTRYERROR();
+        INCOMPLETE = true;
+        return;
+    }
+    USERINFO.reserve(static_cast<size_t>(std::max(0L, USERCOUNT())));
+    for (long i = 0; i < USERCOUNT(); ++i) {
+        char name[30];
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(users, static_cast<DWORD>(i), name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            return stop(users);
+        HKEY user;
+        if (RegOpenKeyExA(users, name, 0, KEY_ALL_ACCESS, &user) != ERROR_SUCCESS) return stop(users);
+        auto entry = std::make_unique<UserEntry>();
+        std::memset(entry.get(), 0, sizeof(UserEntry));
+        DWORD limit = 30;
+        LONG read = RegQueryValueExA(user, "Password", nullptr, nullptr, reinterpret_cast<LPBYTE>(entry->password),
+                                     &limit);
+        RegCloseKey(user);
+        if (read != ERROR_SUCCESS) return stop(users);
+        std::strncpy(entry->userName, name, sizeof entry->userName - 1);
+        USERINFO.push_back(std::move(entry));
+    }
+    RegCloseKey(users);
+}
+
+void FETCHUSERDATA(HWND) {
+    if (INCOMPLETE) return;  // what could not be read is not replaced by less
+    HKEY root;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KELVAD_ROOT, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return;
+    RegDeleteKeyA(root, "Users");
+    HKEY users;
+    LONG made = RegCreateKeyExA(root, "Users", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &users,
+                                nullptr);
+    RegCloseKey(root);
+    if (made != ERROR_SUCCESS) return;
+    RegSetValueExA(users, "Number of Users", 0, REG_SZ, reinterpret_cast<const BYTE*>(KELVADDATA.numberOfUsers),
+                   static_cast<DWORD>(std::strlen(KELVADDATA.numberOfUsers)));
+    for (long i = 0; i < USERCOUNT() && i < static_cast<long>(USERINFO.size()); ++i) {
+        const UserEntry& u = *USERINFO[static_cast<size_t>(i)];
+        HKEY user;
+        if (RegCreateKeyExA(users, u.userName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &user,
+                            nullptr) != ERROR_SUCCESS)
+            continue;
+        RegSetValueExA(user, "Password", 0, REG_SZ, reinterpret_cast<const BYTE*>(u.password),
+                       static_cast<DWORD>(std::strlen(u.password)));
+        RegCloseKey(user);
+    }
+    RegCloseKey(users);
+}

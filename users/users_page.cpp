@@ -1,0 +1,94 @@
+// The Users page: the users by name, and New, Edit and Delete through the
+// user editor. Items are found by their text: the list is sorted.
+
+#include "users/users_page.h"
+
+#include <string>
+
+#include "shell/shell.h"
+#include "users/user_store.h"
+
+namespace {
+
+constexpr int LIST = 105, NEWUSER = 102, EDITUSER = 103, DELETEUSER = 101, NOTICE = 104;
+
+// The first table position whose name is `text`, letter case counting.
+int32_t findUser(const std::string& text) {
+    for (long i = 0; i < USERCOUNT(); ++i)
+        if (text == USERINFO[static_cast<size_t>(i)]->userName) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::string selectedText(HWND page, LRESULT& at) {
+    HWNDCTRL = GetDlgItem(page, LIST);
+    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) return {};
+    char text[64] = {};
+    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void addItem(HWND page, const char* name) { SendDlgItemMessageA(page, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name)); }
+
+void runEditor(HWND page) { DialogBoxParamA(HINST, "USERS", page, UserDlgProc, 0); }
+
+void command(HWND page, int id) {
+    LRESULT at;
+    switch (id) {
+        case NEWUSER:
+            BEDIT = false;
+            runEditor(page);
+            if (BOKFLAG) addItem(page, USERINFO[static_cast<size_t>(INDEX)]->userName);
+            return;
+        case EDITUSER: {
+            std::string text = selectedText(page, at);
+            if (at == CB_ERR) return;
+            INDEX = findUser(text);
+            if (INDEX < 0) return;
+            BEDIT = true;
+            runEditor(page);
+            if (BOKFLAG) {
+                SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+                addItem(page, USERINFO[static_cast<size_t>(INDEX)]->userName);
+            }
+            return;
+        }
+        case DELETEUSER: {
+            std::string text = selectedText(page, at);
+            if (at == CB_ERR) return;
+            SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+            INDEX = findUser(text);
+            if (INDEX < 0) return;
+            USERINFO.erase(USERINFO.begin() + INDEX);
+            SETUSERCOUNT(USERCOUNT() - 1);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+UINT CALLBACK UsersPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
+
+INT_PTR CALLBACK UsersDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SHT6 = 0;
+            for (long i = 0; i < USERCOUNT(); ++i) addItem(page, USERINFO[static_cast<size_t>(i)]->userName);
+            if (USERLISTINCOMPLETE()) {
+                // Shown as loaded, but not to be changed: a save keeps the stored list.
+                for (int id : {NEWUSER, EDITUSER, DELETEUSER}) EnableWindow(GetDlgItem(page, id), FALSE);
+                SetDlgItemTextA(page, NOTICE, "The user list could not be read completely and will not be saved.");
+            }
+            return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
+            return TRUE;
+        case WM_NOTIFY:
+            return PAGENOTIFY(page, lParam, &SHT6, FETCHUSERDATA);
+        case WM_HELP:
+            PAGEHELP(page, false);
+            return TRUE;
+    }
+    return FALSE;
+}

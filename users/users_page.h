@@ -1,0 +1,8 @@
+// The Users page and the user editor.
+#pragma once
+
+#include "platform/win32.h"
+
+INT_PTR CALLBACK UsersDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+UINT CALLBACK UsersPageProc(HWND page, UINT message, LPPROPSHEETPAGEA record);
+INT_PTR CALLBACK UserDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam);
