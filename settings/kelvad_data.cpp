@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/shell.h"
+#include "groups/group_store.h"
 #include "users/user_store.h"
 
 KELVADDATA_RECORD KELVADDATA;  // zero-filled: every field starts as empty text
@@ -76,6 +77,15 @@ void noteUnread(size_t at) {
     }
 }
 
+// The load stopped at setting `at`: the message, and nothing after it is
+// read; the lists, whose loaders do not run, are not to be saved either.
+void stopLoading(size_t at) {
+    REGISTRYERROR();
+    noteUnread(at);
+    USERSNOTLOADED();
+    GROUPSNOTLOADED();
+}
+
 }  // namespace
 
 void REGISTRYERROR() { MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR); }
@@ -93,10 +103,7 @@ void GETREGISTRYDATA() {
             // tree is opened for editing.
             if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_ALL_ACCESS, &key) !=
                 ERROR_SUCCESS) {
-                REGISTRYERROR();
-                noteUnread(i);
-                USERSNOTLOADED();
-                return;
+                return stopLoading(i);
             }
         }
         DWORD size = s.limit;
@@ -105,19 +112,17 @@ void GETREGISTRYDATA() {
             ERROR_SUCCESS) {
             s.field[0] = '\0';  // a value too long leaves nothing of it
             RegCloseKey(key);
-            REGISTRYERROR();
-            noteUnread(i);
-            USERSNOTLOADED();
-            return;
+            return stopLoading(i);
         }
         // A flag stored as two characters without a terminator keeps its
         // first: the field always holds terminated text.
         if (s.flag) s.field[1] = '\0';
     }
     if (key) RegCloseKey(key);
-    // The list loaders, each whatever the one before it met. (The mappings,
-    // groups and MIME types join as their stores are built.)
+    // The list loaders, each whatever the one before it met. (The mappings
+    // and the MIME types join as their stores are built.)
     GETUSERDATA();
+    GETGROUPSDATA();
 }
 
 bool UNREADSETTING(const char* field) { return UNREAD.count(field) != 0; }

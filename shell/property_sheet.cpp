@@ -1,6 +1,7 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
 #include "settings/settings_pages.h"
+#include "groups/groups_page.h"
 #include "users/users_page.h"
 #include "shell/shell.h"
 
@@ -19,6 +20,7 @@ const PageRow PAGES[] = {
     {103, ProcessesDlgProc, ProcessesPageProc},
     {104, LoggingDlgProc, LoggingPageProc},
     {106, UsersDlgProc, UsersPageProc},
+    {107, GroupsDlgProc, GroupsPageProc},
 };
 constexpr UINT PAGECOUNT = sizeof PAGES / sizeof PAGES[0];
 

@@ -25,9 +25,9 @@ const char* kThree = R"(
 "Password"=""
 )";
 
-// Steps: go to the Users page (the last tab).
+// Steps: go to the Users page.
 void toUsers(Script& s) {
-    s.then([](Script& s) { s.key(VK_PRIOR, false, true); });
+    s.then([](Script& s) { s.clickText("Users"); });
 }
 
 void press(Script& s, int id) {

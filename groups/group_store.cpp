@@ -1,0 +1,135 @@
+#include "groups/group_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "settings/kelvad_data.h"
+
+std::vector<GroupEntry> GROUPINFO;
+
+namespace {
+
+bool INCOMPLETE;
+constexpr const char* GROUPSKEY = KELVAD_ROOT "\\Groups";
+
+bool keyExists() {
+    HKEY k;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GROUPSKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
+}
+
+void closeAll(std::initializer_list<HKEY> keys) {
+    for (HKEY k : keys)
+        if (k) RegCloseKey(k);
+}
+
+// The load stopped: the groups read completely stay, and are counted.
+void stop(std::initializer_list<HKEY> open) {
+    closeAll(open);
+    REGISTRYERROR();
+    INCOMPLETE = keyExists();
+    SETGROUPCOUNT(static_cast<long>(GROUPINFO.size()));
+}
+
+}  // namespace
+
+bool LIVEGROUP(const GroupEntry& g) { return std::strcmp(g.groupName, DELETEDGROUP) != 0; }
+
+long GROUPCOUNT() { return std::atol(KELVADDATA.numberOfGroups); }
+
+void SETGROUPCOUNT(long n) { std::snprintf(KELVADDATA.numberOfGroups, sizeof KELVADDATA.numberOfGroups, "%ld", n); }
+
+bool GROUPLISTINCOMPLETE() { return INCOMPLETE; }
+
+void GROUPSNOTLOADED() { INCOMPLETE = keyExists(); }
+
+void GETGROUPSDATA() {
+    HKEY groups = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GROUPSKEY, 0, KEY_ALL_ACCESS, &groups) != ERROR_SUCCESS) {
+        REGISTRYERROR();
+        INCOMPLETE = keyExists();
+        return;
+    }
+    DWORD size = 6;
+    if (RegQueryValueExA(groups, "Number of Groups", nullptr, nullptr,
+                         reinterpret_cast<LPBYTE>(KELVADDATA.numberOfGroups), &size) != ERROR_SUCCESS) {
+        KELVADDATA.numberOfGroups[0] = '\0';
+        RegCloseKey(groups);
+        REGISTRYERROR();
+        INCOMPLETE = true;
+        return;
+    }
+    GROUPINFO.reserve(static_cast<size_t>(std::max(0L, GROUPCOUNT())) + 50);
+    for (long i = 0; i < GROUPCOUNT(); ++i) {
+        char name[30];
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(groups, static_cast<DWORD>(i), name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            return stop({groups});
+        HKEY group;
+        if (RegOpenKeyExA(groups, name, 0, KEY_ALL_ACCESS, &group) != ERROR_SUCCESS) return stop({groups});
+        char count[8] = {};
+        DWORD limit = 6;
+        if (RegQueryValueExA(group, "Number of Members", nullptr, nullptr, reinterpret_cast<LPBYTE>(count), &limit) !=
+            ERROR_SUCCESS)
+            return stop({group, groups});
+        GroupEntry g{};
+        std::strncpy(g.groupName, name, sizeof g.groupName - 1);
+        g.memberCount = static_cast<int32_t>(std::atol(count));
+        HKEY members;
+        if (RegOpenKeyExA(group, "Members", 0, KEY_ALL_ACCESS, &members) != ERROR_SUCCESS)
+            return stop({group, groups});
+        for (int32_t j = 0; j < g.memberCount; ++j) {
+            std::array<char, 31> member{};
+            DWORD n = 30;
+            if (RegEnumKeyExA(members, static_cast<DWORD>(j), member.data(), &n, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                return stop({members, group, groups});  // this group is not kept: it is not complete
+            g.members.push_back(member);
+        }
+        closeAll({members, group});
+        GROUPINFO.push_back(std::move(g));
+    }
+    RegCloseKey(groups);
+}
+
+void FETCHGROUPDATA(HWND) {
+    if (INCOMPLETE) return;  // what could not be read is not replaced by less
+    HKEY root;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KELVAD_ROOT, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return;
+    RegDeleteKeyA(root, "Groups");
+    HKEY groups;
+    LONG made = RegCreateKeyExA(root, "Groups", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &groups,
+                                nullptr);
+    RegCloseKey(root);
+    if (made != ERROR_SUCCESS) return;
+    RegSetValueExA(groups, "Number of Groups", 0, REG_SZ, reinterpret_cast<const BYTE*>(KELVADDATA.numberOfGroups),
+                   static_cast<DWORD>(std::strlen(KELVADDATA.numberOfGroups)));
+    for (const GroupEntry& g : GROUPINFO) {
+        if (!LIVEGROUP(g)) continue;
+        HKEY group;
+        if (RegCreateKeyExA(groups, g.groupName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &group,
+                            nullptr) != ERROR_SUCCESS)
+            continue;
+        char count[12];
+        std::snprintf(count, sizeof count, "%d", g.memberCount);
+        RegSetValueExA(group, "Number of Members", 0, REG_SZ, reinterpret_cast<const BYTE*>(count),
+                       static_cast<DWORD>(std::strlen(count)));
+        HKEY members;
+        LONG m = RegCreateKeyExA(group, "Members", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 &members, nullptr);
+        RegCloseKey(group);
+        if (m != ERROR_SUCCESS) continue;
+        for (const auto& member : g.members) {
+            HKEY k;
+            if (RegCreateKeyExA(members, member.data(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                &k, nullptr) == ERROR_SUCCESS)
+                RegCloseKey(k);
+        }
+        RegCloseKey(members);
+    }
+    RegCloseKey(groups);
+}
