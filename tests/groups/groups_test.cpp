@@ -1,0 +1,240 @@
+// The group store and the Groups page with its editor, through the sheet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+constexpr int LIST = 101, NEWGROUP = 102, EDITGROUP = 103, DELETEGROUP = 104;
+constexpr int USERS = 101, MEMBERS = 102, ADD = 103, REMOVE = 104, NAME = 105;
+
+const char* kTree = R"(
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users]
+"Number of Users"="3"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\alice]
+"Password"="a"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\bob]
+"Password"="b"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\carol]
+"Password"="c"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups]
+"Number of Groups"="3"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\admins]
+"Number of Members"="1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\admins\Members\ALICE]
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\empty]
+"Number of Members"="0"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\empty\Members]
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\staff]
+"Number of Members"="2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\staff\Members\bob]
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\staff\Members\zed]
+)";
+
+void toGroups(Script& s) {
+    s.then([](Script& s) { s.clickText("Groups"); });
+}
+
+void press(Script& s, int id) {
+    s.then([id](Script& s) {
+        ASSERT_TRUE(s.find(id)) << s.screenText();
+        SetFocus(s.find(id));
+        s.key(VK_RETURN);
+    });
+}
+
+void select(Script& s, int list, const char* name, bool combo) {
+    s.then([=](Script& s) {
+        HWND h = s.find(list);
+        UINT find = combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, set = combo ? CB_SETCURSEL : LB_SETCURSEL;
+        LRESULT at = SendMessageA(h, find, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        ASSERT_GE(at, 0) << name << "\n" << s.screenText();
+        SendMessageA(h, set, static_cast<WPARAM>(at), 0);
+    });
+}
+
+std::vector<std::string> items(HWND list) {
+    std::vector<std::string> out;
+    LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        char buf[64] = {};
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        out.push_back(buf);
+    }
+    return out;
+}
+
+void ok(Script& s) {
+    s.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        s.key(VK_RETURN);
+    });
+}
+
+using Groups = EditorRun;
+
+TEST_F(Groups, TheEditorShowsMembersAndHidesTheirUsers) {
+    tree(defaultTree() + kTree);
+    toGroups(script_);
+    select(script_, LIST, "staff", true);
+    press(script_, EDITGROUP);
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "New/Edit Group");
+        EXPECT_EQ(items(s.find(MEMBERS)), (std::vector<std::string>{"bob", "zed"})) << "zed has no user, and stays";
+        EXPECT_EQ(items(s.find(USERS)), (std::vector<std::string>{"alice", "carol"}));
+        s.key(VK_ESCAPE);
+    });
+    select(script_, LIST, "admins", true);
+    press(script_, EDITGROUP);
+    script_.then([](Script& s) {
+        EXPECT_EQ(items(s.find(USERS)), (std::vector<std::string>{"bob", "carol"}))
+            << "the member ALICE hides the user alice";
+        s.key(VK_ESCAPE);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+}
+
+TEST_F(Groups, EditMembersDeleteAMiddleGroupAddOneAndSave) {
+    tree(defaultTree() + kTree);
+    toGroups(script_);
+    select(script_, LIST, "staff", true);
+    press(script_, EDITGROUP);
+    select(script_, USERS, "carol", false);
+    press(script_, ADD);
+    select(script_, MEMBERS, "zed", false);
+    press(script_, REMOVE);
+    press(script_, IDOK);
+    select(script_, LIST, "empty", true);
+    press(script_, DELETEGROUP);
+    press(script_, NEWGROUP);
+    script_.then([](Script& s) {
+        SetFocus(s.find(NAME));
+        s.type("web");
+        s.key(VK_RETURN);  // a group without members
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Groups", "Number of Groups"), "3");
+    EXPECT_EQ(value("\\Groups\\staff", "Number of Members"), "2");
+    std::string out = exported();
+    EXPECT_EQ(out.find("Groups\\empty"), std::string::npos) << "the deleted group is gone";
+    EXPECT_EQ(out.find("staff\\Members\\zed"), std::string::npos);
+    EXPECT_NE(out.find("staff\\Members\\bob]"), std::string::npos);
+    EXPECT_NE(out.find("staff\\Members\\carol]"), std::string::npos);
+    EXPECT_NE(out.find("Groups\\web\\Members]"), std::string::npos) << "an empty Members key is kept";
+    EXPECT_EQ(value("\\Groups\\web", "Number of Members"), "0");
+    EXPECT_NE(out.find("Groups\\admins\\Members\\ALICE]"), std::string::npos);
+    EXPECT_EQ(out.find("__FunkelSkuzzy"), std::string::npos) << "marked records are not written";
+}
+
+TEST_F(Groups, BadNamesAreRefusedAndTheEmptyNameChangesNothing) {
+    tree(defaultTree() + kTree);
+    std::string before = exported();
+    toGroups(script_);
+    struct Refusal {
+        const char* name;
+        const char* caption;
+        const char* text;
+    };
+    for (Refusal r : {Refusal{"STAFF", "Duplicate Name", "A group of this name already exists."},
+                      Refusal{"a\\b", "Incorrect Format", "Names cannot contain a backslash (\\)."},
+                      Refusal{"__FunkelSkuzzy", "Incorrect Format", "This group name is reserved."}}) {
+        press(script_, NEWGROUP);
+        script_.then([r](Script& s) {
+            SetFocus(s.find(NAME));
+            s.type(r.name);
+            s.key(VK_RETURN);
+        });
+        script_.then([r](Script& s) {
+            EXPECT_EQ(s.caption(), r.caption) << r.name;
+            EXPECT_TRUE(s.shows(r.text)) << s.screenText();
+            s.key(VK_RETURN);
+        });
+        script_.then([r](Script& s) {
+            EXPECT_EQ(s.text(NAME), r.name) << "the editor stays with everything as typed";
+            s.key(VK_ESCAPE);
+        });
+    }
+    press(script_, EDITGROUP);   // nothing selected: nothing happens
+    press(script_, DELETEGROUP);
+    press(script_, NEWGROUP);
+    press(script_, IDOK);        // an empty name: closes, adds nothing
+    select(script_, LIST, "staff", true);
+    press(script_, EDITGROUP);
+    script_.then([](Script& s) {
+        SetWindowTextA(s.find(NAME), "Staff");  // its own name in another case is allowed
+        s.key(VK_ESCAPE);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before);
+}
+
+TEST_F(Groups, AGroupWithMissingMembersIsNotKeptAndTheListIsNotSaved) {
+    tree(defaultTree() + kTree + R"(
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\staff]
+"Number of Members"="3"
+)");
+    std::string before = exported();
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        s.key(VK_RETURN);
+    });
+    toGroups(script_);
+    script_.then([](Script& s) {
+        HWND list = s.find(LIST);
+        EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 2) << "admins and empty loaded whole; staff did not";
+        EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
+        for (int id : {NEWGROUP, EDITGROUP, DELETEGROUP}) EXPECT_FALSE(s.enabled(id)) << id;
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before);
+}
+
+TEST_F(Groups, FewerMembersCountedThanStoredLoadsThatManyAndSavesThem) {
+    tree(defaultTree() + kTree + R"(
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\staff]
+"Number of Members"="1"
+)");
+    toGroups(script_);
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    std::string out = exported();
+    EXPECT_NE(out.find("staff\\Members\\bob]"), std::string::npos);
+    EXPECT_EQ(out.find("staff\\Members\\zed"), std::string::npos) << "the member past the count is dropped";
+}
+
+TEST_F(Groups, RenamingAndDeletingUsersLeaveTheGroupsAsTheyAre) {
+    tree(defaultTree() + kTree);
+    script_.then([](Script& s) { s.clickText("Users"); });
+    select(script_, 105, "bob", true);
+    press(script_, 103);  // Edit User...
+    script_.then([](Script& s) {
+        SetWindowTextA(s.find(101), "robert");
+        s.key(VK_RETURN);
+    });
+    select(script_, 105, "alice", true);
+    press(script_, 101);  // Delete User
+    toGroups(script_);
+    select(script_, LIST, "staff", true);
+    press(script_, EDITGROUP);
+    script_.then([](Script& s) {
+        EXPECT_EQ(items(s.find(MEMBERS)), (std::vector<std::string>{"bob", "zed"})) << "members keep the old name";
+        EXPECT_EQ(items(s.find(USERS)), (std::vector<std::string>{"carol", "robert"}));
+        s.key(VK_ESCAPE);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    std::string out = exported();
+    EXPECT_NE(out.find("staff\\Members\\bob]"), std::string::npos) << out;
+    EXPECT_NE(out.find("admins\\Members\\ALICE]"), std::string::npos);
+}
+
+}  // namespace
