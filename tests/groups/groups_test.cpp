@@ -131,6 +131,7 @@ TEST_F(Groups, EditMembersDeleteAMiddleGroupAddOneAndSave) {
     EXPECT_EQ(value("\\Groups\\web", "Number of Members"), "0");
     EXPECT_NE(out.find("Groups\\admins\\Members\\ALICE]"), std::string::npos);
     EXPECT_EQ(out.find("__FunkelSkuzzy"), std::string::npos) << "marked records are not written";
+    EXPECT_TRUE(loadsWithoutMessage()) << "the saved tree loads again";
 }
 
 TEST_F(Groups, BadNamesAreRefusedAndTheEmptyNameChangesNothing) {

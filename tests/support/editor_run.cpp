@@ -1,12 +1,18 @@
 #include "tests/support/editor_run.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/registry/registry.h"
+#include "groups/group_store.h"
 #include "platform/win32.h"
+#include "settings/kelvad_data.h"
+#include "users/user_store.h"
 
 namespace {
 
@@ -43,6 +49,23 @@ int EditorRun::runEditor() {
 std::string EditorRun::exported() {
     platform::registry::closeHive();
     return run(std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad' 2>&1");
+}
+
+bool EditorRun::loadsWithoutMessage() {
+    platform::registry::closeHive();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // A fresh start: the tables and the record as the program begins.
+        KELVADDATA = KELVADDATA_RECORD{};
+        USERINFO.clear();
+        GROUPINFO.clear();
+        Script none;  // a message box would find no step and end this process with 1
+        GETREGISTRYDATA();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string EditorRun::value(const std::string& key, const std::string& name) {

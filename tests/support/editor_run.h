@@ -17,6 +17,9 @@ protected:
     int runEditor();
     // The tree below the root key as `kelvad-reg export` writes it.
     std::string exported();
+    // Loads the tree as the editor starts, in a process of its own with a
+    // script of no steps: true when no message box came up.
+    bool loadsWithoutMessage();
     // One value's text below the root key, or "<missing>".
     std::string value(const std::string& key, const std::string& name);
 

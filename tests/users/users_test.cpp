@@ -100,6 +100,7 @@ TEST_F(Users, NewEditRenameAndDeleteTheFirstOfThree) {
     EXPECT_EQ(value("\\Users\\dave", "Password"), "d4");
     EXPECT_EQ(value("\\Users\\bob", "Password"), "<missing>") << "the old name leaves the tree";
     EXPECT_EQ(value("\\Users\\alice", "Password"), "<missing>");
+    EXPECT_TRUE(loadsWithoutMessage()) << "the saved tree loads again";
 }
 
 TEST_F(Users, EditAndDeleteWithNothingSelectedAndTheEmptyNameChangeNothing) {
@@ -156,6 +157,7 @@ TEST_F(Users, NamesAreCutToWhatTheLoaderReadsAndBadOnesRefused) {
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Users\\" + std::string(29, 'x'), "Password"), std::string(30, 'p'));
     EXPECT_EQ(value("\\Users", "Number of Users"), "4");
+    EXPECT_TRUE(loadsWithoutMessage()) << "a name of 29 characters loads again";
 }
 
 TEST_F(Users, APartlyLoadedListIsShownButNeitherChangedNorSaved) {
@@ -195,5 +197,63 @@ TEST_F(Users, AMissingKeyStartsEmptyAndASaveCreatesIt) {
     EXPECT_EQ(value("\\Users", "Number of Users"), "1");
     EXPECT_EQ(value("\\Users\\erin", "Password"), "");
 }
+
+}  // namespace
+
+namespace {
+
+// The ways a list can fail to load: each shows the registry error once,
+// keeps what loaded whole, and leaves the stored list as it was on OK.
+struct Broken {
+    const char* name;
+    const char* tree;
+    const char* page;  // the tab to look at
+    int list;          // its list
+    int loaded;        // entries shown
+};
+
+const Broken kBroken[] = {
+    {"UsersCountMissing", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=-\n", "Users",
+     105, 0},
+    {"UserNameTooLong",
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"2\"\n"
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\alice]\n\"Password\"=\"\"\n"
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz]\n\"Password\"=\"\"\n",
+     "Users", 105, 1},
+    {"PasswordMissing",
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"1\"\n"
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\alice]\n",
+     "Users", 105, 0},
+    {"GroupWithoutMembersKey",
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1\"\n"
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\g]\n\"Number of Members\"=\"0\"\n",
+     "Groups", 101, 0},
+    {"GroupCountOfSevenBytes",
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1000000\"\n", "Groups", 101, 0},
+};
+
+class BrokenList : public EditorRun, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenList, IsShownAsLoadedAndLeftAsStored) {
+    const Broken& b = GetParam();
+    tree(defaultTree() + b.tree);
+    std::string before = exported();
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        s.key(VK_RETURN);
+    });
+    script_.then([b](Script& s) { s.clickText(b.page); });
+    script_.then([b](Script& s) {
+        EXPECT_EQ(SendMessageA(s.find(b.list), CB_GETCOUNT, 0, 0), b.loaded) << b.name;
+        EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
+        SetFocus(s.find(b.list));
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before) << b.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BrokenList, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
 }  // namespace
