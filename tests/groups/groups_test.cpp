@@ -118,8 +118,18 @@ TEST_F(Groups, EditMembersDeleteAMiddleGroupAddOneAndSave) {
         s.type("web");
         s.key(VK_RETURN);  // a group without members
     });
+    select(script_, LIST, "admins", true);
+    press(script_, EDITGROUP);
+    script_.then([](Script& s) {
+        SetWindowTextA(s.find(NAME), "");
+        SetFocus(s.find(NAME));
+        s.type(std::string(30, 'o'));  // renamed, and cut to what the loader reads
+        s.key(VK_RETURN);
+    });
     ok(script_);
     EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Groups\\" + std::string(29, 'o'), "Number of Members"), "1");
+    EXPECT_EQ(value("\\Groups\\admins", "Number of Members"), "<missing>") << "the old name leaves the tree";
     EXPECT_EQ(value("\\Groups", "Number of Groups"), "3");
     EXPECT_EQ(value("\\Groups\\staff", "Number of Members"), "2");
     std::string out = exported();
@@ -129,7 +139,7 @@ TEST_F(Groups, EditMembersDeleteAMiddleGroupAddOneAndSave) {
     EXPECT_NE(out.find("staff\\Members\\carol]"), std::string::npos);
     EXPECT_NE(out.find("Groups\\web\\Members]"), std::string::npos) << "an empty Members key is kept";
     EXPECT_EQ(value("\\Groups\\web", "Number of Members"), "0");
-    EXPECT_NE(out.find("Groups\\admins\\Members\\ALICE]"), std::string::npos);
+    EXPECT_NE(out.find(std::string(29, 'o') + "\\Members\\ALICE]"), std::string::npos);
     EXPECT_EQ(out.find("__FunkelSkuzzy"), std::string::npos) << "marked records are not written";
     EXPECT_TRUE(loadsWithoutMessage()) << "the saved tree loads again";
 }
