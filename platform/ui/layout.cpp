@@ -104,7 +104,8 @@ void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>
         lastRow = row;
         k = e;
     }
-    for (int i = 0; i < n; ++i) bottom[i] = top[i] + span[i];
+    for (int i = 0; i < n; ++i)
+        if (span[i]) bottom[i] = top[i] + span[i];  // a simple combo's list below its edit row
     // Tall controls that stand one above the other in the template must not
     // share a row (a list above a group box), and a group box keeps its
     // edges outside what it frames.

@@ -54,6 +54,15 @@ TEST(Layout, TextsFitAndNothingOverlaps) {
     }
 }
 
+TEST(Layout, TallControlsKeepTheirRows) {
+    // The Paths-like page: the list of paths and the group box span rows.
+    const DialogTemplate* t = findDialog(MAKEINTRESOURCEA(205));
+    ASSERT_NE(t, nullptr);
+    DialogLayout l = layoutDialog(*t, 78, 19);
+    EXPECT_GE(l.controls[0].h, 8) << "the simple combo keeps its list";
+    EXPECT_GE(l.controls[5].h, 5) << "the group box frames its rows";
+}
+
 TEST(Layout, LabelsShareTheRowOfTheirFields) {
     const DialogTemplate* t = findDialog("EDITOR");
     ASSERT_NE(t, nullptr);
