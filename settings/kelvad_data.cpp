@@ -9,6 +9,7 @@
 
 #include "shell/shell.h"
 #include "groups/group_store.h"
+#include "paths/dir_store.h"
 #include "users/user_store.h"
 
 KELVADDATA_RECORD KELVADDATA;  // zero-filled: every field starts as empty text
@@ -82,6 +83,7 @@ void noteUnread(size_t at) {
 void stopLoading(size_t at) {
     REGISTRYERROR();
     noteUnread(at);
+    PATHSNOTLOADED();
     USERSNOTLOADED();
     GROUPSNOTLOADED();
 }
@@ -119,8 +121,9 @@ void GETREGISTRYDATA() {
         if (s.flag) s.field[1] = '\0';
     }
     if (key) RegCloseKey(key);
-    // The list loaders, each whatever the one before it met. (The mappings
-    // and the MIME types join as their stores are built.)
+    // The list loaders, each whatever the one before it met. (The MIME
+    // types join as their store is built.)
+    GETPATHDATA();
     GETUSERDATA();
     GETGROUPSDATA();
 }

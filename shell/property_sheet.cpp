@@ -2,6 +2,7 @@
 
 #include "settings/settings_pages.h"
 #include "groups/groups_page.h"
+#include "paths/paths_page.h"
 #include "users/users_page.h"
 #include "shell/shell.h"
 
@@ -19,6 +20,7 @@ const PageRow PAGES[] = {
     {102, CGIDlgProc, CGIPageProc},
     {103, ProcessesDlgProc, ProcessesPageProc},
     {104, LoggingDlgProc, LoggingPageProc},
+    {105, PathsDlgProc, PathsPageProc},
     {106, UsersDlgProc, UsersPageProc},
     {107, GroupsDlgProc, GroupsPageProc},
 };

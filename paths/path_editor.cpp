@@ -1,0 +1,145 @@
+// The path editor: local and HTTP path, listing, scripting, who and from
+// where. OK tests the two paths, then writes all six fields.
+
+#include <cstring>
+#include <string>
+
+#include "groups/group_store.h"
+#include "paths/dir_store.h"
+#include "paths/paths_page.h"
+#include "platform/ui/text.h"
+#include "shell/shell.h"
+#include "users/user_store.h"
+
+namespace {
+
+constexpr int LOCAL = 101, HTTP = 102, LISTING = 103, NONE = 104, CGI = 105, WHO = 106, WHERE = 107, BROWSE = 108;
+// The loader reads HTTP paths of up to 49 characters: the editor takes no more.
+constexpr int HTTPCAPACITY = 50, LOCALCAPACITY = 201;
+
+void add(HWND editor, int id, const char* text, LRESULT* at = nullptr) {
+    LRESULT r = SendDlgItemMessageA(editor, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (at) *at = r;
+}
+
+// Selects the first item that begins with `text`, letter case ignored, or
+// the first item when none does.
+void selectPrefix(HWND editor, int id, const char* text) {
+    LRESULT at = SendDlgItemMessageA(editor, id, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessageA(editor, id, CB_SETCURSEL, static_cast<WPARAM>(at == CB_ERR ? 0 : at), 0);
+}
+
+void selectedText(HWND editor, int id, char* out, const char* none) {
+    LRESULT at = SendDlgItemMessageA(editor, id, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) {
+        std::strcpy(out, none);
+        return;
+    }
+    char text[64] = {};
+    SendDlgItemMessageA(editor, id, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    std::strncpy(out, text, 30);
+    out[30] = '\0';
+}
+
+void refuse(HWND editor, const char* text, const char* caption) {
+    MessageBoxA(editor, text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool duplicate(const char* path) {
+    for (long i = 0; i < DIRCOUNT(); ++i) {
+        if (BEDIT && i == INDEX) continue;  // its own path, in any letter case
+        if (platform::ui::compareNoCase(DIRINFO[static_cast<size_t>(i)]->httpPath, path) == 0) return true;
+    }
+    return false;
+}
+
+void accept(HWND editor) {
+    if (GetWindowTextLengthA(GetDlgItem(editor, LOCAL)) == 0)
+        return refuse(editor, "Please enter a local path to be served.", "Missing Data");
+    if (GetWindowTextLengthA(GetDlgItem(editor, HTTP)) == 0)
+        return refuse(editor, "Please enter an HTTP path.", "Missing Data");
+    char http[HTTPCAPACITY] = {};
+    GetWindowTextA(GetDlgItem(editor, HTTP), http, HTTPCAPACITY);
+    if (http[0] != '/') return refuse(editor, "HTTP paths must begin with a forward slash (/)", "Incorrect Format");
+    if (duplicate(http)) return refuse(editor, "This HTTP path is already mapped.", "Duplicate Path");
+    if (std::strchr(http, '\\'))
+        return refuse(editor, "HTTP paths cannot contain a backslash (\\).", "Incorrect Format");
+    if (!BEDIT) {
+        INDEX = static_cast<int32_t>(DIRCOUNT());
+        auto entry = std::make_unique<DirEntry>();
+        std::memset(entry.get(), 0, sizeof(DirEntry));
+        DIRINFO.push_back(std::move(entry));
+        SETDIRCOUNT(INDEX + 1);
+    }
+    DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
+    std::memset(d.httpPath, 0, sizeof d.httpPath);
+    std::memcpy(d.httpPath, http, sizeof http);
+    GetWindowTextA(GetDlgItem(editor, LOCAL), d.localDirectory, LOCALCAPACITY);
+    std::strcpy(d.scripting, SendDlgItemMessageA(editor, CGI, BM_GETCHECK, 0, 0) ? "CGI" : "None");
+    std::strcpy(d.allowListing, SendDlgItemMessageA(editor, LISTING, BM_GETCHECK, 0, 0) ? "1" : "0");
+    selectedText(editor, WHO, d.authorizedUser, "Anyone");
+    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere");
+    EndDialog(editor, 0);
+    BOKFLAG = true;
+}
+
+void browse(HWND editor) {
+    char path[MAX_PATH] = {};
+    BROWSEINFOA bi = {};
+    bi.hwndOwner = editor;
+    bi.pidlRoot = nullptr;
+    bi.pszDisplayName = path;
+    bi.lpszTitle = "Select The Directory To Be Served:";
+    bi.ulFlags = 0;
+    LPITEMIDLIST chosen = SHBrowseForFolderA(&bi);
+    // Cancelled, or no folder of the file system: the field stays as it was.
+    if (!chosen) return;
+    bool found = SHGetPathFromIDListA(chosen, path);
+    CoTaskMemFree(chosen);
+    if (found) SendDlgItemMessageA(editor, LOCAL, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
+}
+
+}  // namespace
+
+INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            for (long i = 0; i < USERCOUNT(); ++i) add(editor, WHO, USERINFO[static_cast<size_t>(i)]->userName);
+            for (const GroupEntry& g : GROUPINFO)
+                if (LIVEGROUP(g)) add(editor, WHO, g.groupName);
+            LRESULT anyone;
+            add(editor, WHO, "Anyone", &anyone);
+            SendDlgItemMessageA(editor, WHO, CB_SETCURSEL, static_cast<WPARAM>(anyone), 0);
+            for (const char* where : {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
+                add(editor, WHERE, where);
+            SendDlgItemMessageA(editor, WHERE, CB_SETCURSEL, 0, 0);
+            SendDlgItemMessageA(editor, NONE, BM_SETCHECK, BST_CHECKED, 0);
+            if (BEDIT) {
+                const DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
+                SetDlgItemTextA(editor, HTTP, d.httpPath);
+                SetDlgItemTextA(editor, LOCAL, d.localDirectory);
+                if (std::strcmp(d.allowListing, "1") == 0) SendDlgItemMessageA(editor, LISTING, BM_SETCHECK, 1, 0);
+                if (std::strcmp(d.scripting, "CGI") == 0) {
+                    SendDlgItemMessageA(editor, CGI, BM_SETCHECK, 1, 0);
+                    SendDlgItemMessageA(editor, NONE, BM_SETCHECK, 0, 0);
+                }
+                selectPrefix(editor, WHO, d.authorizedUser);
+                selectPrefix(editor, WHERE, d.authorizedLocation);
+            }
+            return TRUE;
+        }
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK: accept(editor); return TRUE;
+                case IDCANCEL:
+                    EndDialog(editor, 0);
+                    BOKFLAG = false;
+                    return TRUE;
+                case BROWSE:
+                    if (HIWORD(wParam) == BN_CLICKED) browse(editor);
+                    return FALSE;
+            }
+            return FALSE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,111 @@
+// The Paths page: the mappings by HTTP path, the details of the one
+// selected, and New, Edit and Delete through the path editor.
+
+#include "paths/paths_page.h"
+
+#include <cstring>
+#include <string>
+
+#include "paths/dir_store.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int LIST = 101, NEWPATH = 102, EDITPATH = 103, DELETEPATH = 104, NOTICE = 110;
+HWND HWNDTXT;  // scratch: the value field looked up last
+
+int32_t findPath(const std::string& text) {
+    for (long i = 0; i < DIRCOUNT(); ++i)
+        if (text == DIRINFO[static_cast<size_t>(i)]->httpPath) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::string selectedText(HWND page, LRESULT& at) {
+    HWNDCTRL = GetDlgItem(page, LIST);
+    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) return {};
+    char text[64] = {};
+    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void addItem(HWND page, const char* path) {
+    SendDlgItemMessageA(page, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path));
+}
+
+void runEditor(HWND page) { DialogBoxParamA(HINST, "PATHS", page, PathDlgProc, 0); }
+
+void showValue(HWND page, int id, const char* text) {
+    HWNDTXT = GetDlgItem(page, id);
+    SetWindowTextA(HWNDTXT, text);
+}
+
+void showDetails(HWND page) {
+    LRESULT at;
+    std::string text = selectedText(page, at);
+    if (at == CB_ERR || (INDEX = findPath(text)) < 0) return;
+    const DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
+    showValue(page, 105, d.localDirectory);
+    showValue(page, 106, std::strcmp(d.scripting, "CGI") == 0 ? "CGI" : "Normal");
+    showValue(page, 107, std::strcmp(d.allowListing, "1") == 0 ? "Yes" : "No");
+    showValue(page, 108, d.authorizedUser);
+    showValue(page, 109, std::strlen(d.authorizedLocation) >= 10 ? d.authorizedLocation : "Anywhere");
+}
+
+void command(HWND page, int id) {
+    LRESULT at;
+    switch (id) {
+        case NEWPATH:
+            BEDIT = false;
+            runEditor(page);
+            if (BOKFLAG) addItem(page, DIRINFO[static_cast<size_t>(INDEX)]->httpPath);
+            return;
+        case EDITPATH: {
+            std::string text = selectedText(page, at);
+            if (at == CB_ERR || (INDEX = findPath(text)) < 0) return;
+            BEDIT = true;
+            runEditor(page);
+            if (BOKFLAG) {
+                SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+                addItem(page, DIRINFO[static_cast<size_t>(INDEX)]->httpPath);
+            }
+            return;
+        }
+        case DELETEPATH: {
+            std::string text = selectedText(page, at);
+            if (at == CB_ERR) return;
+            SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+            if ((INDEX = findPath(text)) < 0) return;
+            DIRINFO.erase(DIRINFO.begin() + INDEX);
+            SETDIRCOUNT(DIRCOUNT() - 1);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+UINT CALLBACK PathsPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
+
+INT_PTR CALLBACK PathsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SHT5 = 0;
+            for (long i = 0; i < DIRCOUNT(); ++i) addItem(page, DIRINFO[static_cast<size_t>(i)]->httpPath);
+            if (PATHLISTINCOMPLETE()) {
+                for (int id : {NEWPATH, EDITPATH, DELETEPATH}) EnableWindow(GetDlgItem(page, id), FALSE);
+                SetDlgItemTextA(page, NOTICE, "The path list could not be read completely and will not be saved.");
+            }
+            return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
+            else if (HIWORD(wParam) == CBN_SELCHANGE) showDetails(page);
+            return TRUE;
+        case WM_NOTIFY:
+            return PAGENOTIFY(page, lParam, &SHT5, FETCHPATHDATA);
+        case WM_HELP:
+            PAGEHELP(page, false);
+            return TRUE;
+    }
+    return FALSE;
+}

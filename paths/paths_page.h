@@ -1,0 +1,8 @@
+// The Paths page and the path editor.
+#pragma once
+
+#include "platform/win32.h"
+
+INT_PTR CALLBACK PathsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+UINT CALLBACK PathsPageProc(HWND page, UINT message, LPPROPSHEETPAGEA record);
+INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam);
