@@ -1,0 +1,339 @@
+// The mapping store, the Paths page and the path editor, through the sheet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+constexpr int LIST = 101, NEWPATH = 102, EDITPATH = 103, DELETEPATH = 104;
+constexpr int LOCAL = 101, HTTP = 102, LISTING = 103, NONE = 104, CGI = 105, WHO = 106, WHERE = 107, BROWSE = 108;
+
+// A mapping's subkey, its values in the order a save writes them, so that a
+// saved tree exports as the stored one.
+std::string mapping(const char* path, const char* local, const char* listing, const char* scripting,
+                    const char* user, const char* location) {
+    return std::string("[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\") + path + "]\n" +
+           "\"Local Directory\"=\"" + local + "\"\n\"Authorized User\"=\"" + user + "\"\n" +
+           "\"Allow Directory Listings\"=\"" + listing + "\"\n\"Scripting\"=\"" + scripting + "\"\n" +
+           "\"Authorized Location\"=\"" + location + "\"\n";
+}
+
+std::string three() {
+    return "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n\"Number of Directories\"=\"3\"\n" +
+           mapping("/", "/var/www", "0", "None", "Anyone", "Anywhere") +
+           mapping("/cgi-bin", "/srv/cgi", "1", "CGI", "Anyone", "Class C Subnet") +
+           mapping("/private", "/srv/private", "0", "None", "admins", "Near") +
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"1\"\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\bob]\n\"Password\"=\"\"\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1\"\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\Admins]\n\"Number of Members\"=\"0\"\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\Admins\\Members]\n";
+}
+
+void toPaths(Script& s) {
+    s.then([](Script& s) { s.clickText("Paths"); });
+}
+
+void select(Script& s, const char* path) {
+    s.then([=](Script& s) {
+        HWND h = s.find(LIST);
+        LRESULT at = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(path));
+        ASSERT_GE(at, 0) << path;
+        // As a click on the item does: select, and the page hears of it.
+        SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+    });
+}
+
+void press(Script& s, int id) {
+    s.then([id](Script& s) {
+        ASSERT_TRUE(s.find(id)) << s.screenText();
+        SetFocus(s.find(id));
+        s.key(VK_RETURN);
+    });
+}
+
+void ok(Script& s) {
+    s.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        s.key(VK_RETURN);
+    });
+}
+
+std::vector<std::string> values(Script& s) {
+    std::vector<std::string> v;
+    for (int id = 105; id <= 109; ++id) v.push_back(s.text(id));
+    return v;
+}
+
+std::vector<std::string> comboItems(HWND combo) {
+    std::vector<std::string> out;
+    LRESULT n = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        char buf[64] = {};
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        out.push_back(buf);
+    }
+    return out;
+}
+
+using Paths = EditorRun;
+
+TEST_F(Paths, TheValueFieldsOfASelectedMapping) {
+    tree(defaultTree() + three());
+    toPaths(script_);
+    select(script_, "/cgi-bin");
+    script_.then([](Script& s) {
+        EXPECT_EQ(values(s), (std::vector<std::string>{"/srv/cgi", "CGI", "Yes", "Anyone", "Class C Subnet"}));
+    });
+    select(script_, "/");
+    script_.then([](Script& s) {
+        EXPECT_EQ(values(s), (std::vector<std::string>{"/var/www", "Normal", "No", "Anyone", "Anywhere"}));
+    });
+    select(script_, "/private");
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(109), "Anywhere") << "a location of fewer than ten characters shows as Anywhere";
+    });
+    press(script_, DELETEPATH);
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(105), "/srv/private") << "the values stay after the delete";
+        EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCURSEL, 0, 0), CB_ERR);
+    });
+    press(script_, EDITPATH);    // nothing selected now: nothing happens
+    press(script_, DELETEPATH);
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "2");
+    EXPECT_EQ(value("\\Directory Mappings\\/private", "Local Directory"), "<missing>");
+    EXPECT_EQ(value("\\Directory Mappings\\/cgi-bin", "Authorized Location"), "Class C Subnet");
+    EXPECT_TRUE(loadsWithoutMessage());
+}
+
+TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
+    tree(defaultTree() + three());
+    toPaths(script_);
+    select(script_, "/private");
+    press(script_, EDITPATH);
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "New/Edit Paths");
+        EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Admins", "Anyone", "bob"}));
+        EXPECT_EQ(s.text(WHO), "Admins") << "\"admins\" matches the group ignoring case";
+        EXPECT_EQ(comboItems(s.find(WHERE)), (std::vector<std::string>{"Anywhere", "Class A Subnet", "Class B Subnet",
+                                                                      "Class C Subnet", "Class D Subnet"}));
+        EXPECT_EQ(s.text(WHERE), "Anywhere") << "\"Near\" begins no item: the first is chosen";
+        EXPECT_EQ(s.text(HTTP), "/private");
+        EXPECT_EQ(s.text(LOCAL), "/srv/private");
+        s.key(VK_ESCAPE);
+    });
+    select(script_, "/cgi-bin");
+    press(script_, EDITPATH);
+    script_.then([](Script& s) {
+        EXPECT_EQ(IsDlgButtonChecked(s.active(), CGI), 1u);
+        EXPECT_EQ(IsDlgButtonChecked(s.active(), NONE), 0u);
+        EXPECT_EQ(IsDlgButtonChecked(s.active(), LISTING), 1u);
+        s.click(s.find(NONE));   // None, and the box cleared
+        s.click(s.find(LISTING));
+    });
+    script_.then([](Script& s) {
+        SetFocus(s.find(HTTP));
+        s.key(VK_END);
+        s.type("2");  // renamed to /cgi-bin2
+        s.key(VK_RETURN);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings\\/cgi-bin", "Scripting"), "<missing>") << "no subkey under the old path";
+    EXPECT_EQ(value("\\Directory Mappings\\/cgi-bin2", "Scripting"), "None");
+    EXPECT_EQ(value("\\Directory Mappings\\/cgi-bin2", "Allow Directory Listings"), "0");
+}
+
+struct Refusal {
+    const char* name;
+    const char* local;
+    const char* http;
+    const char* caption;  // "" when the path is accepted
+    const char* text;
+};
+
+const Refusal kRefusals[] = {
+    {"BothEmpty", "", "", "Missing Data", "Please enter a local path to be served."},
+    {"HttpEmpty", "/srv", "", "Missing Data", "Please enter an HTTP path."},
+    {"NoSlash", "/srv", "docs", "Incorrect Format", "HTTP paths must begin with a forward slash (/)"},
+    {"BlankBeforeSlash", "/srv", " /docs", "Incorrect Format", "HTTP paths must begin with a forward slash (/)"},
+    {"Duplicate", "/srv", "/CGI-BIN", "Duplicate Path", "This HTTP path is already mapped."},
+    {"Backslash", "/srv", "/a\\b", "Incorrect Format", "HTTP paths cannot contain a backslash (\\)."},
+    {"SlashAlone", "/srv", "/", "Duplicate Path", "This HTTP path is already mapped."},
+};
+
+class PathRefusals : public EditorRun, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(PathRefusals, AreSaidAndTheEditorStays) {
+    const Refusal& r = GetParam();
+    tree(defaultTree() + three());
+    std::string before = exported();
+    toPaths(script_);
+    press(script_, NEWPATH);
+    script_.then([r](Script& s) {
+        SetDlgItemTextA(s.active(), LOCAL, r.local);
+        SetDlgItemTextA(s.active(), HTTP, r.http);
+        SetFocus(s.find(LOCAL));
+        s.key(VK_RETURN);
+    });
+    script_.then([r](Script& s) {
+        EXPECT_EQ(s.caption(), r.caption);
+        EXPECT_TRUE(s.shows(r.text)) << s.screenText();
+        s.key(VK_RETURN);
+    });
+    script_.then([r](Script& s) {
+        EXPECT_EQ(s.caption(), "New/Edit Paths") << "the editor stays open";
+        EXPECT_EQ(s.text(HTTP), r.http) << "with everything as typed";
+        s.key(VK_ESCAPE);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, PathRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+TEST_F(Paths, ANewPathIsCutTo49AndTheCountKeepsItsTextUntilAChange) {
+    tree(defaultTree() + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+                         "\"Number of Directories\"=\"01\"\n");
+    toPaths(script_);
+    press(script_, NEWPATH);
+    script_.then([](Script& s) {
+        SetDlgItemTextA(s.active(), LOCAL, "/srv/long");
+        SetDlgItemTextA(s.active(), HTTP, ("/" + std::string(59, 'x')).c_str());
+        SetFocus(s.find(LOCAL));
+        s.key(VK_RETURN);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    std::string cut = "/" + std::string(48, 'x');
+    EXPECT_EQ(value("\\Directory Mappings\\" + cut, "Local Directory"), "/srv/long");
+    EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "2");
+    EXPECT_TRUE(loadsWithoutMessage()) << "a path of 49 characters loads again";
+}
+
+TEST_F(Paths, ACountOf03IsWrittenBackUnchanged) {
+    tree(defaultTree() + "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+                         "\"Number of Directories\"=\"03\"\n" +
+         mapping("/a", "/a", "0", "None", "Anyone", "Anywhere") + mapping("/b", "/b", "0", "None", "Anyone", "Anywhere") +
+         mapping("/c", "/c", "0", "None", "Anyone", "Anywhere"));
+    toPaths(script_);
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "03");
+}
+
+TEST_F(Paths, TheFolderBrowserFillsTheLocalPathAndCancelledLeavesIt) {
+    tree(defaultTree() + three());
+    toPaths(script_);
+    press(script_, NEWPATH);
+    script_.then([](Script& s) {
+        SetDlgItemTextA(s.active(), LOCAL, "/kept");
+        SetFocus(s.find(BROWSE));
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Browse for Folder");
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(LOCAL), "/kept") << "a cancelled browser leaves the field";
+        SetFocus(s.find(BROWSE));
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        HWND list = GetFocus();
+        SendMessageA(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("tmp"));
+        s.clickText("OK");
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(LOCAL), "/tmp");
+        s.key(VK_ESCAPE);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+}
+
+struct Broken {
+    const char* name;
+    const char* tree;
+    int loaded;
+};
+
+const Broken kBroken[] = {
+    {"CountOfSixBytes", "\"Number of Directories\"=\"100000\"\n", 0},
+    {"MoreCountedThanStored", "\"Number of Directories\"=\"4\"\n", 3},
+    {"ScriptingMissing",
+     "\"Number of Directories\"=\"3\"\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/private]\n"
+     "\"Scripting\"=-\n",
+     2},
+};
+
+class BrokenPaths : public EditorRun, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenPaths, AreShownAsLoadedAndLeftAsStored) {
+    const Broken& b = GetParam();
+    tree(defaultTree() + three() + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n" + b.tree);
+    std::string before = exported();
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        s.key(VK_RETURN);
+    });
+    toPaths(script_);
+    script_.then([b](Script& s) {
+        EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCOUNT, 0, 0), b.loaded) << b.name;
+        EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
+        for (int id : {NEWPATH, EDITPATH, DELETEPATH}) EXPECT_FALSE(s.enabled(id)) << id;
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, BrokenPaths, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+using PathsAlone = EditorRun;
+
+TEST_F(PathsAlone, ASlashAloneIsAPath) {
+    tree(defaultTree() + "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+                         "\"Number of Directories\"=\"0\"\n");
+    script_.then([](Script& s) { s.clickText("Paths"); });
+    script_.then([](Script& s) {
+        SetFocus(s.find(102));
+        s.key(VK_RETURN);  // New Path...
+    });
+    script_.then([](Script& s) {
+        SetDlgItemTextA(s.active(), 101, "/var/www");
+        SetDlgItemTextA(s.active(), 102, "/");
+        SetFocus(s.find(101));
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "accepted: the editor closed";
+        SetFocus(s.find(101));
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings\\/", "Authorized User"), "Anyone");
+    EXPECT_EQ(value("\\Directory Mappings\\/", "Authorized Location"), "Anywhere");
+    EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "1");
+}
+
+}  // namespace
