@@ -337,3 +337,33 @@ TEST_F(PathsAlone, ASlashAloneIsAPath) {
 }
 
 }  // namespace
+
+namespace {
+
+using PathsWho = EditorRun;
+
+TEST_F(PathsWho, ADeletedGroupIsNotOfferedAndAStaleUserTakesTheFirstItem) {
+    tree(defaultTree() + three() +
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/private]\n"
+         "\"Authorized User\"=\"gone\"\n");
+    script_.then([](Script& s) { s.clickText("Groups"); });
+    script_.then([](Script& s) {
+        HWND list = s.find(101);
+        SendMessageA(list, CB_SETCURSEL, 0, 0);  // Admins, the only group
+        SetFocus(s.find(104));
+        s.key(VK_RETURN);  // Delete Group
+    });
+    script_.then([](Script& s) { s.clickText("Paths"); });
+    select(script_, "/private");
+    press(script_, EDITPATH);
+    script_.then([](Script& s) {
+        EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Anyone", "bob"})) << "no deleted group";
+        EXPECT_EQ(s.text(WHO), "Anyone") << "a user that is gone selects the first item";
+        s.key(VK_ESCAPE);
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings\\/private", "Authorized User"), "gone") << "mappings keep the name";
+}
+
+}  // namespace
