@@ -9,6 +9,7 @@
 
 #include "shell/shell.h"
 #include "groups/group_store.h"
+#include "mime/mime_store.h"
 #include "paths/dir_store.h"
 #include "users/user_store.h"
 
@@ -86,6 +87,7 @@ void stopLoading(size_t at) {
     PATHSNOTLOADED();
     USERSNOTLOADED();
     GROUPSNOTLOADED();
+    MIMENOTLOADED();
 }
 
 }  // namespace
@@ -121,11 +123,11 @@ void GETREGISTRYDATA() {
         if (s.flag) s.field[1] = '\0';
     }
     if (key) RegCloseKey(key);
-    // The list loaders, each whatever the one before it met. (The MIME
-    // types join as their store is built.)
+    // The list loaders, each whatever the one before it met.
     GETPATHDATA();
     GETUSERDATA();
     GETGROUPSDATA();
+    GETMIMEDATA();
 }
 
 bool UNREADSETTING(const char* field) { return UNREAD.count(field) != 0; }

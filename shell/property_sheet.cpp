@@ -2,6 +2,7 @@
 
 #include "settings/settings_pages.h"
 #include "groups/groups_page.h"
+#include "mime/mime_page.h"
 #include "paths/paths_page.h"
 #include "users/users_page.h"
 #include "shell/shell.h"
@@ -14,7 +15,7 @@ struct PageRow {
     LPFNPSPCALLBACKA callback;
 };
 
-// The pages in sheet order. The list pages join it as their Parts are built.
+// The pages in sheet order.
 const PageRow PAGES[] = {
     {101, HTTPDlgProc, HTTPPageProc},
     {102, CGIDlgProc, CGIPageProc},
@@ -23,6 +24,7 @@ const PageRow PAGES[] = {
     {105, PathsDlgProc, PathsPageProc},
     {106, UsersDlgProc, UsersPageProc},
     {107, GroupsDlgProc, GroupsPageProc},
+    {108, MIMEDlgProc, MIMEPageProc},
 };
 constexpr UINT PAGECOUNT = sizeof PAGES / sizeof PAGES[0];
 

@@ -1,0 +1,76 @@
+// The MIME editor: an extension and its description. Extensions the tree
+// could not take are refused; an empty field closes as Cancel does.
+
+#include <cstring>
+
+#include "mime/mime_page.h"
+#include "mime/mime_store.h"
+#include "platform/ui/text.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int EXTENSION = 101, DESCRIPTION = 102;
+
+void accept(HWND editor) {
+    if (GetWindowTextLengthA(GetDlgItem(editor, EXTENSION)) == 0 ||
+        GetWindowTextLengthA(GetDlgItem(editor, DESCRIPTION)) == 0) {
+        EndDialog(editor, 0);
+        BOKFLAG = false;
+        return;
+    }
+    // Compared as it will be stored: cut to four characters.
+    char extension[5] = {};
+    GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
+    for (long i = 0; i < MIMECOUNT(); ++i) {
+        if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
+        if (platform::ui::compareNoCase(MIMEINFO[static_cast<size_t>(i)]->extension, extension) == 0) {
+            MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension",
+                        MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    if (std::strchr(extension, '\\')) {
+        MessageBoxA(editor, "Extensions cannot contain a backslash (\\).", "Incorrect Format",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!BEDIT) {
+        INDEX = static_cast<int32_t>(MIMECOUNT());
+        auto entry = std::make_unique<MimeEntry>();
+        std::memset(entry.get(), 0, sizeof(MimeEntry));
+        MIMEINFO.push_back(std::move(entry));
+        SETMIMECOUNT(INDEX + 1);
+    }
+    MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
+    std::memcpy(m.extension, extension, sizeof extension);
+    GetWindowTextA(GetDlgItem(editor, DESCRIPTION), m.description, sizeof m.description);
+    EndDialog(editor, 0);
+    BOKFLAG = true;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            if (BEDIT) {
+                const MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
+                SetDlgItemTextA(editor, EXTENSION, m.extension);
+                SetDlgItemTextA(editor, DESCRIPTION, m.description);
+            }
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                accept(editor);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(editor, 0);
+                BOKFLAG = false;
+                return TRUE;
+            }
+            return FALSE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,100 @@
+// The MIME page: extensions, the description of the one selected, and New,
+// Edit and Delete through the MIME editor.
+
+#include "mime/mime_page.h"
+
+#include <string>
+
+#include "mime/mime_store.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int LIST = 101, NEWMIME = 102, EDITMIME = 103, DELETEMIME = 104, NOTICE = 105, DESCRIPTION = 150;
+
+// The first entry whose extension is `text`, byte for byte.
+int32_t findMime(const std::string& text) {
+    for (long i = 0; i < MIMECOUNT(); ++i)
+        if (text == MIMEINFO[static_cast<size_t>(i)]->extension) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::string selectedText(HWND page, LRESULT& at) {
+    HWNDCTRL = GetDlgItem(page, LIST);
+    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) return {};
+    char text[16] = {};
+    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void addItem(HWND page, const char* ext) {
+    SendDlgItemMessageA(page, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ext));
+}
+
+void runEditor(HWND page) { DialogBoxParamA(HINST, "MIME", page, MIMEsDlgProc, 0); }
+
+void command(HWND page, int id) {
+    LRESULT at;
+    switch (id) {
+        case NEWMIME:
+            BEDIT = false;
+            runEditor(page);
+            if (BOKFLAG) addItem(page, MIMEINFO[static_cast<size_t>(INDEX)]->extension);
+            return;
+        case EDITMIME: {
+            std::string text = selectedText(page, at);
+            if (at == CB_ERR || (INDEX = findMime(text)) < 0) return;
+            BEDIT = true;
+            runEditor(page);
+            if (BOKFLAG) {
+                SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+                addItem(page, MIMEINFO[static_cast<size_t>(INDEX)]->extension);
+            }
+            return;
+        }
+        case DELETEMIME: {
+            std::string text = selectedText(page, at);
+            if (at == CB_ERR) return;
+            SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+            if ((INDEX = findMime(text)) < 0) return;
+            MIMEINFO.erase(MIMEINFO.begin() + INDEX);
+            SETMIMECOUNT(MIMECOUNT() - 1);
+            return;
+        }
+    }
+}
+
+void showDescription(HWND page) {
+    LRESULT at;
+    std::string text = selectedText(page, at);
+    if (at == CB_ERR || (INDEX = findMime(text)) < 0) return;
+    SetDlgItemTextA(page, DESCRIPTION, MIMEINFO[static_cast<size_t>(INDEX)]->description);
+}
+
+}  // namespace
+
+UINT CALLBACK MIMEPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
+
+INT_PTR CALLBACK MIMEDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SHT8 = 0;
+            for (long i = 0; i < MIMECOUNT(); ++i) addItem(page, MIMEINFO[static_cast<size_t>(i)]->extension);
+            if (MIMELISTINCOMPLETE()) {
+                for (int id : {NEWMIME, EDITMIME, DELETEMIME}) EnableWindow(GetDlgItem(page, id), FALSE);
+                SetDlgItemTextA(page, NOTICE, "The MIME list could not be read completely and will not be saved.");
+            }
+            return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
+            else if (LOWORD(wParam) == LIST && HIWORD(wParam) == CBN_SELCHANGE) showDescription(page);
+            return TRUE;
+        case WM_NOTIFY:
+            return PAGENOTIFY(page, lParam, &SHT8, FETCHMIMEDATA);
+        case WM_HELP:
+            PAGEHELP(page, false);
+            return TRUE;
+    }
+    return FALSE;
+}
