@@ -1,0 +1,194 @@
+// The MIME store, the MIME page and the MIME editor, through the sheet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+constexpr int LIST = 101, NEWMIME = 102, EDITMIME = 103, DELETEMIME = 104, SHOWN = 150;
+constexpr int EXTENSION = 101, DESCRIPTION = 102;
+
+std::string entry(const std::string& ext, const std::string& description) {
+    return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME\\" + ext + "]\n\"MIME Description\"=\"" + description +
+           "\"\n";
+}
+
+std::string mimeTree(const std::string& count, const std::string& entries) {
+    return "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME]\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME]\n"
+           "\"MIME Types\"=\"" + count + "\"\n" + entries;
+}
+
+const std::string kThree = mimeTree("3", entry("htm", "text/html") + entry("HTM", "") + entry("txt", "text/plain"));
+
+void toMime(Script& s) {
+    s.then([](Script& s) { s.clickText("MIME"); });
+}
+
+void select(Script& s, const char* ext) {
+    s.then([=](Script& s) {
+        HWND h = s.find(LIST);
+        LRESULT at = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(ext));
+        ASSERT_GE(at, 0) << ext;
+        SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+    });
+}
+
+void press(Script& s, int id) {
+    s.then([id](Script& s) {
+        ASSERT_TRUE(s.find(id)) << s.screenText();
+        SetFocus(s.find(id));
+        s.key(VK_RETURN);
+    });
+}
+
+void fill(Script& s, const std::string& ext, const std::string& description) {
+    s.then([=](Script& s) {
+        EXPECT_EQ(s.caption(), "New/Edit MIME");
+        SetDlgItemTextA(s.active(), EXTENSION, ext.c_str());
+        SetDlgItemTextA(s.active(), DESCRIPTION, description.c_str());
+        SetFocus(s.find(EXTENSION));
+        s.key(VK_RETURN);
+    });
+}
+
+void ok(Script& s) {
+    s.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        s.key(VK_RETURN);
+    });
+}
+
+using Mime = EditorRun;
+
+TEST_F(Mime, DescriptionsShownAndKeptAndCaseToldApart) {
+    tree(defaultTree() + mimeTree("2", entry("htm", "text/html") + entry("txt", "text/plain")));
+    toMime(script_);
+    select(script_, "txt");
+    script_.then([](Script& s) { EXPECT_EQ(s.text(SHOWN), "text/plain"); });
+    press(script_, EDITMIME);
+    fill(script_, "text", "text/x-plain");
+    script_.then([](Script& s) { EXPECT_EQ(s.text(SHOWN), "text/plain") << "kept after an edit"; });
+    select(script_, "htm");
+    press(script_, DELETEMIME);
+    script_.then([](Script& s) { EXPECT_EQ(s.text(SHOWN), "text/html") << "kept after a delete"; });
+    press(script_, EDITMIME);  // nothing selected: nothing happens
+    press(script_, DELETEMIME);
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\MIME", "MIME Types"), "1");
+    EXPECT_EQ(value("\\MIME\\text", "MIME Description"), "text/x-plain");
+    EXPECT_EQ(value("\\MIME\\txt", "MIME Description"), "<missing>");
+    EXPECT_TRUE(loadsWithoutMessage());
+}
+
+TEST_F(Mime, EmptyFieldsChangeNothingBlanksAndLongTextsAreTaken) {
+    tree(defaultTree() + mimeTree("1", entry("htm", "text/html")));
+    toMime(script_);
+    press(script_, NEWMIME);
+    fill(script_, "css", "");  // a field empty: closes, adds nothing
+    press(script_, NEWMIME);
+    fill(script_, " ", " ");   // blanks are text
+    press(script_, NEWMIME);
+    fill(script_, "abcdefgh", std::string(130, 'd'));
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\MIME", "MIME Types"), "3");
+    EXPECT_EQ(value("\\MIME\\ ", "MIME Description"), " ");
+    EXPECT_EQ(value("\\MIME\\abcd", "MIME Description"), std::string(127, 'd')) << "cut to 4 and 127";
+    EXPECT_EQ(value("\\MIME\\css", "MIME Description"), "<missing>");
+    EXPECT_TRUE(loadsWithoutMessage()) << "what was cut loads again";
+}
+
+TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
+    tree(defaultTree() + mimeTree("2", entry("htm", "text/html") + entry("html", "text/html")));
+    std::string before = exported();
+    toMime(script_);
+    struct Refusal {
+        const char* ext;
+        const char* caption;
+        const char* text;
+    };
+    for (Refusal r : {Refusal{"HTM", "Duplicate Extension", "This extension already has a MIME type."},
+                      Refusal{"HTMLX", "Duplicate Extension", "This extension already has a MIME type."},  // as stored: HTML
+                      Refusal{"a\\b", "Incorrect Format", "Extensions cannot contain a backslash (\\)."}}) {
+        press(script_, NEWMIME);
+        fill(script_, r.ext, "x/y");
+        script_.then([r](Script& s) {
+            EXPECT_EQ(s.caption(), r.caption) << r.ext;
+            EXPECT_TRUE(s.shows(r.text)) << s.screenText();
+            s.key(VK_RETURN);
+        });
+        script_.then([r](Script& s) {
+            EXPECT_EQ(s.text(EXTENSION), r.ext) << "everything as typed";
+            s.key(VK_ESCAPE);
+        });
+    }
+    select(script_, "htm");
+    press(script_, EDITMIME);
+    fill(script_, "HTM", "text/html");  // its own extension in another case
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\MIME\\HTM", "MIME Description"), "text/html");
+    EXPECT_EQ(value("\\MIME", "MIME Types"), "2");
+}
+
+TEST_F(Mime, TheLastEntryDeletedIsSavedAsZero) {
+    tree(defaultTree() + mimeTree("1", entry("htm", "text/html")));
+    toMime(script_);
+    select(script_, "htm");
+    press(script_, DELETEMIME);
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\MIME", "MIME Types"), "0");
+    EXPECT_EQ(exported().find("MIME\\htm"), std::string::npos);
+    EXPECT_TRUE(loadsWithoutMessage());
+}
+
+struct Broken {
+    const char* name;
+    std::string tree;
+    int loaded;
+};
+
+const Broken kBroken[] = {
+    {"NameOfFiveCharacters", mimeTree("2", entry("css", "text/css") + entry("jpegx", "image/jpeg")), 1},
+    {"DescriptionOf128", mimeTree("1", entry("x", std::string(128, 'd'))), 0},
+    {"MoreCountedThanStored", mimeTree("3", entry("a", "x/a") + entry("b", "x/b")), 2},
+    {"CountMissing", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME]\n\"MIME Types\"=-\n", 0},
+};
+
+class BrokenMime : public EditorRun, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenMime, IsShownAsLoadedAndLeftAsStored) {
+    const Broken& b = GetParam();
+    tree(defaultTree() + b.tree);
+    std::string before = exported();
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        s.key(VK_RETURN);
+    });
+    toMime(script_);
+    script_.then([b](Script& s) {
+        EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCOUNT, 0, 0), b.loaded) << b.name;
+        EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
+        for (int id : {NEWMIME, EDITMIME, DELETEMIME}) EXPECT_FALSE(s.enabled(id)) << id;
+    });
+    ok(script_);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(exported(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, BrokenMime, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
+
+TEST_F(Mime, ADescriptionOf127Loads) {
+    tree(defaultTree() + mimeTree("1", entry("x", std::string(127, 'd'))));
+    EXPECT_TRUE(loadsWithoutMessage());
+}
+
+}  // namespace
