@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "settings/kelvad_data.h"
+#include "settings/list_key.h"
 
 std::vector<GroupEntry> GROUPINFO;
 
@@ -13,13 +14,6 @@ namespace {
 
 bool INCOMPLETE;
 constexpr const char* GROUPSKEY = KELVAD_ROOT "\\Groups";
-
-bool keyExists() {
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GROUPSKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-    RegCloseKey(k);
-    return true;
-}
 
 void closeAll(std::initializer_list<HKEY> keys) {
     for (HKEY k : keys)
@@ -30,7 +24,7 @@ void closeAll(std::initializer_list<HKEY> keys) {
 void stop(std::initializer_list<HKEY> open) {
     closeAll(open);
     REGISTRYERROR();
-    INCOMPLETE = keyExists();
+    INCOMPLETE = LISTKEYEXISTS(GROUPSKEY);
     SETGROUPCOUNT(static_cast<long>(GROUPINFO.size()));
 }
 
@@ -38,19 +32,19 @@ void stop(std::initializer_list<HKEY> open) {
 
 bool LIVEGROUP(const GroupEntry& g) { return std::strcmp(g.groupName, DELETEDGROUP) != 0; }
 
-long GROUPCOUNT() { return std::atol(KELVADDATA.numberOfGroups); }
+long GROUPCOUNT() { return COUNTOF(KELVADDATA.numberOfGroups); }
 
-void SETGROUPCOUNT(long n) { std::snprintf(KELVADDATA.numberOfGroups, sizeof KELVADDATA.numberOfGroups, "%ld", n); }
+void SETGROUPCOUNT(long n) { SETCOUNT(KELVADDATA.numberOfGroups, sizeof KELVADDATA.numberOfGroups, n); }
 
 bool GROUPLISTINCOMPLETE() { return INCOMPLETE; }
 
-void GROUPSNOTLOADED() { INCOMPLETE = keyExists(); }
+void GROUPSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(GROUPSKEY); }
 
 void GETGROUPSDATA() {
     HKEY groups = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GROUPSKEY, 0, KEY_ALL_ACCESS, &groups) != ERROR_SUCCESS) {
         REGISTRYERROR();
-        INCOMPLETE = keyExists();
+        INCOMPLETE = LISTKEYEXISTS(GROUPSKEY);
         return;
     }
     DWORD size = 6;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "groups/group_store.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 
 namespace {
@@ -20,19 +21,6 @@ int32_t findGroup(const std::string& text) {
     return -1;
 }
 
-std::string selectedText(HWND page, LRESULT& at) {
-    HWNDCTRL = GetDlgItem(page, LIST);
-    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
-    if (at == CB_ERR) return {};
-    char text[64] = {};
-    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void addItem(HWND page, const char* name) {
-    SendDlgItemMessageA(page, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-}
-
 void runEditor(HWND page) { DialogBoxParamA(HINST, "GROUPS", page, GroupDlgProc, 0); }
 
 void command(HWND page, int id) {
@@ -41,21 +29,21 @@ void command(HWND page, int id) {
         case NEWGROUP:
             BEDIT = false;
             runEditor(page);
-            if (BOKFLAG) addItem(page, GROUPINFO[static_cast<size_t>(INDEX)].groupName);
+            if (BOKFLAG) ADDITEM(page, LIST, GROUPINFO[static_cast<size_t>(INDEX)].groupName);
             return;
         case EDITGROUP: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR || (INDEX = findGroup(text)) < 0) return;
             BEDIT = true;
             runEditor(page);
             if (BOKFLAG) {
                 SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
-                addItem(page, GROUPINFO[static_cast<size_t>(INDEX)].groupName);
+                ADDITEM(page, LIST, GROUPINFO[static_cast<size_t>(INDEX)].groupName);
             }
             return;
         }
         case DELETEGROUP: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR) return;
             SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
             if ((INDEX = findGroup(text)) < 0) return;
@@ -78,10 +66,9 @@ INT_PTR CALLBACK GroupsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITDIALOG:
             SHT7 = 0;
             for (const GroupEntry& g : GROUPINFO)
-                if (LIVEGROUP(g)) addItem(page, g.groupName);
+                if (LIVEGROUP(g)) ADDITEM(page, LIST, g.groupName);
             if (GROUPLISTINCOMPLETE()) {
-                for (int id : {NEWGROUP, EDITGROUP, DELETEGROUP}) EnableWindow(GetDlgItem(page, id), FALSE);
-                SetDlgItemTextA(page, NOTICE, "The group list could not be read completely and will not be saved.");
+                SHOWINCOMPLETE(page, {NEWGROUP, EDITGROUP, DELETEGROUP}, NOTICE, "group");
             }
             return TRUE;
         case WM_COMMAND:

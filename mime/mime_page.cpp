@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mime/mime_store.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 
 namespace {
@@ -19,19 +20,6 @@ int32_t findMime(const std::string& text) {
     return -1;
 }
 
-std::string selectedText(HWND page, LRESULT& at) {
-    HWNDCTRL = GetDlgItem(page, LIST);
-    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
-    if (at == CB_ERR) return {};
-    char text[16] = {};
-    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void addItem(HWND page, const char* ext) {
-    SendDlgItemMessageA(page, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ext));
-}
-
 void runEditor(HWND page) { DialogBoxParamA(HINST, "MIME", page, MIMEsDlgProc, 0); }
 
 void command(HWND page, int id) {
@@ -40,21 +28,21 @@ void command(HWND page, int id) {
         case NEWMIME:
             BEDIT = false;
             runEditor(page);
-            if (BOKFLAG) addItem(page, MIMEINFO[static_cast<size_t>(INDEX)]->extension);
+            if (BOKFLAG) ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(INDEX)]->extension);
             return;
         case EDITMIME: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR || (INDEX = findMime(text)) < 0) return;
             BEDIT = true;
             runEditor(page);
             if (BOKFLAG) {
                 SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
-                addItem(page, MIMEINFO[static_cast<size_t>(INDEX)]->extension);
+                ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(INDEX)]->extension);
             }
             return;
         }
         case DELETEMIME: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR) return;
             SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
             if ((INDEX = findMime(text)) < 0) return;
@@ -67,7 +55,7 @@ void command(HWND page, int id) {
 
 void showDescription(HWND page) {
     LRESULT at;
-    std::string text = selectedText(page, at);
+    std::string text = SELECTEDITEM(page, LIST, at);
     if (at == CB_ERR || (INDEX = findMime(text)) < 0) return;
     SetDlgItemTextA(page, DESCRIPTION, MIMEINFO[static_cast<size_t>(INDEX)]->description);
 }
@@ -80,10 +68,9 @@ INT_PTR CALLBACK MIMEDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_INITDIALOG:
             SHT8 = 0;
-            for (long i = 0; i < MIMECOUNT(); ++i) addItem(page, MIMEINFO[static_cast<size_t>(i)]->extension);
+            for (long i = 0; i < MIMECOUNT(); ++i) ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(i)]->extension);
             if (MIMELISTINCOMPLETE()) {
-                for (int id : {NEWMIME, EDITMIME, DELETEMIME}) EnableWindow(GetDlgItem(page, id), FALSE);
-                SetDlgItemTextA(page, NOTICE, "The MIME list could not be read completely and will not be saved.");
+                SHOWINCOMPLETE(page, {NEWMIME, EDITMIME, DELETEMIME}, NOTICE, "MIME");
             }
             return TRUE;
         case WM_COMMAND:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "settings/kelvad_data.h"
+#include "settings/list_key.h"
 
 std::vector<std::unique_ptr<MimeEntry>> MIMEINFO;
 
@@ -14,17 +15,10 @@ namespace {
 bool INCOMPLETE;
 constexpr const char* MIMEKEY = KELVAD_ROOT "\\MIME";
 
-bool keyExists() {
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MIMEKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-    RegCloseKey(k);
-    return true;
-}
-
 void stop(HKEY key) {
     if (key) RegCloseKey(key);
     REGISTRYERROR();
-    INCOMPLETE = keyExists();
+    INCOMPLETE = LISTKEYEXISTS(MIMEKEY);
     SETMIMECOUNT(static_cast<long>(MIMEINFO.size()));
 }
 
@@ -34,21 +28,19 @@ void write(HKEY key, const char* name, const char* text) {
 
 }  // namespace
 
-long MIMECOUNT() { return std::atol(KELVADDATA.numberOfMimeTypes); }
+long MIMECOUNT() { return COUNTOF(KELVADDATA.numberOfMimeTypes); }
 
-void SETMIMECOUNT(long n) {
-    std::snprintf(KELVADDATA.numberOfMimeTypes, sizeof KELVADDATA.numberOfMimeTypes, "%ld", n);
-}
+void SETMIMECOUNT(long n) { SETCOUNT(KELVADDATA.numberOfMimeTypes, sizeof KELVADDATA.numberOfMimeTypes, n); }
 
 bool MIMELISTINCOMPLETE() { return INCOMPLETE; }
 
-void MIMENOTLOADED() { INCOMPLETE = keyExists(); }
+void MIMENOTLOADED() { INCOMPLETE = LISTKEYEXISTS(MIMEKEY); }
 
 void GETMIMEDATA() {
     HKEY mime = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MIMEKEY, 0, KEY_ALL_ACCESS, &mime) != ERROR_SUCCESS) {
         REGISTRYERROR();
-        INCOMPLETE = keyExists();
+        INCOMPLETE = LISTKEYEXISTS(MIMEKEY);
         return;
     }
     DWORD size = 6;
@@ -76,7 +68,7 @@ void GETMIMEDATA() {
                                      reinterpret_cast<LPBYTE>(entry->description), &limit);
         RegCloseKey(entryKey);
         if (read != ERROR_SUCCESS) return stop(mime);
-        std::strncpy(entry->extension, name, sizeof entry->extension - 1);
+        std::memcpy(entry->extension, name, sizeof entry->extension - 1);  // at most 4 characters and the NUL of the zeroed record
         MIMEINFO.push_back(std::move(entry));
     }
     RegCloseKey(mime);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "settings/kelvad_data.h"
+#include "settings/list_key.h"
 
 std::vector<std::unique_ptr<DirEntry>> DIRINFO;
 
@@ -14,17 +15,10 @@ namespace {
 bool INCOMPLETE;
 constexpr const char* MAPPINGSKEY = KELVAD_ROOT "\\Directory Mappings";
 
-bool keyExists() {
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MAPPINGSKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-    RegCloseKey(k);
-    return true;
-}
-
 void stop(HKEY key) {
     if (key) RegCloseKey(key);
     REGISTRYERROR();
-    INCOMPLETE = keyExists();
+    INCOMPLETE = LISTKEYEXISTS(MAPPINGSKEY);
     SETDIRCOUNT(static_cast<long>(DIRINFO.size()));
 }
 
@@ -49,21 +43,19 @@ void write(HKEY key, const char* name, const char* text) {
 
 }  // namespace
 
-long DIRCOUNT() { return std::atol(KELVADDATA.numberOfDirectories); }
+long DIRCOUNT() { return COUNTOF(KELVADDATA.numberOfDirectories); }
 
-void SETDIRCOUNT(long n) {
-    std::snprintf(KELVADDATA.numberOfDirectories, sizeof KELVADDATA.numberOfDirectories, "%ld", n);
-}
+void SETDIRCOUNT(long n) { SETCOUNT(KELVADDATA.numberOfDirectories, sizeof KELVADDATA.numberOfDirectories, n); }
 
 bool PATHLISTINCOMPLETE() { return INCOMPLETE; }
 
-void PATHSNOTLOADED() { INCOMPLETE = keyExists(); }
+void PATHSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(MAPPINGSKEY); }
 
 void GETPATHDATA() {
     HKEY mappings = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MAPPINGSKEY, 0, KEY_ALL_ACCESS, &mappings) != ERROR_SUCCESS) {
         REGISTRYERROR();
-        INCOMPLETE = keyExists();
+        INCOMPLETE = LISTKEYEXISTS(MAPPINGSKEY);
         return;
     }
     DWORD size = 5;

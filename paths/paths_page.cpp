@@ -7,6 +7,7 @@
 #include <string>
 
 #include "paths/dir_store.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 
 namespace {
@@ -20,19 +21,6 @@ int32_t findPath(const std::string& text) {
     return -1;
 }
 
-std::string selectedText(HWND page, LRESULT& at) {
-    HWNDCTRL = GetDlgItem(page, LIST);
-    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
-    if (at == CB_ERR) return {};
-    char text[64] = {};
-    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void addItem(HWND page, const char* path) {
-    SendDlgItemMessageA(page, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path));
-}
-
 void runEditor(HWND page) { DialogBoxParamA(HINST, "PATHS", page, PathDlgProc, 0); }
 
 void showValue(HWND page, int id, const char* text) {
@@ -42,7 +30,7 @@ void showValue(HWND page, int id, const char* text) {
 
 void showDetails(HWND page) {
     LRESULT at;
-    std::string text = selectedText(page, at);
+    std::string text = SELECTEDITEM(page, LIST, at);
     if (at == CB_ERR || (INDEX = findPath(text)) < 0) return;
     const DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
     showValue(page, 105, d.localDirectory);
@@ -58,21 +46,21 @@ void command(HWND page, int id) {
         case NEWPATH:
             BEDIT = false;
             runEditor(page);
-            if (BOKFLAG) addItem(page, DIRINFO[static_cast<size_t>(INDEX)]->httpPath);
+            if (BOKFLAG) ADDITEM(page, LIST, DIRINFO[static_cast<size_t>(INDEX)]->httpPath);
             return;
         case EDITPATH: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR || (INDEX = findPath(text)) < 0) return;
             BEDIT = true;
             runEditor(page);
             if (BOKFLAG) {
                 SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
-                addItem(page, DIRINFO[static_cast<size_t>(INDEX)]->httpPath);
+                ADDITEM(page, LIST, DIRINFO[static_cast<size_t>(INDEX)]->httpPath);
             }
             return;
         }
         case DELETEPATH: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR) return;
             SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
             if ((INDEX = findPath(text)) < 0) return;
@@ -91,10 +79,9 @@ INT_PTR CALLBACK PathsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG:
             SHT5 = 0;
-            for (long i = 0; i < DIRCOUNT(); ++i) addItem(page, DIRINFO[static_cast<size_t>(i)]->httpPath);
+            for (long i = 0; i < DIRCOUNT(); ++i) ADDITEM(page, LIST, DIRINFO[static_cast<size_t>(i)]->httpPath);
             if (PATHLISTINCOMPLETE()) {
-                for (int id : {NEWPATH, EDITPATH, DELETEPATH}) EnableWindow(GetDlgItem(page, id), FALSE);
-                SetDlgItemTextA(page, NOTICE, "The path list could not be read completely and will not be saved.");
+                SHOWINCOMPLETE(page, {NEWPATH, EDITPATH, DELETEPATH}, NOTICE, "path");
             }
             return TRUE;
         case WM_COMMAND:

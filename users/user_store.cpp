@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "settings/kelvad_data.h"
+#include "settings/list_key.h"
 
 std::vector<std::unique_ptr<UserEntry>> USERINFO;
 
@@ -15,37 +16,30 @@ bool INCOMPLETE;
 
 constexpr const char* USERSKEY = KELVAD_ROOT "\\Users";
 
-bool keyExists() {
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, USERSKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-    RegCloseKey(k);
-    return true;
-}
-
 // The load stopped: keep what loaded completely and count that.
 void stop(HKEY key) {
     if (key) RegCloseKey(key);
     REGISTRYERROR();
-    INCOMPLETE = keyExists();
+    INCOMPLETE = LISTKEYEXISTS(USERSKEY);
     SETUSERCOUNT(static_cast<long>(USERINFO.size()));
 }
 
 }  // namespace
 
-long USERCOUNT() { return std::atol(KELVADDATA.numberOfUsers); }
+long USERCOUNT() { return COUNTOF(KELVADDATA.numberOfUsers); }
 
-void SETUSERCOUNT(long n) { std::snprintf(KELVADDATA.numberOfUsers, sizeof KELVADDATA.numberOfUsers, "%ld", n); }
+void SETUSERCOUNT(long n) { SETCOUNT(KELVADDATA.numberOfUsers, sizeof KELVADDATA.numberOfUsers, n); }
 
 bool USERLISTINCOMPLETE() { return INCOMPLETE; }
 
-void USERSNOTLOADED() { INCOMPLETE = keyExists(); }
+void USERSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(USERSKEY); }
 
 void GETUSERDATA() {
     HKEY users = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, USERSKEY, 0, KEY_ALL_ACCESS, &users) != ERROR_SUCCESS) {
         // No key: the list starts empty and may be edited; a save creates it.
         REGISTRYERROR();
-        INCOMPLETE = keyExists();
+        INCOMPLETE = LISTKEYEXISTS(USERSKEY);
         return;
     }
     DWORD size = 6;

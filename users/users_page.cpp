@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shell/list_page.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 
@@ -19,17 +20,6 @@ int32_t findUser(const std::string& text) {
     return -1;
 }
 
-std::string selectedText(HWND page, LRESULT& at) {
-    HWNDCTRL = GetDlgItem(page, LIST);
-    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
-    if (at == CB_ERR) return {};
-    char text[64] = {};
-    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void addItem(HWND page, const char* name) { SendDlgItemMessageA(page, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name)); }
-
 void runEditor(HWND page) { DialogBoxParamA(HINST, "USERS", page, UserDlgProc, 0); }
 
 void command(HWND page, int id) {
@@ -38,10 +28,10 @@ void command(HWND page, int id) {
         case NEWUSER:
             BEDIT = false;
             runEditor(page);
-            if (BOKFLAG) addItem(page, USERINFO[static_cast<size_t>(INDEX)]->userName);
+            if (BOKFLAG) ADDITEM(page, LIST, USERINFO[static_cast<size_t>(INDEX)]->userName);
             return;
         case EDITUSER: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR) return;
             INDEX = findUser(text);
             if (INDEX < 0) return;
@@ -49,12 +39,12 @@ void command(HWND page, int id) {
             runEditor(page);
             if (BOKFLAG) {
                 SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
-                addItem(page, USERINFO[static_cast<size_t>(INDEX)]->userName);
+                ADDITEM(page, LIST, USERINFO[static_cast<size_t>(INDEX)]->userName);
             }
             return;
         }
         case DELETEUSER: {
-            std::string text = selectedText(page, at);
+            std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR) return;
             SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
             INDEX = findUser(text);
@@ -74,11 +64,10 @@ INT_PTR CALLBACK UsersDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG:
             SHT6 = 0;
-            for (long i = 0; i < USERCOUNT(); ++i) addItem(page, USERINFO[static_cast<size_t>(i)]->userName);
+            for (long i = 0; i < USERCOUNT(); ++i) ADDITEM(page, LIST, USERINFO[static_cast<size_t>(i)]->userName);
             if (USERLISTINCOMPLETE()) {
                 // Shown as loaded, but not to be changed: a save keeps the stored list.
-                for (int id : {NEWUSER, EDITUSER, DELETEUSER}) EnableWindow(GetDlgItem(page, id), FALSE);
-                SetDlgItemTextA(page, NOTICE, "The user list could not be read completely and will not be saved.");
+                SHOWINCOMPLETE(page, {NEWUSER, EDITUSER, DELETEUSER}, NOTICE, "user");
             }
             return TRUE;
         case WM_COMMAND:

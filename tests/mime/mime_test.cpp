@@ -22,8 +22,6 @@ std::string mimeTree(const std::string& count, const std::string& entries) {
            "\"MIME Types\"=\"" + count + "\"\n" + entries;
 }
 
-const std::string kThree = mimeTree("3", entry("htm", "text/html") + entry("HTM", "") + entry("txt", "text/plain"));
-
 void toMime(Script& s) {
     s.then([](Script& s) { s.clickText("MIME"); });
 }

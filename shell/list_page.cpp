@@ -1,0 +1,24 @@
+#include "shell/list_page.h"
+
+#include "shell/shell.h"
+
+std::string SELECTEDITEM(HWND page, int list, LRESULT& at) {
+    HWNDCTRL = GetDlgItem(page, list);
+    at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) return {};
+    LRESULT n = SendMessageA(HWNDCTRL, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0);
+    std::string text(static_cast<size_t>(n < 0 ? 0 : n) + 1, '\0');
+    SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(n < 0 ? 0 : n));
+    return text;
+}
+
+void ADDITEM(HWND page, int list, const char* text) {
+    SendDlgItemMessageA(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, const char* what) {
+    for (int id : buttons) EnableWindow(GetDlgItem(page, id), FALSE);
+    std::string text = std::string("The ") + what + " list could not be read completely and will not be saved.";
+    SetDlgItemTextA(page, notice, text.c_str());
+}

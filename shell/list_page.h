@@ -1,0 +1,17 @@
+// What the four list pages share: their sorted combo box of names, and the
+// way a list that could not be read completely is shown.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/win32.h"
+
+// The text of the selected item of combo `list`; `at` is its position, or
+// CB_ERR when nothing is selected (the text is then empty).
+std::string SELECTEDITEM(HWND page, int list, LRESULT& at);
+// Adds `text` to combo `list` at its sorted place.
+void ADDITEM(HWND page, int list, const char* text);
+// Disables the page's `buttons` and says in `notice` that the `what` list
+// could not be read completely and will not be saved.
+void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, const char* what);
