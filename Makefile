@@ -1,6 +1,7 @@
 # Kelvad configuration editor: the commands a developer types.
 #   make run    install what is missing, build, seed the hive, start
-#   make test   install what is missing, build, run every test
+#   make test   install what is missing, build, run every test (twice: the
+#               second build has the address and undefined-behaviour sanitizers)
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
@@ -33,8 +34,13 @@ build: deps $(BUILD)/build.ninja
 run: build
 	@tools/run.sh $(BUILD)/bin
 
+# Every test, then every test again built with the address and
+# undefined-behaviour sanitizers, which must report nothing.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD)/bin/registry-bench
