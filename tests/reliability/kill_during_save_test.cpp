@@ -1,0 +1,84 @@
+// A save killed at any moment (SIGKILL, no chance to clean up) leaves the
+// tree as it was before the save or as the save made it, never between.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/registry/registry.h"
+#include "tests/support/editor_run.h"
+#include "users/user_store.h"
+
+namespace {
+
+constexpr int kUsers = 2000;
+constexpr int kKills = 60;
+
+std::string usersTree() {
+    std::string t = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"" +
+                    std::to_string(kUsers) + "\"\n";
+    for (int i = 0; i < kUsers; ++i)
+        t += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\user" + std::to_string(i) +
+             "]\n\"Password\"=\"v0\"\n";
+    return t;
+}
+
+// The saved password of every user, or "" when the list is not whole.
+std::string versionOfTree() {
+    std::string cmd = std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad\\Users'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::set<std::string> seen;
+    int users = 0;
+    char line[256];
+    while (p && std::fgets(line, sizeof line, p))
+        if (std::strncmp(line, "\"Password\"=", 11) == 0) seen.insert(line), ++users;
+    if (p) ::pclose(p);
+    return users == kUsers && seen.size() == 1 ? *seen.begin() : "";
+}
+
+using KillDuringSave = EditorRun;
+
+TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
+    tree(defaultTree() + usersTree());
+    std::mt19937 random(12345);
+    int sawOld = 0, sawNew = 0;
+    std::string current = versionOfTree();
+    ASSERT_FALSE(current.empty());
+    for (int kill = 1; kill <= kKills; ++kill) {
+        platform::registry::closeHive();
+        std::string next = "\"Password\"=\"v" + std::to_string(kill) + "\"\n";
+        pid_t saver = ::fork();
+        if (saver == 0) {
+            GETUSERDATA();
+            for (auto& u : USERINFO) std::snprintf(u->password, sizeof u->password, "v%d", kill);
+            platform::registry::beginBatch();
+            FETCHUSERDATA(nullptr);
+            platform::registry::commitBatch();
+            ::_exit(0);
+        }
+        // Spread over the whole save: loading, rewriting, committing.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 120000));
+        ::kill(saver, SIGKILL);
+        int status;
+        ::waitpid(saver, &status, 0);
+        std::string after = versionOfTree();
+        ASSERT_TRUE(after == current || after == next) << "kill " << kill << " left a mixture";
+        (after == current ? sawOld : sawNew)++;
+        current = after;
+    }
+    // Both outcomes must have happened, or the kills missed the save.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+    std::printf("%d kills: %d left the old tree, %d the new one\n", kKills, sawOld, sawNew);
+}
+
+}  // namespace
