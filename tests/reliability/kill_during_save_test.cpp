@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -45,28 +46,45 @@ std::string versionOfTree() {
     return users == kUsers && seen.size() == 1 ? *seen.begin() : "";
 }
 
+// Loads the users and saves them with every password "v<round>", as Apply does.
+void save(int round) {
+    GETUSERDATA();
+    for (auto& u : USERINFO) std::snprintf(u->password, sizeof u->password, "v%d", round);
+    platform::registry::beginBatch();
+    FETCHUSERDATA(nullptr);
+    platform::registry::commitBatch();
+}
+
 using KillDuringSave = EditorRun;
 
 TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
     tree(defaultTree() + usersTree());
     std::mt19937 random(12345);
     int sawOld = 0, sawNew = 0;
+    // One save timed whole, so that the kills spread over a save on this
+    // machine, however fast it is, and a little past its end.
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(runInChild(
+                  [](void*) -> int {
+                      save(0);
+                      return 0;
+                  },
+                  nullptr),
+              0);
+    auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    long range = std::max<long>(1000, static_cast<long>(span.count() * 6 / 5));
     std::string current = versionOfTree();
-    ASSERT_FALSE(current.empty());
+    ASSERT_EQ(current, "\"Password\"=\"v0\"\n");
     for (int kill = 1; kill <= kKills; ++kill) {
         platform::registry::closeHive();
         std::string next = "\"Password\"=\"v" + std::to_string(kill) + "\"\n";
         pid_t saver = ::fork();
         if (saver == 0) {
-            GETUSERDATA();
-            for (auto& u : USERINFO) std::snprintf(u->password, sizeof u->password, "v%d", kill);
-            platform::registry::beginBatch();
-            FETCHUSERDATA(nullptr);
-            platform::registry::commitBatch();
+            save(kill);
             ::_exit(0);
         }
-        // Spread over the whole save: loading, rewriting, committing.
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 120000));
+        // Anywhere in the save: loading, rewriting, committing, or after.
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(random()) % range));
         ::kill(saver, SIGKILL);
         int status;
         ::waitpid(saver, &status, 0);
