@@ -44,6 +44,7 @@ test: build
 
 bench: build
 	$(BUILD)/bin/registry-bench
+	$(BUILD)/bin/editor-bench
 
 clean:
 	rm -rf $(BUILD)
