@@ -59,17 +59,9 @@ struct Floor {
     double read = 0, write = 0;
 };
 
-// The same rows with SQLite directly: read them all in name order, then
-// delete and insert them again in one transaction.
-Floor floorFor(const std::string& path, int n) {
-    sqlite3* db;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE user(name TEXT PRIMARY KEY COLLATE "
-                 "NOCASE, password BLOB);",
-                 nullptr, nullptr, nullptr);
+// Inserts the N users with one prepared statement.
+void insertRows(sqlite3* db, int n) {
     sqlite3_stmt* s;
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO user VALUES(?1, ?2)", -1, &s, nullptr);
     for (int i = 0; i < n; ++i) {
         char name[32], password[32];
@@ -81,6 +73,20 @@ Floor floorFor(const std::string& path, int n) {
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
+}
+
+// The same rows with SQLite directly: read them all in name order, then
+// delete and insert them again in one transaction.
+Floor floorFor(const std::string& path, int n) {
+    sqlite3* db;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE user(name TEXT PRIMARY KEY COLLATE "
+                 "NOCASE, password BLOB);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* s;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    insertRows(db, n);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 
@@ -96,17 +102,7 @@ Floor floorFor(const std::string& path, int n) {
     check(bytes > 0, "floor read");
     t0 = Clock::now();
     sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM user WHERE name >= '';", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO user VALUES(?1, ?2)", -1, &s, nullptr);
-    for (int i = 0; i < n; ++i) {
-        char name[32], password[32];
-        std::snprintf(name, sizeof name, "user%07d", i);
-        std::snprintf(password, sizeof password, "pw%07d", i);
-        sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
-        sqlite3_bind_blob(s, 2, password, static_cast<int>(std::strlen(password)), SQLITE_STATIC);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
+    insertRows(db, n);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     f.write = ms(t0, Clock::now());
     sqlite3_close(db);

@@ -36,25 +36,13 @@ const char* kTree = R"(
 [HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\staff\Members\zed]
 )";
 
-void toGroups(Script& s) {
-    s.then([](Script& s) { s.clickText("Groups"); });
-}
-
-void press(Script& s, int id) {
-    s.then([id](Script& s) {
-        ASSERT_TRUE(s.find(id)) << s.screenText();
-        SetFocus(s.find(id));
-        s.key(VK_RETURN);
-    });
-}
-
-void select(Script& s, int list, const char* name, bool combo) {
+// Selects `name` in a list box of the group editor.
+void selectListItem(Script& s, int list, const char* name) {
     s.then([=](Script& s) {
         HWND h = s.find(list);
-        UINT find = combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, set = combo ? CB_SETCURSEL : LB_SETCURSEL;
-        LRESULT at = SendMessageA(h, find, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        LRESULT at = SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
         ASSERT_GE(at, 0) << name << "\n" << s.screenText();
-        SendMessageA(h, set, static_cast<WPARAM>(at), 0);
+        SendMessageA(h, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     });
 }
 
@@ -69,64 +57,57 @@ std::vector<std::string> items(HWND list) {
     return out;
 }
 
-void ok(Script& s) {
-    s.then([](Script& s) {
-        SetFocus(s.find(LIST));
-        s.key(VK_RETURN);
-    });
-}
-
 using Groups = EditorRun;
 
 TEST_F(Groups, TheEditorShowsMembersAndHidesTheirUsers) {
     tree(defaultTree() + kTree);
-    toGroups(script_);
-    select(script_, LIST, "staff", true);
-    press(script_, EDITGROUP);
+    stepTab(script_, "Groups");
+    stepSelect(script_, LIST, "staff");
+    stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "New/Edit Group");
         EXPECT_EQ(items(s.find(MEMBERS)), (std::vector<std::string>{"bob", "zed"})) << "zed has no user, and stays";
         EXPECT_EQ(items(s.find(USERS)), (std::vector<std::string>{"alice", "carol"}));
         s.key(VK_ESCAPE);
     });
-    select(script_, LIST, "admins", true);
-    press(script_, EDITGROUP);
+    stepSelect(script_, LIST, "admins");
+    stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {
         EXPECT_EQ(items(s.find(USERS)), (std::vector<std::string>{"bob", "carol"}))
             << "the member ALICE hides the user alice";
         s.key(VK_ESCAPE);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
 }
 
 TEST_F(Groups, EditMembersDeleteAMiddleGroupAddOneAndSave) {
     tree(defaultTree() + kTree);
-    toGroups(script_);
-    select(script_, LIST, "staff", true);
-    press(script_, EDITGROUP);
-    select(script_, USERS, "carol", false);
-    press(script_, ADD);
-    select(script_, MEMBERS, "zed", false);
-    press(script_, REMOVE);
-    press(script_, IDOK);
-    select(script_, LIST, "empty", true);
-    press(script_, DELETEGROUP);
-    press(script_, NEWGROUP);
+    stepTab(script_, "Groups");
+    stepSelect(script_, LIST, "staff");
+    stepPress(script_, EDITGROUP);
+    selectListItem(script_, USERS, "carol");
+    stepPress(script_, ADD);
+    selectListItem(script_, MEMBERS, "zed");
+    stepPress(script_, REMOVE);
+    stepPress(script_, IDOK);
+    stepSelect(script_, LIST, "empty");
+    stepPress(script_, DELETEGROUP);
+    stepPress(script_, NEWGROUP);
     script_.then([](Script& s) {
         SetFocus(s.find(NAME));
         s.type("web");
         s.key(VK_RETURN);  // a group without members
     });
-    select(script_, LIST, "admins", true);
-    press(script_, EDITGROUP);
+    stepSelect(script_, LIST, "admins");
+    stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {
         SetWindowTextA(s.find(NAME), "");
         SetFocus(s.find(NAME));
         s.type(std::string(30, 'o'));  // renamed, and cut to what the loader reads
         s.key(VK_RETURN);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Groups\\" + std::string(29, 'o'), "Number of Members"), "1");
     EXPECT_EQ(value("\\Groups\\admins", "Number of Members"), "<missing>") << "the old name leaves the tree";
@@ -147,7 +128,7 @@ TEST_F(Groups, EditMembersDeleteAMiddleGroupAddOneAndSave) {
 TEST_F(Groups, BadNamesAreRefusedAndTheEmptyNameChangesNothing) {
     tree(defaultTree() + kTree);
     std::string before = exported();
-    toGroups(script_);
+    stepTab(script_, "Groups");
     struct Refusal {
         const char* name;
         const char* caption;
@@ -156,7 +137,7 @@ TEST_F(Groups, BadNamesAreRefusedAndTheEmptyNameChangesNothing) {
     for (Refusal r : {Refusal{"STAFF", "Duplicate Name", "A group of this name already exists."},
                       Refusal{"a\\b", "Incorrect Format", "Names cannot contain a backslash (\\)."},
                       Refusal{"__FunkelSkuzzy", "Incorrect Format", "This group name is reserved."}}) {
-        press(script_, NEWGROUP);
+        stepPress(script_, NEWGROUP);
         script_.then([r](Script& s) {
             SetFocus(s.find(NAME));
             s.type(r.name);
@@ -172,17 +153,17 @@ TEST_F(Groups, BadNamesAreRefusedAndTheEmptyNameChangesNothing) {
             s.key(VK_ESCAPE);
         });
     }
-    press(script_, EDITGROUP);   // nothing selected: nothing happens
-    press(script_, DELETEGROUP);
-    press(script_, NEWGROUP);
-    press(script_, IDOK);        // an empty name: closes, adds nothing
-    select(script_, LIST, "staff", true);
-    press(script_, EDITGROUP);
+    stepPress(script_, EDITGROUP);   // nothing selected: nothing happens
+    stepPress(script_, DELETEGROUP);
+    stepPress(script_, NEWGROUP);
+    stepPress(script_, IDOK);        // an empty name: closes, adds nothing
+    stepSelect(script_, LIST, "staff");
+    stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {
         SetWindowTextA(s.find(NAME), "Staff");  // its own name in another case is allowed
         s.key(VK_ESCAPE);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before);
 }
@@ -197,14 +178,14 @@ TEST_F(Groups, AGroupWithMissingMembersIsNotKeptAndTheListIsNotSaved) {
         EXPECT_EQ(s.caption(), "Registry Error");
         s.key(VK_RETURN);
     });
-    toGroups(script_);
+    stepTab(script_, "Groups");
     script_.then([](Script& s) {
         HWND list = s.find(LIST);
         EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 2) << "admins and empty loaded whole; staff did not";
         EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
         for (int id : {NEWGROUP, EDITGROUP, DELETEGROUP}) EXPECT_FALSE(s.enabled(id)) << id;
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before);
 }
@@ -214,8 +195,8 @@ TEST_F(Groups, FewerMembersCountedThanStoredLoadsThatManyAndSavesThem) {
 [HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\staff]
 "Number of Members"="1"
 )");
-    toGroups(script_);
-    ok(script_);
+    stepTab(script_, "Groups");
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     std::string out = exported();
     EXPECT_NE(out.find("staff\\Members\\bob]"), std::string::npos);
@@ -225,23 +206,23 @@ TEST_F(Groups, FewerMembersCountedThanStoredLoadsThatManyAndSavesThem) {
 TEST_F(Groups, RenamingAndDeletingUsersLeaveTheGroupsAsTheyAre) {
     tree(defaultTree() + kTree);
     script_.then([](Script& s) { s.clickText("Users"); });
-    select(script_, 105, "bob", true);
-    press(script_, 103);  // Edit User...
+    stepSelect(script_, 105, "bob");
+    stepPress(script_, 103);  // Edit User...
     script_.then([](Script& s) {
         SetWindowTextA(s.find(101), "robert");
         s.key(VK_RETURN);
     });
-    select(script_, 105, "alice", true);
-    press(script_, 101);  // Delete User
-    toGroups(script_);
-    select(script_, LIST, "staff", true);
-    press(script_, EDITGROUP);
+    stepSelect(script_, 105, "alice");
+    stepPress(script_, 101);  // Delete User
+    stepTab(script_, "Groups");
+    stepSelect(script_, LIST, "staff");
+    stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {
         EXPECT_EQ(items(s.find(MEMBERS)), (std::vector<std::string>{"bob", "zed"})) << "members keep the old name";
         EXPECT_EQ(items(s.find(USERS)), (std::vector<std::string>{"carol", "robert"}));
         s.key(VK_ESCAPE);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     std::string out = exported();
     EXPECT_NE(out.find("staff\\Members\\bob]"), std::string::npos) << out;

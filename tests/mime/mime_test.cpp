@@ -22,28 +22,6 @@ std::string mimeTree(const std::string& count, const std::string& entries) {
            "\"MIME Types\"=\"" + count + "\"\n" + entries;
 }
 
-void toMime(Script& s) {
-    s.then([](Script& s) { s.clickText("MIME"); });
-}
-
-void select(Script& s, const char* ext) {
-    s.then([=](Script& s) {
-        HWND h = s.find(LIST);
-        LRESULT at = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(ext));
-        ASSERT_GE(at, 0) << ext;
-        SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-        SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
-    });
-}
-
-void press(Script& s, int id) {
-    s.then([id](Script& s) {
-        ASSERT_TRUE(s.find(id)) << s.screenText();
-        SetFocus(s.find(id));
-        s.key(VK_RETURN);
-    });
-}
-
 void fill(Script& s, const std::string& ext, const std::string& description) {
     s.then([=](Script& s) {
         EXPECT_EQ(s.caption(), "New/Edit MIME");
@@ -54,29 +32,22 @@ void fill(Script& s, const std::string& ext, const std::string& description) {
     });
 }
 
-void ok(Script& s) {
-    s.then([](Script& s) {
-        SetFocus(s.find(LIST));
-        s.key(VK_RETURN);
-    });
-}
-
 using Mime = EditorRun;
 
 TEST_F(Mime, DescriptionsShownAndKeptAndCaseToldApart) {
     tree(defaultTree() + mimeTree("2", entry("htm", "text/html") + entry("txt", "text/plain")));
-    toMime(script_);
-    select(script_, "txt");
+    stepTab(script_, "MIME");
+    stepSelect(script_, LIST, "txt");
     script_.then([](Script& s) { EXPECT_EQ(s.text(SHOWN), "text/plain"); });
-    press(script_, EDITMIME);
+    stepPress(script_, EDITMIME);
     fill(script_, "text", "text/x-plain");
     script_.then([](Script& s) { EXPECT_EQ(s.text(SHOWN), "text/plain") << "kept after an edit"; });
-    select(script_, "htm");
-    press(script_, DELETEMIME);
+    stepSelect(script_, LIST, "htm");
+    stepPress(script_, DELETEMIME);
     script_.then([](Script& s) { EXPECT_EQ(s.text(SHOWN), "text/html") << "kept after a delete"; });
-    press(script_, EDITMIME);  // nothing selected: nothing happens
-    press(script_, DELETEMIME);
-    ok(script_);
+    stepPress(script_, EDITMIME);  // nothing selected: nothing happens
+    stepPress(script_, DELETEMIME);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\MIME", "MIME Types"), "1");
     EXPECT_EQ(value("\\MIME\\text", "MIME Description"), "text/x-plain");
@@ -86,14 +57,14 @@ TEST_F(Mime, DescriptionsShownAndKeptAndCaseToldApart) {
 
 TEST_F(Mime, EmptyFieldsChangeNothingBlanksAndLongTextsAreTaken) {
     tree(defaultTree() + mimeTree("1", entry("htm", "text/html")));
-    toMime(script_);
-    press(script_, NEWMIME);
+    stepTab(script_, "MIME");
+    stepPress(script_, NEWMIME);
     fill(script_, "css", "");  // a field empty: closes, adds nothing
-    press(script_, NEWMIME);
+    stepPress(script_, NEWMIME);
     fill(script_, " ", " ");   // blanks are text
-    press(script_, NEWMIME);
+    stepPress(script_, NEWMIME);
     fill(script_, "abcdefgh", std::string(130, 'd'));
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\MIME", "MIME Types"), "3");
     EXPECT_EQ(value("\\MIME\\ ", "MIME Description"), " ");
@@ -105,7 +76,7 @@ TEST_F(Mime, EmptyFieldsChangeNothingBlanksAndLongTextsAreTaken) {
 TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
     tree(defaultTree() + mimeTree("2", entry("htm", "text/html") + entry("html", "text/html")));
     std::string before = exported();
-    toMime(script_);
+    stepTab(script_, "MIME");
     struct Refusal {
         const char* ext;
         const char* caption;
@@ -114,7 +85,7 @@ TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
     for (Refusal r : {Refusal{"HTM", "Duplicate Extension", "This extension already has a MIME type."},
                       Refusal{"HTMLX", "Duplicate Extension", "This extension already has a MIME type."},  // as stored: HTML
                       Refusal{"a\\b", "Incorrect Format", "Extensions cannot contain a backslash (\\)."}}) {
-        press(script_, NEWMIME);
+        stepPress(script_, NEWMIME);
         fill(script_, r.ext, "x/y");
         script_.then([r](Script& s) {
             EXPECT_EQ(s.caption(), r.caption) << r.ext;
@@ -126,10 +97,10 @@ TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
             s.key(VK_ESCAPE);
         });
     }
-    select(script_, "htm");
-    press(script_, EDITMIME);
+    stepSelect(script_, LIST, "htm");
+    stepPress(script_, EDITMIME);
     fill(script_, "HTM", "text/html");  // its own extension in another case
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\MIME\\HTM", "MIME Description"), "text/html");
     EXPECT_EQ(value("\\MIME", "MIME Types"), "2");
@@ -137,10 +108,10 @@ TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
 
 TEST_F(Mime, TheLastEntryDeletedIsSavedAsZero) {
     tree(defaultTree() + mimeTree("1", entry("htm", "text/html")));
-    toMime(script_);
-    select(script_, "htm");
-    press(script_, DELETEMIME);
-    ok(script_);
+    stepTab(script_, "MIME");
+    stepSelect(script_, LIST, "htm");
+    stepPress(script_, DELETEMIME);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\MIME", "MIME Types"), "0");
     EXPECT_EQ(exported().find("MIME\\htm"), std::string::npos);
@@ -170,13 +141,13 @@ TEST_P(BrokenMime, IsShownAsLoadedAndLeftAsStored) {
         EXPECT_EQ(s.caption(), "Registry Error");
         s.key(VK_RETURN);
     });
-    toMime(script_);
+    stepTab(script_, "MIME");
     script_.then([b](Script& s) {
         EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCOUNT, 0, 0), b.loaded) << b.name;
         EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
         for (int id : {NEWMIME, EDITMIME, DELETEMIME}) EXPECT_FALSE(s.enabled(id)) << id;
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before);
 }

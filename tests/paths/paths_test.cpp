@@ -36,36 +36,6 @@ std::string three() {
            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\Admins\\Members]\n";
 }
 
-void toPaths(Script& s) {
-    s.then([](Script& s) { s.clickText("Paths"); });
-}
-
-void select(Script& s, const char* path) {
-    s.then([=](Script& s) {
-        HWND h = s.find(LIST);
-        LRESULT at = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(path));
-        ASSERT_GE(at, 0) << path;
-        // As a click on the item does: select, and the page hears of it.
-        SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-        SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
-    });
-}
-
-void press(Script& s, int id) {
-    s.then([id](Script& s) {
-        ASSERT_TRUE(s.find(id)) << s.screenText();
-        SetFocus(s.find(id));
-        s.key(VK_RETURN);
-    });
-}
-
-void ok(Script& s) {
-    s.then([](Script& s) {
-        SetFocus(s.find(LIST));
-        s.key(VK_RETURN);
-    });
-}
-
 std::vector<std::string> values(Script& s) {
     std::vector<std::string> v;
     for (int id = 105; id <= 109; ++id) v.push_back(s.text(id));
@@ -87,27 +57,27 @@ using Paths = EditorRun;
 
 TEST_F(Paths, TheValueFieldsOfASelectedMapping) {
     tree(defaultTree() + three());
-    toPaths(script_);
-    select(script_, "/cgi-bin");
+    stepTab(script_, "Paths");
+    stepSelect(script_, LIST, "/cgi-bin");
     script_.then([](Script& s) {
         EXPECT_EQ(values(s), (std::vector<std::string>{"/srv/cgi", "CGI", "Yes", "Anyone", "Class C Subnet"}));
     });
-    select(script_, "/");
+    stepSelect(script_, LIST, "/");
     script_.then([](Script& s) {
         EXPECT_EQ(values(s), (std::vector<std::string>{"/var/www", "Normal", "No", "Anyone", "Anywhere"}));
     });
-    select(script_, "/private");
+    stepSelect(script_, LIST, "/private");
     script_.then([](Script& s) {
         EXPECT_EQ(s.text(109), "Anywhere") << "a location of fewer than ten characters shows as Anywhere";
     });
-    press(script_, DELETEPATH);
+    stepPress(script_, DELETEPATH);
     script_.then([](Script& s) {
         EXPECT_EQ(s.text(105), "/srv/private") << "the values stay after the delete";
         EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCURSEL, 0, 0), CB_ERR);
     });
-    press(script_, EDITPATH);    // nothing selected now: nothing happens
-    press(script_, DELETEPATH);
-    ok(script_);
+    stepPress(script_, EDITPATH);    // nothing selected now: nothing happens
+    stepPress(script_, DELETEPATH);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "2");
     EXPECT_EQ(value("\\Directory Mappings\\/private", "Local Directory"), "<missing>");
@@ -117,9 +87,9 @@ TEST_F(Paths, TheValueFieldsOfASelectedMapping) {
 
 TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
     tree(defaultTree() + three());
-    toPaths(script_);
-    select(script_, "/private");
-    press(script_, EDITPATH);
+    stepTab(script_, "Paths");
+    stepSelect(script_, LIST, "/private");
+    stepPress(script_, EDITPATH);
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "New/Edit Paths");
         EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Admins", "Anyone", "bob"}));
@@ -131,8 +101,8 @@ TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
         EXPECT_EQ(s.text(LOCAL), "/srv/private");
         s.key(VK_ESCAPE);
     });
-    select(script_, "/cgi-bin");
-    press(script_, EDITPATH);
+    stepSelect(script_, LIST, "/cgi-bin");
+    stepPress(script_, EDITPATH);
     script_.then([](Script& s) {
         EXPECT_EQ(IsDlgButtonChecked(s.active(), CGI), 1u);
         EXPECT_EQ(IsDlgButtonChecked(s.active(), NONE), 0u);
@@ -146,7 +116,7 @@ TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
         s.type("2");  // renamed to /cgi-bin2
         s.key(VK_RETURN);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Directory Mappings\\/cgi-bin", "Scripting"), "<missing>") << "no subkey under the old path";
     EXPECT_EQ(value("\\Directory Mappings\\/cgi-bin2", "Scripting"), "None");
@@ -177,8 +147,8 @@ TEST_P(PathRefusals, AreSaidAndTheEditorStays) {
     const Refusal& r = GetParam();
     tree(defaultTree() + three());
     std::string before = exported();
-    toPaths(script_);
-    press(script_, NEWPATH);
+    stepTab(script_, "Paths");
+    stepPress(script_, NEWPATH);
     script_.then([r](Script& s) {
         SetDlgItemTextA(s.active(), LOCAL, r.local);
         SetDlgItemTextA(s.active(), HTTP, r.http);
@@ -195,7 +165,7 @@ TEST_P(PathRefusals, AreSaidAndTheEditorStays) {
         EXPECT_EQ(s.text(HTTP), r.http) << "with everything as typed";
         s.key(VK_ESCAPE);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before);
 }
@@ -206,15 +176,15 @@ INSTANTIATE_TEST_SUITE_P(Editor, PathRefusals, ::testing::ValuesIn(kRefusals),
 TEST_F(Paths, ANewPathIsCutTo49AndTheCountKeepsItsTextUntilAChange) {
     tree(defaultTree() + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
                          "\"Number of Directories\"=\"01\"\n");
-    toPaths(script_);
-    press(script_, NEWPATH);
+    stepTab(script_, "Paths");
+    stepPress(script_, NEWPATH);
     script_.then([](Script& s) {
         SetDlgItemTextA(s.active(), LOCAL, "/srv/long");
         SetDlgItemTextA(s.active(), HTTP, ("/" + std::string(59, 'x')).c_str());
         SetFocus(s.find(LOCAL));
         s.key(VK_RETURN);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     std::string cut = "/" + std::string(48, 'x');
     EXPECT_EQ(value("\\Directory Mappings\\" + cut, "Local Directory"), "/srv/long");
@@ -228,16 +198,16 @@ TEST_F(Paths, ACountOf03IsWrittenBackUnchanged) {
                          "\"Number of Directories\"=\"03\"\n" +
          mapping("/a", "/a", "0", "None", "Anyone", "Anywhere") + mapping("/b", "/b", "0", "None", "Anyone", "Anywhere") +
          mapping("/c", "/c", "0", "None", "Anyone", "Anywhere"));
-    toPaths(script_);
-    ok(script_);
+    stepTab(script_, "Paths");
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "03");
 }
 
 TEST_F(Paths, TheFolderBrowserFillsTheLocalPathAndCancelledLeavesIt) {
     tree(defaultTree() + three());
-    toPaths(script_);
-    press(script_, NEWPATH);
+    stepTab(script_, "Paths");
+    stepPress(script_, NEWPATH);
     script_.then([](Script& s) {
         SetDlgItemTextA(s.active(), LOCAL, "/kept");
         SetFocus(s.find(BROWSE));
@@ -261,7 +231,7 @@ TEST_F(Paths, TheFolderBrowserFillsTheLocalPathAndCancelledLeavesIt) {
         EXPECT_EQ(s.text(LOCAL), "/tmp");
         s.key(VK_ESCAPE);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
 }
 
@@ -290,13 +260,13 @@ TEST_P(BrokenPaths, AreShownAsLoadedAndLeftAsStored) {
         EXPECT_EQ(s.caption(), "Registry Error");
         s.key(VK_RETURN);
     });
-    toPaths(script_);
+    stepTab(script_, "Paths");
     script_.then([b](Script& s) {
         EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCOUNT, 0, 0), b.loaded) << b.name;
         EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
         for (int id : {NEWPATH, EDITPATH, DELETEPATH}) EXPECT_FALSE(s.enabled(id)) << id;
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before);
 }
@@ -354,14 +324,14 @@ TEST_F(PathsWho, ADeletedGroupIsNotOfferedAndAStaleUserTakesTheFirstItem) {
         s.key(VK_RETURN);  // Delete Group
     });
     script_.then([](Script& s) { s.clickText("Paths"); });
-    select(script_, "/private");
-    press(script_, EDITPATH);
+    stepSelect(script_, LIST, "/private");
+    stepPress(script_, EDITPATH);
     script_.then([](Script& s) {
         EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Anyone", "bob"})) << "no deleted group";
         EXPECT_EQ(s.text(WHO), "Anyone") << "a user that is gone selects the first item";
         s.key(VK_ESCAPE);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Directory Mappings\\/private", "Authorized User"), "gone") << "mappings keep the name";
 }

@@ -14,21 +14,12 @@
 #include "platform/registry/registry.h"
 #include "settings/kelvad_data.h"
 #include "tests/support/editor_run.h"
+#include "tests/reliability/user_list.h"
 #include "users/user_store.h"
 
 namespace {
 
-constexpr int kUsers = 2000;
 constexpr int kRounds = 25;
-
-std::string usersTree() {
-    std::string t = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"" +
-                    std::to_string(kUsers) + "\"\n";
-    for (int i = 0; i < kUsers; ++i)
-        t += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\user" + std::to_string(i) +
-             "]\n\"Password\"=\"v0\"\n";
-    return t;
-}
 
 // Saves the list `kRounds` times, as Apply would: all passwords "v<round>".
 int saveRounds() {
@@ -60,22 +51,9 @@ TEST_F(ConcurrentReader, SeesOnlyWholeSaves) {
         if (done) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
         }
-        std::string cmd = std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad\\Users'";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::set<std::string> seen;
-        int users = 0;
-        char line[256];
-        while (std::fgets(line, sizeof line, p)) {
-            if (std::strncmp(line, "\"Password\"=", 11) == 0) {
-                seen.insert(line);
-                ++users;
-            }
-        }
-        ASSERT_EQ(::pclose(p), 0);
-        ASSERT_EQ(users, kUsers) << "a read saw a list being rewritten";
-        ASSERT_EQ(seen.size(), 1u) << "a read mixed two saves";
-        versions.insert(*seen.begin());
+        std::string version = savedVersion(KELVAD_REG_BINARY);
+        ASSERT_FALSE(version.empty()) << "a read saw part of a save, or two saves mixed";
+        versions.insert(version);
         ++reads;
     }
     EXPECT_GT(versions.size(), 2u) << "the reads should have overlapped the saves (" << reads << " reads)";

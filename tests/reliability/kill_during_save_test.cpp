@@ -17,34 +17,12 @@
 
 #include "platform/registry/registry.h"
 #include "tests/support/editor_run.h"
+#include "tests/reliability/user_list.h"
 #include "users/user_store.h"
 
 namespace {
 
-constexpr int kUsers = 2000;
 constexpr int kKills = 60;
-
-std::string usersTree() {
-    std::string t = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"" +
-                    std::to_string(kUsers) + "\"\n";
-    for (int i = 0; i < kUsers; ++i)
-        t += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\user" + std::to_string(i) +
-             "]\n\"Password\"=\"v0\"\n";
-    return t;
-}
-
-// The saved password of every user, or "" when the list is not whole.
-std::string versionOfTree() {
-    std::string cmd = std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad\\Users'";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::set<std::string> seen;
-    int users = 0;
-    char line[256];
-    while (p && std::fgets(line, sizeof line, p))
-        if (std::strncmp(line, "\"Password\"=", 11) == 0) seen.insert(line), ++users;
-    if (p) ::pclose(p);
-    return users == kUsers && seen.size() == 1 ? *seen.begin() : "";
-}
 
 // Loads the users and saves them with every password "v<round>", as Apply does.
 void save(int round) {
@@ -73,7 +51,7 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
               0);
     auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     long range = std::max<long>(1000, static_cast<long>(span.count() * 6 / 5));
-    std::string current = versionOfTree();
+    std::string current = savedVersion(KELVAD_REG_BINARY);
     ASSERT_EQ(current, "\"Password\"=\"v0\"\n");
     for (int kill = 1; kill <= kKills; ++kill) {
         platform::registry::closeHive();
@@ -88,7 +66,7 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
         ::kill(saver, SIGKILL);
         int status;
         ::waitpid(saver, &status, 0);
-        std::string after = versionOfTree();
+        std::string after = savedVersion(KELVAD_REG_BINARY);
         ASSERT_TRUE(after == current || after == next) << "kill " << kill << " left a mixture";
         (after == current ? sawOld : sawNew)++;
         current = after;

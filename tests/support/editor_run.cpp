@@ -79,6 +79,36 @@ std::string EditorRun::value(const std::string& key, const std::string& name) {
     return e == ERROR_SUCCESS ? std::string(buf, size) : "<missing>";
 }
 
+void stepTab(Script& s, const char* tab) {
+    std::string t = tab;
+    s.then([t](Script& s) { s.clickText(t); });
+}
+
+void stepPress(Script& s, int id) {
+    s.then([id](Script& s) {
+        ASSERT_TRUE(s.find(id)) << "no control " << id << "\n" << s.screenText();
+        SetFocus(s.find(id));
+        s.key(VK_RETURN);
+    });
+}
+
+void stepSelect(Script& s, int list, const std::string& text) {
+    s.then([list, text](Script& s) {
+        HWND h = s.find(list);
+        LRESULT at = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        ASSERT_GE(at, 0) << text << "\n" << s.screenText();
+        SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+    });
+}
+
+void stepOk(Script& s, int focus) {
+    s.then([focus](Script& s) {
+        SetFocus(s.find(focus));
+        s.key(VK_RETURN);
+    });
+}
+
 std::string defaultTree() {
     std::ifstream in(KELVAD_SOURCE_DIR "/resources/default.reg");
     std::stringstream s;

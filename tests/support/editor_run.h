@@ -26,5 +26,15 @@ protected:
     Script script_;
 };
 
+// Steps of the list pages' tests, queued on `s`.
+// Opens the page whose tab shows `tab`.
+void stepTab(Script& s, const char* tab);
+// Presses button `id` of the dialog shown, by the keyboard.
+void stepPress(Script& s, int id);
+// Selects the item `text` of combo `list` as a click does (the page hears of it).
+void stepSelect(Script& s, int list, const std::string& text);
+// The sheet's OK, from control `focus` of the page.
+void stepOk(Script& s, int focus);
+
 // The default tree of a fresh install, as .reg text without its header.
 std::string defaultTree();

@@ -26,27 +26,6 @@ const char* kThree = R"(
 )";
 
 // Steps: go to the Users page.
-void toUsers(Script& s) {
-    s.then([](Script& s) { s.clickText("Users"); });
-}
-
-void press(Script& s, int id) {
-    s.then([id](Script& s) {
-        ASSERT_TRUE(s.find(id)) << s.screenText();
-        SetFocus(s.find(id));
-        s.key(VK_RETURN);
-    });
-}
-
-void select(Script& s, const char* name) {
-    s.then([name](Script& s) {
-        HWND list = s.find(LIST);
-        LRESULT at = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
-        ASSERT_GE(at, 0) << name;
-        SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    });
-}
-
 // In the editor: type a name and a password, then OK.
 void fill(Script& s, const std::string& name, const std::string& password, bool clear = false) {
     s.then([=](Script& s) {
@@ -60,28 +39,21 @@ void fill(Script& s, const std::string& name, const std::string& password, bool 
     });
 }
 
-void ok(Script& s) {
-    s.then([](Script& s) {
-        SetFocus(s.find(LIST));
-        s.key(VK_RETURN);  // the sheet's OK
-    });
-}
-
 using Users = EditorRun;
 
 TEST_F(Users, NewEditRenameAndDeleteTheFirstOfThree) {
     tree(defaultTree() + kThree);
-    toUsers(script_);
+    stepTab(script_, "Users");
     script_.then([](Script& s) {
         for (const char* n : {"alice", "bob", "carol"}) EXPECT_TRUE(s.shows(n)) << n << "\n" << s.screenText();
     });
-    press(script_, NEWUSER);
+    stepPress(script_, NEWUSER);
     fill(script_, "dave", "d4");
-    select(script_, "bob");
-    press(script_, EDITUSER);
+    stepSelect(script_, LIST, "bob");
+    stepPress(script_, EDITUSER);
     fill(script_, "robert", "r5", true);  // renamed, and a new password
-    select(script_, "alice");
-    press(script_, DELETEUSER);
+    stepSelect(script_, LIST, "alice");
+    stepPress(script_, DELETEUSER);
     script_.then([](Script& s) {
         auto listed = [&](const char* n) {
             return SendMessageA(s.find(LIST), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -92,7 +64,7 @@ TEST_F(Users, NewEditRenameAndDeleteTheFirstOfThree) {
         EXPECT_TRUE(listed("robert"));
         EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCOUNT, 0, 0), 3);
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Users", "Number of Users"), "3");
     EXPECT_EQ(value("\\Users\\robert", "Password"), "r5");
@@ -106,25 +78,25 @@ TEST_F(Users, NewEditRenameAndDeleteTheFirstOfThree) {
 TEST_F(Users, EditAndDeleteWithNothingSelectedAndTheEmptyNameChangeNothing) {
     tree(defaultTree() + kThree);
     std::string before = exported();
-    toUsers(script_);
-    press(script_, EDITUSER);   // nothing selected: no editor
-    press(script_, DELETEUSER);
-    press(script_, NEWUSER);
+    stepTab(script_, "Users");
+    stepPress(script_, EDITUSER);   // nothing selected: no editor
+    stepPress(script_, DELETEUSER);
+    stepPress(script_, NEWUSER);
     script_.then([](Script& s) { s.key(VK_RETURN); });  // OK with an empty name: closes, adds nothing
-    select(script_, "bob");
-    press(script_, EDITUSER);
+    stepSelect(script_, LIST, "bob");
+    stepPress(script_, EDITUSER);
     script_.then([](Script& s) {
         SetWindowTextA(s.find(101), "");
         s.key(VK_RETURN);  // an edited user with its name emptied stays as it was
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before);
 }
 
 TEST_F(Users, NamesAreCutToWhatTheLoaderReadsAndBadOnesRefused) {
     tree(defaultTree() + kThree);
-    toUsers(script_);
+    stepTab(script_, "Users");
     struct Refusal {
         const char* name;
         const char* caption;
@@ -132,7 +104,7 @@ TEST_F(Users, NamesAreCutToWhatTheLoaderReadsAndBadOnesRefused) {
     };
     for (Refusal r : {Refusal{"BOB", "Duplicate Name", "A user of this name already exists."},
                       Refusal{"a\\b", "Incorrect Format", "Names cannot contain a backslash (\\)."}}) {
-        press(script_, NEWUSER);
+        stepPress(script_, NEWUSER);
         script_.then([r](Script& s) {
             s.type(r.name);
             s.key(VK_RETURN);
@@ -148,12 +120,12 @@ TEST_F(Users, NamesAreCutToWhatTheLoaderReadsAndBadOnesRefused) {
             s.key(VK_ESCAPE);
         });
     }
-    select(script_, "bob");
-    press(script_, EDITUSER);
+    stepSelect(script_, LIST, "bob");
+    stepPress(script_, EDITUSER);
     fill(script_, "", "", false);  // OK unchanged: its own name is no duplicate
-    press(script_, NEWUSER);
+    stepPress(script_, NEWUSER);
     fill(script_, std::string(30, 'x'), std::string(35, 'p'));
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Users\\" + std::string(29, 'x'), "Password"), std::string(30, 'p'));
     EXPECT_EQ(value("\\Users", "Number of Users"), "4");
@@ -172,13 +144,13 @@ TEST_F(Users, APartlyLoadedListIsShownButNeitherChangedNorSaved) {
         EXPECT_EQ(s.caption(), "Registry Error");
         s.key(VK_RETURN);
     });
-    toUsers(script_);
+    stepTab(script_, "Users");
     script_.then([](Script& s) {
         EXPECT_TRUE(s.shows("alice")) << s.screenText();
         EXPECT_TRUE(s.shows("could not be read completely")) << s.screenText();
         for (int id : {NEWUSER, EDITUSER, DELETEUSER}) EXPECT_FALSE(s.enabled(id)) << id;
     });
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before) << "the stored list stays exactly as it was";
 }
@@ -189,10 +161,10 @@ TEST_F(Users, AMissingKeyStartsEmptyAndASaveCreatesIt) {
         EXPECT_EQ(s.caption(), "Registry Error");
         s.key(VK_RETURN);
     });
-    toUsers(script_);
-    press(script_, NEWUSER);
+    stepTab(script_, "Users");
+    stepPress(script_, NEWUSER);
     fill(script_, "erin", "");
-    ok(script_);
+    stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Users", "Number of Users"), "1");
     EXPECT_EQ(value("\\Users\\erin", "Password"), "");
