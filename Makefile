@@ -1,14 +1,22 @@
 # Kelvad configuration editor: the commands a developer types.
 #   make run    install what is missing, build, seed the hive, start
 #   make test   install what is missing, build, run every test (twice: the
-#               second build has the address and undefined-behaviour sanitizers)
+#               second build has the address and undefined-behaviour sanitizers),
+#               then a short run of each fuzz target (a third build, with clang)
+#   make fuzz   a longer run of the fuzz targets: FUZZTIME seconds, FUZZJOBS
+#               processes each
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build pkg-config libsqlite3-dev libncurses-dev \
-            googletest libgtest-dev libgmock-dev libbenchmark-dev tmux
+            googletest libgtest-dev libgmock-dev libbenchmark-dev tmux \
+            clang libclang-rt-14-dev
 
-.PHONY: deps build run test bench clean
+FUZZ     ?= $(BUILD)-fuzz
+FUZZTIME ?= 60
+FUZZJOBS ?= 1
+
+.PHONY: deps build run test bench clean fuzz-build fuzz
 
 # Installs the missing packages when run as root; otherwise says how.
 deps:
@@ -41,10 +49,22 @@ test: build
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZTIME=60 FUZZJOBS=1
+
+# The libFuzzer targets of tests/fuzz, built with clang in a folder of their
+# own; only they and what they link are built.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKELVAD_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS) --target reg_import_fuzz loaders_fuzz
+
+# Every seed once, then FUZZTIME seconds of each target on a copy of its
+# seeds in $(FUZZ)/fuzz/corpus/; a crash or a sanitizer report fails it.
+fuzz: fuzz-build
+	tests/fuzz/run.sh $(FUZZ) $(FUZZTIME) $(FUZZJOBS)
 
 bench: build
 	$(BUILD)/bin/registry-bench
 	$(BUILD)/bin/editor-bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ)

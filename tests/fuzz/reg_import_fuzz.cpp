@@ -1,0 +1,55 @@
+// Fuzz target: the input is the bytes of a .reg file, imported into a fresh
+// hive as `kelvad-reg import FILE` does. Besides no crash and no sanitizer
+// report, an import that succeeds must round-trip as the tool promises:
+// export the whole hive, import that into another fresh hive, export again,
+// and the two exports are the same bytes; the UTF-16LE export of the second
+// hive, imported into a third, exports the same bytes too. (A key or value
+// name holding a CR, which a .reg line can carry but no export can write,
+// makes the export fail, as the tool says it does: no round trip then.)
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tests/fuzz/scratch.h"
+
+namespace {
+
+// `again` is null when the second export failed.
+[[noreturn]] void mismatch(const char* what, const std::string& first, const std::string* again) {
+    std::fprintf(stderr, "reg_import_fuzz: %s\n--- first export ---\n%s\n--- again ---\n%s\n", what, first.c_str(),
+                 again ? again->c_str() : "<the export failed>");
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Scratch scratch;
+    writeFile(scratch.path("input.reg"), std::string_view(reinterpret_cast<const char*>(data), size));
+
+    scratch.useHive("first.db");
+    if (!importFile(scratch.path("input.reg"))) return 0;  // refused: nothing more to hold it to
+    std::optional<std::string> first = exportKey("HKEY_LOCAL_MACHINE", scratch.path("first.reg"));
+    if (!first) {
+        if (namesHoldLineBreak("")) return 0;  // a name no .reg line can hold: the export refuses it, as it says
+        mismatch("the import succeeded but its export failed", "", nullptr);
+    }
+
+    scratch.useHive("second.db");
+    if (!importFile(scratch.path("first.reg"))) mismatch("the export does not import", *first, nullptr);
+    std::optional<std::string> second = exportKey("HKEY_LOCAL_MACHINE", scratch.path("second.reg"));
+    if (second != first) mismatch("export, import, export changed the text", *first, second ? &*second : nullptr);
+
+    std::optional<std::string> wide = exportKey("HKEY_LOCAL_MACHINE", scratch.path("wide.reg"), true);
+    if (!wide) mismatch("the UTF-16LE export failed", *first, nullptr);
+    scratch.useHive("third.db");
+    if (!importFile(scratch.path("wide.reg"))) mismatch("the UTF-16LE export does not import", *first, nullptr);
+    std::optional<std::string> third = exportKey("HKEY_LOCAL_MACHINE", scratch.path("third.reg"));
+    if (third != first) mismatch("the UTF-16LE round trip changed the text", *first, third ? &*third : nullptr);
+    return 0;
+}
