@@ -20,12 +20,16 @@ void closeAll(std::initializer_list<HKEY> keys) {
         if (k) RegCloseKey(k);
 }
 
-// The load stopped: the groups read completely stay, and are counted.
+long liveGroups() {
+    return static_cast<long>(std::count_if(GROUPINFO.begin(), GROUPINFO.end(), LIVEGROUP));
+}
+
+// The load stopped: the groups read completely stay, and the live ones are counted.
 void stop(std::initializer_list<HKEY> open) {
     closeAll(open);
     REGISTRYERROR();
     INCOMPLETE = LISTKEYEXISTS(GROUPSKEY);
-    SETGROUPCOUNT(static_cast<long>(GROUPINFO.size()));
+    SETGROUPCOUNT(liveGroups());
 }
 
 }  // namespace
@@ -88,6 +92,10 @@ void GETGROUPSDATA() {
         GROUPINFO.push_back(std::move(g));
     }
     RegCloseKey(groups);
+    // A stored group named as the deleted-group marker is passed over like a
+    // deleted one, and the save leaves it out: the count is of live groups
+    // only, or the saved count would be one more than the groups written.
+    if (long marked = static_cast<long>(GROUPINFO.size()) - liveGroups()) SETGROUPCOUNT(GROUPCOUNT() - marked);
 }
 
 void FETCHGROUPDATA(HWND) {

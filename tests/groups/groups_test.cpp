@@ -203,6 +203,29 @@ TEST_F(Groups, FewerMembersCountedThanStoredLoadsThatManyAndSavesThem) {
     EXPECT_EQ(out.find("staff\\Members\\zed"), std::string::npos) << "the member past the count is dropped";
 }
 
+// A stored group named as the deleted-group marker is passed over, and the
+// save must not count it: a count one over the groups written would make
+// the next start fail on the list.
+TEST_F(Groups, AStoredGroupNamedAsTheMarkerIsPassedOverAndNotCounted) {
+    tree(defaultTree() + kTree + R"(
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups]
+"Number of Groups"="4"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\__FunkelSkuzzy]
+"Number of Members"="0"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\__FunkelSkuzzy\Members]
+)");
+    stepTab(script_, "Groups");
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.shows("staff")) << s.screenText();
+        EXPECT_FALSE(s.shows("__FunkelSkuzzy")) << s.screenText();
+    });
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Groups", "Number of Groups"), "3");
+    EXPECT_EQ(value("\\Groups\\__FunkelSkuzzy", "Number of Members"), "<missing>");
+    EXPECT_TRUE(loadsWithoutMessage()) << "the saved tree loads again";
+}
+
 TEST_F(Groups, RenamingAndDeletingUsersLeaveTheGroupsAsTheyAre) {
     tree(defaultTree() + kTree);
     script_.then([](Script& s) { s.clickText("Users"); });
