@@ -1,6 +1,7 @@
 // Open key handles: what an HKEY stands for while it is open.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct OpenKey {
     Stamp listedAt;
     std::vector<std::string> names;
     std::vector<KeyId> ids;
+    // The index enumerated last: the subkey a loader opens next.
+    size_t lastEnumerated = SIZE_MAX;
 };
 
 // Finds the key behind a handle: HKEY_LOCAL_MACHINE, or one made by add().

@@ -91,11 +91,17 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
     KeyId at = from->id;
     size_t i = 0;
     if (!names.empty() && from->listed && store().stamp().sameLists(from->listedAt)) {
-        auto it = std::lower_bound(from->names.begin(), from->names.end(), names[0],
-                                   [](const std::string& a, std::string_view b) { return compareNoCase(a, b) < 0; });
-        if (it != from->names.end() && compareNoCase(*it, names[0]) == 0) {
-            at = from->ids[static_cast<size_t>(it - from->names.begin())];
+        size_t last = from->lastEnumerated;
+        if (last < from->names.size() && compareNoCase(from->names[last], names[0]) == 0) {
+            at = from->ids[last];
             i = 1;
+        } else {
+            auto it = std::lower_bound(from->names.begin(), from->names.end(), names[0],
+                                       [](const std::string& a, std::string_view b) { return compareNoCase(a, b) < 0; });
+            if (it != from->names.end() && compareNoCase(*it, names[0]) == 0) {
+                at = from->ids[static_cast<size_t>(it - from->names.begin())];
+                i = 1;
+            }
         }
     }
     for (; i < names.size(); ++i) {
@@ -246,6 +252,7 @@ LONG RegEnumKeyExAImpl(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName
     if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
     if (LONG e = listing(k)) return e;
     if (dwIndex >= k->names.size()) return ERROR_NO_MORE_ITEMS;
+    k->lastEnumerated = dwIndex;
     const std::string& n = k->names[dwIndex];
     if (n.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
     std::memcpy(lpName, n.data(), n.size());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -95,6 +96,8 @@ struct Store::Statements {
     sqlite3_stmt* setValue = nullptr;
     sqlite3_stmt* deleteValue = nullptr;
     sqlite3_stmt* values = nullptr;
+    sqlite3_stmt* childValues = nullptr;
+    sqlite3_stmt* valuesBetween = nullptr;
     struct Level {
         sqlite3_stmt* values = nullptr;        // delete the values of the level's keys
         sqlite3_stmt* noteChildren = nullptr;  // their children become the other level
@@ -131,6 +134,10 @@ struct Store::Statements {
              "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data"},
             {&deleteValue, "DELETE FROM value WHERE key = ?1 AND name = ?2"},
             {&values, "SELECT name, type, data FROM value WHERE key = ?1 ORDER BY id"},
+            {&childValues,
+             "SELECT v.key, v.name, v.type, v.data FROM key k JOIN value v ON v.key = k.id "
+             "WHERE k.parent = ?1"},
+            {&valuesBetween, "SELECT key, name, type, data FROM value WHERE key BETWEEN ?1 AND ?2"},
             // A subtree goes one level at a time: the level's values, then
             // its children are noted as the next level and removed in the
             // order of the (parent, name) index, as a plain range delete does.
@@ -158,7 +165,7 @@ struct Store::Statements {
     }
 
     ~Statements() {
-        for (sqlite3_stmt* s : {child, insertKey, nextId, raiseDeleted, exists, children, readValue, setValue, deleteValue, values,
+        for (sqlite3_stmt* s : {child, insertKey, nextId, raiseDeleted, exists, children, readValue, setValue, deleteValue, values, childValues, valuesBetween,
                                 level[0].values, level[0].noteChildren, level[0].children, level[0].clear,
                                 level[1].values, level[1].noteChildren, level[1].children, level[1].clear,
                                 noteTop, deleteKey, beginWrite, beginRead, startRead, commit,
@@ -180,6 +187,7 @@ Store::~Store() {
 
 void Store::disconnect() {
     endReads();
+    forgetChildValues();
     delete st_;
     st_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
@@ -299,6 +307,13 @@ LONG Store::readScope() {
     if (readTxn_ && now - readSince_ > kReadGrouping) endReads();
     if (!readTxn_) {
         if (LONG e = exec(st_->beginRead)) return e;
+        // BEGIN alone takes no snapshot; the first read does. From then on
+        // the file's data version cannot move until the transaction ends.
+        if (LONG e = exec(st_->startRead)) {
+            exec(st_->rollback);
+            return e;
+        }
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &readVersion_);
         readTxn_ = true;
         readSince_ = now;
     }
@@ -318,7 +333,9 @@ LONG Store::connectIfPresent() {
 }
 
 bool Store::writable() {
-    if (db_ && !readOnly_) return true;
+    // A connection opened for writing goes on writing after the file has
+    // been made read-only: ask again before a transaction begins.
+    if (db_ && !readOnly_) return !sqlite3_get_autocommit(db_) || ::access(path_.c_str(), W_OK) == 0;
     if (!db_) return fileExists(path_) ? ::access(path_.c_str(), W_OK) == 0 : creatable();
     // Read-only connection: the file may have been made writable since.
     if (batch_ || snapshot_ || ::access(path_.c_str(), W_OK) != 0) return false;
@@ -330,7 +347,8 @@ Stamp Store::stamp() {
     Stamp s;
     s.changed = changed_;
     s.removed = removed_;
-    if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &s.external);
+    if (readTxn_) s.external = readVersion_;
+    else if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &s.external);
     return s;
 }
 
@@ -379,12 +397,100 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
                          static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
         if (ids) ids->push_back(sqlite3_column_int64(u.s, 1));
     }
-    return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (ids && childValues_.parent != parent) {
+        forgetChildValues();
+        childValues_.parent = parent;
+        childValues_.external = stamp().external;
+        childValues_.ids = *ids;
+        if (!std::is_sorted(childValues_.ids.begin(), childValues_.ids.end()))
+            std::sort(childValues_.ids.begin(), childValues_.ids.end());
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
+    ChildValues& c = childValues_;
+    if (!c.parent || !std::binary_search(c.ids.begin(), c.ids.end(), key)) return -1;
+    if (stamp().external != c.external) {
+        forgetChildValues();
+        return -1;
+    }
+    if (!c.read) {
+        // One child alone is read as usual: a single look-up is no listing.
+        if (c.firstAsked == 0 || c.firstAsked == key) {
+            c.firstAsked = key;
+            return -1;
+        }
+        // A list written in one go has its children's ids close together:
+        // their values are then one range of the value index, which reads
+        // faster than a look-up per child. Otherwise, per child.
+        KeyId lo = c.ids.front(), hi = c.ids.back();
+        bool range = static_cast<uint64_t>(hi - lo) < 2 * c.ids.size() + 64;
+        Use u(range ? st_->valuesBetween : st_->childValues);
+        if (range) {
+            sqlite3_bind_int64(u.s, 1, lo);
+            sqlite3_bind_int64(u.s, 2, hi);
+        } else {
+            sqlite3_bind_int64(u.s, 1, c.parent);
+        }
+        int rc;
+        auto child = c.ids.begin();
+        // The rows of one key come together: in key order from the range,
+        // in the children's name order from the look-ups.
+        while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+            KeyId k = sqlite3_column_int64(u.s, 0);
+            if (range) {
+                // Keys in the range that are not children are passed over.
+                while (child != c.ids.end() && *child < k) ++child;
+                if (child == c.ids.end() || *child != k) continue;
+            }
+            auto at = static_cast<uint32_t>(c.rows.size());
+            if (c.spans.empty() || c.spans.back().key != k) c.spans.push_back({k, at, at});
+            const void* p = sqlite3_column_blob(u.s, 3);
+            c.rows.push_back({std::string(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
+                                          static_cast<size_t>(sqlite3_column_bytes(u.s, 1))),
+                              static_cast<DWORD>(sqlite3_column_int64(u.s, 2)),
+                              std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 3)))});
+            c.spans.back().end = at + 1;
+        }
+        if (rc != SQLITE_DONE) {
+            forgetChildValues();
+            return fail(rc);
+        }
+        if (!range)
+            std::sort(c.spans.begin(), c.spans.end(),
+                      [](const ChildValues::Span& a, const ChildValues::Span& b) { return a.key < b.key; });
+        c.read = true;
+    }
+    auto span = std::lower_bound(c.spans.begin(), c.spans.end(), key,
+                                 [](const ChildValues::Span& r, KeyId k) { return r.key < k; });
+    if (span == c.spans.end() || span->key != key) return ERROR_FILE_NOT_FOUND;
+    // Value names ignore the case of ASCII letters, as the table's collation does.
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if (x != y && !(x >= 'A' && x <= 'Z' ? x + 32 == y : y >= 'A' && y <= 'Z' && y + 32 == x)) return false;
+        }
+        return true;
+    };
+    for (uint32_t i = span->begin; i < span->end; ++i) {
+        const ChildValues::Row& r = c.rows[i];
+        if (same(r.name, name)) {
+            type = r.type;
+            data = r.data;
+            return ERROR_SUCCESS;
+        }
+    }
+    return ERROR_FILE_NOT_FOUND;
 }
 
 LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
+    LONG cached = cachedValue(key, name, type, data);
+    if (cached != -1) return cached;
     Use u(st_->readValue);
     sqlite3_bind_int64(u.s, 1, key);
     bindText(u.s, 2, name);
@@ -425,6 +531,7 @@ template <class Op>
 LONG Store::write(Op&& op) {
     if (snapshot_) return ERROR_INVALID_PARAMETER;
     endReads();
+    forgetChildValues();
     if (batch_) {
         if (batchFailure_) return batchFailure_;
         LONG e = op();

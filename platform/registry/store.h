@@ -119,12 +119,40 @@ private:
     LONG batchFailure_ = 0;
     bool snapshot_ = false;
     bool readTxn_ = false;                   // grouped reads are in a transaction
+    unsigned readVersion_ = 0;               // the file's data version they see
     std::chrono::steady_clock::time_point readSince_;
     KeyId nextId_ = 0;                       // 0: not read in this write transaction
     uint64_t changed_ = 0;
     uint64_t removed_ = 0;
-    void keysRemoved() { ++changed_; ++removed_; }
+    void keysRemoved() { ++changed_; ++removed_; forgetChildValues(); }
     std::string valueBuf_;
+
+    // The values of the children of the key listed last, read in one query
+    // when a second of those children has a value asked for: a loader that
+    // lists a key and reads each entry's values then pays two queries, not
+    // one per entry. Any write of ours, and another writer's commit, drop it.
+    struct ChildValues {
+        KeyId parent = 0;
+        unsigned external = 0;        // the file's data version when listed
+        std::vector<KeyId> ids;       // the children, sorted
+        KeyId firstAsked = 0;         // the one child read before the query
+        bool read = false;
+        struct Row {
+            std::string name;
+            DWORD type;
+            std::string data;
+        };
+        std::vector<Row> rows;        // each child's values together
+        struct Span {
+            KeyId key;
+            uint32_t begin, end;      // its rows
+        };
+        std::vector<Span> spans;      // sorted by key
+    } childValues_;
+    void forgetChildValues() { childValues_ = ChildValues{}; }
+    // Answers from the prefetched values: 0 or 2 when it could, -1 when the
+    // key is none of them.
+    LONG cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
 };
 
 // The store of the hive named by hivePath(), made on first use.

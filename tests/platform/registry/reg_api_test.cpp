@@ -1,6 +1,7 @@
 // What callers of the Reg* functions rely on: limits and the NUL, codes,
 // letter case, order, recursive delete, stale handles, the hive's file.
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,6 +310,73 @@ TEST_F(RegApi, AMissingHiveIsEmptyAndIsMadePrivateOnFirstWrite) {
     ASSERT_EQ(::stat((dir_ + "/sub/folder").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
+
+// A loader lists a key, then opens each subkey and reads its values: those
+// reads are served from one query over all the subkeys, which must answer
+// exactly as a read of each would, and follow every write.
+class ValuesWhileListing : public RegApi, public ::testing::WithParamInterface<bool> {};
+
+std::string read(HKEY list, const char* sub, const char* name) {
+    HKEY k;
+    if (RegOpenKeyExA(list, sub, 0, KEY_READ, &k) != ERROR_SUCCESS) return "<no key>";
+    char buf[64];
+    DWORD n = sizeof buf;
+    LONG e = RegQueryValueExA(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &n);
+    RegCloseKey(k);
+    return e == ERROR_SUCCESS ? std::string(buf, n) : e == ERROR_FILE_NOT_FOUND ? "<none>" : "<error>";
+}
+
+TEST_P(ValuesWhileListing, AnswerAsSingleReadsAndFollowWrites) {
+    bool scattered = GetParam();  // subkeys made far apart, with keys of another list between
+    HKEY list = create("SOFTWARE\\List");
+    const char* names[] = {"c", "a", "b", "d"};
+    for (const char* n : names) {
+        if (scattered)
+            for (int i = 0; i < 40; ++i) RegCloseKey(create(("SOFTWARE\\Other\\" + std::string(n) + std::to_string(i)).c_str()));
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyExA(list, n, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
+        if (*n != 'b') put(k, "P", std::string("p-") + n);
+        if (*n == 'a') put(k, "Q", "q-a");
+        RegCloseKey(k);
+    }
+    EXPECT_EQ(subkeys(list), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(read(list, "a", "p"), "p-a") << "names ignore case";
+    EXPECT_EQ(read(list, "a", "Q"), "q-a");
+    EXPECT_EQ(read(list, "b", "P"), "<none>") << "a subkey without values";
+    EXPECT_EQ(read(list, "c", "P"), "p-c");
+    EXPECT_EQ(read(list, "c", "Q"), "<none>");
+    // Our own write, through another handle, in the middle of the reads.
+    HKEY d;
+    ASSERT_EQ(open("SOFTWARE\\List\\d", d), ERROR_SUCCESS);
+    put(d, "P", "changed");
+    EXPECT_EQ(read(list, "d", "P"), "changed");
+    EXPECT_EQ(read(list, "a", "P"), "p-a");
+    // Another writer's commit, seen once our reads have ended.
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE value SET data = CAST('other' AS BLOB) WHERE data = CAST('p-a' AS BLOB)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+    idle();
+    EXPECT_EQ(subkeys(list).size(), 4u);
+    EXPECT_EQ(read(list, "c", "P"), "p-c");
+    EXPECT_EQ(read(list, "a", "P"), "other");
+    // A batch rolled back takes its writes with it.
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    put(d, "P", "rolled back");
+    EXPECT_EQ(read(list, "c", "P"), "p-c");
+    EXPECT_EQ(read(list, "d", "P"), "rolled back");
+    rollbackBatch();
+    EXPECT_EQ(read(list, "a", "P"), "other");
+    EXPECT_EQ(read(list, "d", "P"), "changed");
+    RegCloseKey(d);
+    RegCloseKey(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, ValuesWhileListing, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Scattered" : "Together"; });
 
 TEST_F(RegApi, AFileThatIsNotAHiveReadsAsDamaged) {
     FILE* f = std::fopen(path_.c_str(), "w");
