@@ -29,8 +29,10 @@
 //    10 L T   add an entry named T with no values
 //    11 p T T set a value named T to T in the root (p % 3 == 0), the list's key
 //             (1) or its last entry (2)
-//   T: a byte b; b < 0xC0: the next b % 64 bytes; otherwise the next byte
-//   repeated to a length chosen by b % 32 from those around the read limits.
+//   T: a byte b; b < 0xA0: the next b % 64 bytes; b < 0xC0: a word the
+//   editor gives a meaning to (b % 32: the deleted-group marker, "Anyone",
+//   a name in two spellings ...); otherwise the next byte repeated to a
+//   length chosen by b % 32 from those around the read limits.
 //
 // What must hold, beyond no crash and no sanitizer report:
 //   1. Each list ("Directory Mappings", "Users", "Groups", "MIME") either was
@@ -142,6 +144,13 @@ constexpr int GROUPS = 2;
 const size_t LENGTHS[32] = {0,  1,  2,  3,  4,  5,   6,   7,   8,   9,   10,  11,  19,  20,  21,  28,
                             29, 30, 31, 48, 49, 50,  51,  126, 127, 128, 149, 150, 151, 199, 200, 201};
 
+// Words the editor reads a meaning into, and names in two spellings.
+const char* const WORDS[32] = {"__FunkelSkuzzy", "__funkelskuzzy", "Members", "Anyone", "Anywhere",
+                               "Class A Subnet", "Class D Subnet", "CGI", "None", "1", "0", "-1", "",
+                               "alice", "ALICE", "staff", "Staff", "/", "/docs", "/DOCS", "html", "HTML",
+                               "Password", "Number of Members", "Number of Users", "Directory Mappings",
+                               "Users", "Groups", "MIME", " 1", "1 ", "00"};
+
 class Input {
 public:
     Input(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
@@ -150,6 +159,7 @@ public:
     std::string text() {
         uint8_t b = byte();
         if (b >= 0xC0) return std::string(LENGTHS[b % 32], static_cast<char>(byte()));
+        if (b >= 0xA0) return WORDS[b % 32];
         size_t n = std::min<size_t>(b % 64, static_cast<size_t>(end_ - p_));
         std::string t(reinterpret_cast<const char*>(p_), n);
         p_ += n;

@@ -6,6 +6,7 @@
 // hive, imported into a third, exports the same bytes too. (A key or value
 // name holding a CR, which a .reg line can carry but no export can write,
 // makes the export fail, as the tool says it does: no round trip then.)
+// An import that is refused leaves the hive as it was: empty.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile(scratch.path("input.reg"), std::string_view(reinterpret_cast<const char*>(data), size));
 
     scratch.useHive("first.db");
-    if (!importFile(scratch.path("input.reg"))) return 0;  // refused: nothing more to hold it to
+    const std::optional<std::string> empty = dumpKey("");
+    if (!importFile(scratch.path("input.reg"))) {
+        // Refused: a file with any error changes nothing.
+        std::optional<std::string> left = dumpKey("");
+        if (left != empty) mismatch("a refused import changed the hive", empty.value_or(""), left ? &*left : nullptr);
+        return 0;
+    }
     std::optional<std::string> first = exportKey("HKEY_LOCAL_MACHINE", scratch.path("first.reg"));
     if (!first) {
         if (namesHoldLineBreak("")) return 0;  // a name no .reg line can hold: the export refuses it, as it says
