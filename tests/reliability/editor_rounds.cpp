@@ -1,0 +1,205 @@
+#include "tests/reliability/editor_rounds.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "platform/win32.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+constexpr int PORT = 102;                                                  // HTTP page
+constexpr int PATHS = 101, NEWPATH = 102, DELETEPATH = 104;                // Paths page
+constexpr int LOCALPATH = 101, HTTPPATH = 102;                             //   path editor
+constexpr int USERS = 105, NEWUSER = 102, DELETEUSER = 101;                // Users page
+constexpr int GROUPS = 101, NEWGROUP = 102, DELETEGROUP = 104;             // Groups page
+constexpr int NONMEMBERS = 101, ADDMEMBER = 103, GROUPNAME = 105;          //   group editor
+constexpr int TYPES = 101, NEWTYPE = 102, DELETETYPE = 104;                // MIME page
+constexpr int EXTENSION = 101, DESCRIPTION = 102;                          //   MIME editor
+
+void pages(Script& s, int count) {
+    for (int i = 0; i < count; ++i) s.key(VK_NEXT, false, true);
+}
+
+void pagesBack(Script& s, int count) {
+    for (int i = 0; i < count; ++i) s.key(VK_PRIOR, false, true);
+}
+
+// Checks that the sheet shows page `tab`, then moves on `count` pages.
+void stepFrom(Script& s, const char* tab, int count) {
+    std::string shown = std::string("[") + tab + "]";
+    s.then([shown, count](Script& s) {
+        ASSERT_TRUE(s.shows(shown)) << s.screenText();
+        pages(s, count);
+    });
+}
+
+// Clicks into field `id` of the active dialog and types `text` there.
+void typeInto(Script& s, int id, const std::string& text) {
+    HWND field = s.find(id);
+    ASSERT_NE(field, nullptr) << "no field " << id << "\n" << s.screenText();
+    s.click(field);
+    s.type(text);
+}
+
+// Selects `name` in list box `list` of the active dialog, as a click would.
+void pick(Script& s, int list, const char* name) {
+    HWND h = s.find(list);
+    LRESULT at = SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    ASSERT_GE(at, 0) << name << "\n" << s.screenText();
+    SendMessageA(h, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+}
+
+void press(Script& s, int id) {
+    ASSERT_NE(s.find(id), nullptr) << "no control " << id << "\n" << s.screenText();
+    SetFocus(s.find(id));
+    s.key(VK_RETURN);
+}
+
+// An editor's fields filled in, then its OK (Enter).
+void stepEditor(Script& s, const char* caption, std::function<void(Script&)> fill) {
+    std::string c = caption;
+    s.then([c, fill](Script& s) {
+        ASSERT_EQ(s.caption(), c) << s.screenText();
+        fill(s);
+        if (!::testing::Test::HasFatalFailure()) s.key(VK_RETURN);
+    });
+}
+
+}  // namespace
+
+void stepRound(Script& s, bool fromA) {
+    // HTTP: the port, typed over as a user does.
+    s.then([fromA](Script& s) {
+        ASSERT_TRUE(s.shows("[HTTP]")) << s.screenText();
+        HWND port = s.find(PORT);
+        s.click(port);
+        s.key(VK_END);
+        for (int n = GetWindowTextLengthA(port); n > 0; --n) s.key(VK_BACK);
+        s.type(fromA ? "8080" : "80");
+        pages(s, 4);  // CGI, Processes and Logging on the way
+    });
+
+    stepFrom(s, "Paths", 0);
+    if (fromA) {
+        stepPress(s, NEWPATH);
+        stepEditor(s, "New/Edit Paths", [](Script& s) {
+            typeInto(s, LOCALPATH, "/srv/www/extra");
+            typeInto(s, HTTPPATH, "/extra");
+        });
+    } else {
+        stepSelect(s, PATHS, "/extra");
+        stepPress(s, DELETEPATH);
+    }
+
+    stepFrom(s, "Paths", 1);
+    stepFrom(s, "Users", 0);
+    if (fromA) {
+        stepPress(s, NEWUSER);
+        stepEditor(s, "New/Edit User", [](Script& s) {
+            typeInto(s, 101, "extrauser");
+            s.key(VK_TAB);
+            s.type("pw-extra");
+        });
+    } else {
+        stepSelect(s, USERS, "extrauser");
+        stepPress(s, DELETEUSER);
+    }
+
+    stepFrom(s, "Users", 1);
+    stepFrom(s, "Groups", 0);
+    if (fromA) {
+        stepPress(s, NEWGROUP);
+        s.then([](Script& s) {
+            ASSERT_EQ(s.caption(), "New/Edit Group") << s.screenText();
+            pick(s, NONMEMBERS, "user0000001");
+            press(s, ADDMEMBER);
+        });
+        stepEditor(s, "New/Edit Group", [](Script& s) {
+            pick(s, NONMEMBERS, "user0000002");
+            s.click(s.find(ADDMEMBER));
+            typeInto(s, GROUPNAME, "extragroup");
+        });
+    } else {
+        stepSelect(s, GROUPS, "extragroup");
+        stepPress(s, DELETEGROUP);
+    }
+
+    stepFrom(s, "Groups", 1);
+    stepFrom(s, "MIME", 0);
+    if (fromA) {
+        stepPress(s, NEWTYPE);
+        stepEditor(s, "New/Edit MIME", [](Script& s) {
+            typeInto(s, EXTENSION, "x-y");
+            typeInto(s, DESCRIPTION, "text/x-extra");
+        });
+    } else {
+        stepSelect(s, TYPES, "x-y");
+        stepPress(s, DELETETYPE);
+    }
+
+    s.then([](Script& s) {
+        ASSERT_TRUE(s.shows("[MIME]")) << s.screenText();
+        pagesBack(s, 7);
+    });
+}
+
+void stepButton(Script& s, int id, std::function<void()> before) {
+    s.then([id, before](Script& s) {
+        ASSERT_TRUE(s.shows("[HTTP]")) << s.screenText();
+        ASSERT_TRUE(s.enabled(id)) << "button " << id << "\n" << s.screenText();
+        if (before) before();
+        press(s, id);
+    });
+}
+
+Pipe::Pipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) == 0) read = fds[0], write = fds[1];
+}
+
+Pipe::~Pipe() {
+    if (read >= 0) ::close(read);
+    if (write >= 0) ::close(write);
+}
+
+namespace {
+
+struct Wire {
+    char what;
+    int64_t ns;  // since the steady clock's epoch
+};
+static_assert(sizeof(Wire) <= PIPE_BUF, "a mark is written whole");
+
+}  // namespace
+
+bool sendMark(int fd, char what) {
+    Wire w{what, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch()).count()};
+    ssize_t n;
+    do n = ::write(fd, &w, sizeof w);
+    while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof w);
+}
+
+int receiveMark(int fd, Mark& mark, int seconds) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do ready = ::poll(&p, 1, seconds * 1000);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return -1;
+    Wire w;
+    ssize_t n;
+    do n = ::read(fd, &w, sizeof w);
+    while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(sizeof w)) return 0;
+    mark.what = w.what;
+    mark.at = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(w.ns));
+    return 1;
+}
