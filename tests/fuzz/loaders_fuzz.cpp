@@ -52,7 +52,9 @@
 //      held to this only when the first load showed no message. A flag's
 //      check box shows any text as ticked or not, and saves "1" or "0": a
 //      flag is read again in the same state.)
-//   3. No message after OK (a save that failed), and WinMain returns 0.
+//   3. A setting the load did not read (noted so when the sheet shows) is
+//      not written: its stored bytes are the same after OK.
+//   4. No message after OK (a save that failed), and WinMain returns 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +113,33 @@ const char* const SETTINGS[][2] = {
     {"\\Logs\\HTTPd Reference", "File Name"},
 };
 constexpr size_t SETTINGCOUNT = sizeof SETTINGS / sizeof SETTINGS[0];
+
+// The field each setting is saved from ("Processes" holds the maximum).
+char* const WRITTENFROM[SETTINGCOUNT] = {
+    KELVADDATA.dnsEntry,       KELVADDATA.port,           KELVADDATA.maxProcesses,      KELVADDATA.indexFileName,
+    KELVADDATA.errorPath,      KELVADDATA.cgiPipes,       KELVADDATA.initialProcesses,  KELVADDATA.maxProcesses,
+    KELVADDATA.freeProcesses,  KELVADDATA.processTimeToLive, KELVADDATA.timeToLiveChecking, KELVADDATA.logPath,
+    KELVADDATA.commonEnabled,  KELVADDATA.commonFileName, KELVADDATA.reverseDnsLookup,  KELVADDATA.countEnabled,
+    KELVADDATA.countFileName,  KELVADDATA.countFiles,     KELVADDATA.countConnects,     KELVADDATA.countKbytes,
+    KELVADDATA.referenceEnabled, KELVADDATA.referenceFileName,
+};
+
+// The stored bytes of a setting, or nothing when it is not there.
+std::optional<std::string> storedSetting(size_t i) {
+    HKEY k;
+    std::string key = ROOTKEY + SETTINGS[i][0];
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
+    DWORD size = 0;
+    std::optional<std::string> out;
+    if (RegQueryValueExA(k, SETTINGS[i][1], nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+        std::string data(size, '\0');
+        if (RegQueryValueExA(k, SETTINGS[i][1], nullptr, nullptr, reinterpret_cast<LPBYTE>(data.data()), &size) ==
+            ERROR_SUCCESS)
+            out = data.substr(0, size);
+    }
+    RegCloseKey(k);
+    return out;
+}
 
 const char* const SETTINGKEYS[] = {"\\HTTPd", "\\Logs", "\\Logs\\HTTPd Common", "\\Logs\\HTTPd Count",
                                    "\\Logs\\HTTPd Reference", ""};
@@ -431,6 +460,7 @@ struct Run {
     std::vector<std::string> later; // after it: a failed save
     int exitCode = -1;
     bool everyPageShown = false;
+    bool unread[SETTINGCOUNT] = {};  // noted as not read, when the sheet showed
 };
 
 // The sheet as a user goes through it: each message box closed with Enter,
@@ -455,6 +485,7 @@ void runEditor(Run& run) {
             }
             if (!sheetSeen) {
                 sheetSeen = true;
+                for (size_t i = 0; i < SETTINGCOUNT; ++i) run.unread[i] = UNREADSETTING(WRITTENFROM[i]);
                 for (int p = 0; p < 7; ++p) s.key(VK_NEXT, false, true);
                 return;
             }
@@ -517,6 +548,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     report.tree = shown(scratch);
     std::optional<std::string> before[4];
     for (int l = 0; l < 4; ++l) before[l] = dumpKey(ROOTKEY + "\\" + LISTS[l].key);
+    std::optional<std::string> settingsBefore[SETTINGCOUNT];
+    for (size_t i = 0; i < SETTINGCOUNT; ++i) settingsBefore[i] = storedSetting(i);
 
     // The run: load, every page, OK.
     resetEditor();
@@ -535,9 +568,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // KELVAD_FUZZ_TRACE=1: what the run met, to look at one input.
     if (const char* v = std::getenv("KELVAD_FUZZ_TRACE"); v && *v == '1') {
         std::fprintf(stderr, "the tree:\n%s\nmessages at load:\n%s", report.tree.c_str(), describe(run.atLoad.seen).c_str());
+        for (size_t i = 0; i < SETTINGCOUNT; ++i)
+            if (run.unread[i]) std::fprintf(stderr, "not read: %s\n", SETTINGS[i][1]);
         for (int l = 0; l < 4; ++l)
             std::fprintf(stderr, "%s: %s, %zu entries\n%s", LISTS[l].key, left[l] ? "left as stored" : "saved",
                          saved[l].size(), describe(saved[l]).c_str());
+    }
+
+    // 3. What was not read is not written.
+    for (size_t i = 0; i < SETTINGCOUNT; ++i) {
+        if (!run.unread[i] || !settingsBefore[i]) continue;
+        std::optional<std::string> after = storedSetting(i);
+        if (after != settingsBefore[i])
+            report.fail(std::string("the unread setting \"") + SETTINGS[i][1] + "\" was written: \"" +
+                        after.value_or("(gone)") + "\"");
     }
 
     // 1. Each list left exactly as stored, or saved whole.
