@@ -3,10 +3,11 @@
 # tests/fuzz/corpus once, then SECONDS of fuzzing each (JOBS processes each)
 # on a copy of the seeds in FOLDER/fuzz/, so that the source tree is left
 # as it is. New inputs stay in FOLDER/fuzz/corpus/, crashes and reports in
-# FOLDER/fuzz/artifacts/. Exits 1 when either target met one.
+# FOLDER/fuzz/artifacts/, the logs of parallel runs in FOLDER/fuzz/logs/.
+# Exits 1 when either target met one.
 #   tests/fuzz/run.sh FOLDER [SECONDS [JOBS]]
 set -u
-build=$1
+build=$(cd "$1" && pwd)
 seconds=${2:-60}
 jobs=${3:-1}
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
@@ -16,15 +17,26 @@ for target in reg_import loaders; do
     fuzzer=$build/bin/${target}_fuzz
     corpus=$build/fuzz/corpus/$target
     artifacts=$build/fuzz/artifacts/$target/
-    rm -rf "$corpus" "$artifacts"
-    mkdir -p "$corpus" "$artifacts"
+    logs=$build/fuzz/logs/$target
+    rm -rf "$corpus" "$artifacts" "$logs"
+    mkdir -p "$corpus" "$artifacts" "$logs"
     cp "$seeds/$target"/* "$corpus"/
-    fork=
-    [ "$jobs" -gt 1 ] && fork=-fork=$jobs
     echo "== $target: every seed once, then ${seconds}s of fuzzing"
-    if "$fuzzer" -artifact_prefix="$artifacts" "$seeds/$target"/* &&
-       "$fuzzer" $fork -max_total_time="$seconds" -timeout=30 -dict="$seeds/$target.dict" \
-                 -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus"; then
+    options="-max_total_time=$seconds -timeout=30 -dict=$seeds/$target.dict -artifact_prefix=$artifacts"
+    if "$fuzzer" -artifact_prefix="$artifacts" "$seeds/$target"/*; then
+        if [ "$jobs" -gt 1 ]; then
+            # Each process writes its log into the folder it starts in, and
+            # the log is printed when the process ends.
+            (cd "$logs" && "$fuzzer" -jobs="$jobs" -workers="$jobs" $options "$corpus")
+            ok=$?
+        else
+            "$fuzzer" $options -print_final_stats=1 "$corpus"
+            ok=$?
+        fi
+    else
+        ok=1
+    fi
+    if [ "$ok" -eq 0 ]; then
         passed=$((passed + 1))
     else
         echo "== $target: a crash or a report; the input is in $artifacts"
