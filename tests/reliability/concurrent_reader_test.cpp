@@ -65,6 +65,7 @@ TEST_F(ConcurrentReader, SeesOnlyWholeSaves) {
     platform::registry::closeHive();
     pid_t child = ::fork();
     if (child == 0) editor(marks.write, seen.read);
+    ASSERT_GT(child, 0) << "fork failed";
     ::close(marks.write);
     marks.write = -1;
 

@@ -48,7 +48,8 @@ void typeInto(Script& s, int id, const std::string& text) {
     s.type(text);
 }
 
-// Selects `name` in list box `list` of the active dialog, as a click would.
+// Selects `name` in list box `list` of the active dialog (the group editor
+// reads the selection when Add is pressed).
 void pick(Script& s, int list, const char* name) {
     HWND h = s.find(list);
     LRESULT at = SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));

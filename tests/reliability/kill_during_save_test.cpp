@@ -45,6 +45,16 @@ struct Round {
     Clock::time_point okAt;  // likewise
 };
 
+// Kills the round's child and collects its status; only ever a real child
+// (kill() with 0 or -1 would reach far more than it).
+int killChild(pid_t pid) {
+    int status = 0;
+    if (pid <= 0) return status;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
 // In state B the tree holds the added user.
 bool inStateB() {
     HKEY k;
@@ -61,6 +71,7 @@ protected:
     void start(Round& r) {
         platform::registry::closeHive();
         r.pid = ::fork();
+        if (r.pid < 0) ADD_FAILURE() << "fork failed";
         if (r.pid != 0) return;
         bool fromA = !inStateB();
         Script s;
@@ -78,6 +89,7 @@ protected:
     // Lets the round press OK, and returns once it has: false when it
     // ended before.
     bool pressOk(Round& r) {
+        if (r.pid <= 0) return false;
         sendMark(r.go.write, 'G');
         ::close(r.pressed.write);
         r.pressed.write = -1;
@@ -88,9 +100,9 @@ protected:
             r.okAt = m.at;
             return true;
         }
-        if (got < 0) ::kill(r.pid, SIGKILL);
-        int status;
-        ::waitpid(r.pid, &status, 0);
+        int status = 0;
+        if (got < 0) status = killChild(r.pid);
+        else ::waitpid(r.pid, &status, 0);
         ADD_FAILURE() << "the editor ended before its OK (status " << status << ")";
         return false;
     }
@@ -147,20 +159,16 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
         start(r);
         if (kill > 1) check(kill - 1);  // while this round loads
         if (HasFatalFailure()) {
-            ::kill(r.pid, SIGKILL);
-            ::waitpid(r.pid, nullptr, 0);
+            killChild(r.pid);
             return;
         }
         ASSERT_TRUE(pressOk(r)) << "kill " << kill;
         if (r.fromA != inA) {
-            ::kill(r.pid, SIGKILL);
-            ::waitpid(r.pid, nullptr, 0);
+            killChild(r.pid);
             FAIL() << "kill " << kill << ": the round loaded another tree than the one read";
         }
         std::this_thread::sleep_until(r.okAt + std::chrono::microseconds(at(random)));
-        ::kill(r.pid, SIGKILL);
-        int status;
-        ::waitpid(r.pid, &status, 0);
+        int status = killChild(r.pid);
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "kill " << kill << ": editor status " << status;
     }
