@@ -97,7 +97,8 @@ struct Store::Statements {
     sqlite3_stmt* deleteValue = nullptr;
     sqlite3_stmt* values = nullptr;
     sqlite3_stmt* childValues = nullptr;
-    sqlite3_stmt* valuesBetween = nullptr;
+    sqlite3_stmt* valueSpan = nullptr;
+    sqlite3_stmt* valuesByRow = nullptr;
     struct Level {
         sqlite3_stmt* values = nullptr;        // delete the values of the level's keys
         sqlite3_stmt* noteChildren = nullptr;  // their children become the other level
@@ -137,7 +138,8 @@ struct Store::Statements {
             {&childValues,
              "SELECT v.key, v.name, v.type, v.data FROM key k JOIN value v ON v.key = k.id "
              "WHERE k.parent = ?1"},
-            {&valuesBetween, "SELECT key, name, type, data FROM value WHERE key BETWEEN ?1 AND ?2"},
+            {&valueSpan, "SELECT min(id), max(id), count(*) FROM value WHERE key BETWEEN ?1 AND ?2"},
+            {&valuesByRow, "SELECT key, name, type, data FROM value WHERE id BETWEEN ?1 AND ?2"},
             // A subtree goes one level at a time: the level's values, then
             // its children are noted as the next level and removed in the
             // order of the (parent, name) index, as a plain range delete does.
@@ -165,7 +167,7 @@ struct Store::Statements {
     }
 
     ~Statements() {
-        for (sqlite3_stmt* s : {child, insertKey, nextId, raiseDeleted, exists, children, readValue, setValue, deleteValue, values, childValues, valuesBetween,
+        for (sqlite3_stmt* s : {child, insertKey, nextId, raiseDeleted, exists, children, readValue, setValue, deleteValue, values, childValues, valueSpan, valuesByRow,
                                 level[0].values, level[0].noteChildren, level[0].children, level[0].clear,
                                 level[1].values, level[1].noteChildren, level[1].children, level[1].clear,
                                 noteTop, deleteKey, beginWrite, beginRead, startRead, commit,
@@ -409,6 +411,58 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     return ERROR_SUCCESS;
 }
 
+// A list written in one go has its children's ids close together, and
+// their values lie together in the value table: they are then read in the
+// table's own order, far faster than through the index child by child.
+// Otherwise, child by child.
+LONG Store::readChildValues() {
+    ChildValues& c = childValues_;
+    KeyId lo = c.ids.front(), hi = c.ids.back();
+    int64_t first = 0, last = -1, count = 0;
+    if (static_cast<uint64_t>(hi - lo) < 2 * c.ids.size() + 64) {
+        Use u(st_->valueSpan);
+        sqlite3_bind_int64(u.s, 1, lo);
+        sqlite3_bind_int64(u.s, 2, hi);
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        count = sqlite3_column_int64(u.s, 2);
+        if (count == 0) return ERROR_SUCCESS;  // no child has values
+        first = sqlite3_column_int64(u.s, 0);
+        last = sqlite3_column_int64(u.s, 1);
+    }
+    bool byRow = count > 0 && static_cast<uint64_t>(last - first) < 2 * static_cast<uint64_t>(count) + 64;
+    Use u(byRow ? st_->valuesByRow : st_->childValues);
+    if (byRow) {
+        sqlite3_bind_int64(u.s, 1, first);
+        sqlite3_bind_int64(u.s, 2, last);
+    } else {
+        sqlite3_bind_int64(u.s, 1, c.parent);
+    }
+    int rc;
+    bool grouped = true;  // each key's rows together, the keys ascending
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        KeyId k = sqlite3_column_int64(u.s, 0);
+        // Rows of keys that are not children are passed over.
+        if (byRow && !std::binary_search(c.ids.begin(), c.ids.end(), k)) continue;
+        if (!c.rows.empty() && c.rows.back().key > k) grouped = false;
+        const void* p = sqlite3_column_blob(u.s, 3);
+        c.rows.push_back({k,
+                          std::string(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
+                                      static_cast<size_t>(sqlite3_column_bytes(u.s, 1))),
+                          static_cast<DWORD>(sqlite3_column_int64(u.s, 2)),
+                          std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 3)))});
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (!grouped)
+        std::stable_sort(c.rows.begin(), c.rows.end(),
+                         [](const ChildValues::Row& a, const ChildValues::Row& b) { return a.key < b.key; });
+    for (uint32_t i = 0; i < c.rows.size(); ++i) {
+        if (c.spans.empty() || c.spans.back().key != c.rows[i].key) c.spans.push_back({c.rows[i].key, i, i});
+        c.spans.back().end = i + 1;
+    }
+    return ERROR_SUCCESS;
+}
+
 LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
     ChildValues& c = childValues_;
     if (!c.parent || !std::binary_search(c.ids.begin(), c.ids.end(), key)) return -1;
@@ -422,45 +476,10 @@ LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::stri
             c.firstAsked = key;
             return -1;
         }
-        // A list written in one go has its children's ids close together:
-        // their values are then one range of the value index, which reads
-        // faster than a look-up per child. Otherwise, per child.
-        KeyId lo = c.ids.front(), hi = c.ids.back();
-        bool range = static_cast<uint64_t>(hi - lo) < 2 * c.ids.size() + 64;
-        Use u(range ? st_->valuesBetween : st_->childValues);
-        if (range) {
-            sqlite3_bind_int64(u.s, 1, lo);
-            sqlite3_bind_int64(u.s, 2, hi);
-        } else {
-            sqlite3_bind_int64(u.s, 1, c.parent);
-        }
-        int rc;
-        auto child = c.ids.begin();
-        // The rows of one key come together: in key order from the range,
-        // in the children's name order from the look-ups.
-        while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
-            KeyId k = sqlite3_column_int64(u.s, 0);
-            if (range) {
-                // Keys in the range that are not children are passed over.
-                while (child != c.ids.end() && *child < k) ++child;
-                if (child == c.ids.end() || *child != k) continue;
-            }
-            auto at = static_cast<uint32_t>(c.rows.size());
-            if (c.spans.empty() || c.spans.back().key != k) c.spans.push_back({k, at, at});
-            const void* p = sqlite3_column_blob(u.s, 3);
-            c.rows.push_back({std::string(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
-                                          static_cast<size_t>(sqlite3_column_bytes(u.s, 1))),
-                              static_cast<DWORD>(sqlite3_column_int64(u.s, 2)),
-                              std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 3)))});
-            c.spans.back().end = at + 1;
-        }
-        if (rc != SQLITE_DONE) {
+        if (LONG e = readChildValues()) {
             forgetChildValues();
-            return fail(rc);
+            return e;
         }
-        if (!range)
-            std::sort(c.spans.begin(), c.spans.end(),
-                      [](const ChildValues::Span& a, const ChildValues::Span& b) { return a.key < b.key; });
         c.read = true;
     }
     auto span = std::lower_bound(c.spans.begin(), c.spans.end(), key,

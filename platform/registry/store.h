@@ -138,6 +138,7 @@ private:
         KeyId firstAsked = 0;         // the one child read before the query
         bool read = false;
         struct Row {
+            KeyId key;
             std::string name;
             DWORD type;
             std::string data;
@@ -153,6 +154,7 @@ private:
     // Answers from the prefetched values: 0 or 2 when it could, -1 when the
     // key is none of them.
     LONG cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
+    LONG readChildValues();
 };
 
 // The store of the hive named by hivePath(), made on first use.
