@@ -27,6 +27,8 @@ void command(HWND page, int id) {
     LRESULT at;
     switch (id) {
         case NEWGROUP:
+            // The count is read back with the loader's limit of 6 digits.
+            if (LISTFULL(page, GROUPCOUNT(), 6, "groups")) return;
             BEDIT = false;
             runEditor(page);
             if (BOKFLAG) ADDITEM(page, LIST, GROUPINFO[static_cast<size_t>(INDEX)].groupName);

@@ -26,6 +26,8 @@ void command(HWND page, int id) {
     LRESULT at;
     switch (id) {
         case NEWMIME:
+            // The count is read back with the loader's limit of 6 digits.
+            if (LISTFULL(page, MIMECOUNT(), 6, "MIME types")) return;
             BEDIT = false;
             runEditor(page);
             if (BOKFLAG) ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(INDEX)]->extension);

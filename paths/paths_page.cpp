@@ -44,6 +44,8 @@ void command(HWND page, int id) {
     LRESULT at;
     switch (id) {
         case NEWPATH:
+            // The count is read back with the loader's limit of 5 digits.
+            if (LISTFULL(page, DIRCOUNT(), 5, "directory mappings")) return;
             BEDIT = false;
             runEditor(page);
             if (BOKFLAG) ADDITEM(page, LIST, DIRINFO[static_cast<size_t>(INDEX)]->httpPath);

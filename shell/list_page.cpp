@@ -17,6 +17,15 @@ void ADDITEM(HWND page, int list, const char* text) {
     SendDlgItemMessageA(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
+bool LISTFULL(HWND page, long count, int digits, const char* what) {
+    long most = 1;
+    for (int i = 0; i < digits; ++i) most *= 10;
+    if (count < most - 1) return false;
+    std::string text = "The list is full: the server reads at most " + std::to_string(most - 1) + " " + what + ".";
+    MessageBoxA(page, text.c_str(), "List Full", MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, const char* what) {
     for (int id : buttons) EnableWindow(GetDlgItem(page, id), FALSE);
     std::string text = std::string("The ") + what + " list could not be read completely and will not be saved.";

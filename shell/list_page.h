@@ -12,6 +12,10 @@
 std::string SELECTEDITEM(HWND page, int list, LRESULT& at);
 // Adds `text` to combo `list` at its sorted place.
 void ADDITEM(HWND page, int list, const char* text);
+// True, after saying so in a message box, when a list of `count` entries
+// cannot take one more: the loader reads its count with at most `digits`
+// digits, and a larger count would make the list unreadable.
+bool LISTFULL(HWND page, long count, int digits, const char* what);
 // Disables the page's `buttons` and says in `notice` that the `what` list
 // could not be read completely and will not be saved.
 void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, const char* what);

@@ -26,6 +26,8 @@ void command(HWND page, int id) {
     LRESULT at;
     switch (id) {
         case NEWUSER:
+            // The count is read back with the loader's limit of 6 digits.
+            if (LISTFULL(page, USERCOUNT(), 6, "users")) return;
             BEDIT = false;
             runEditor(page);
             if (BOKFLAG) ADDITEM(page, LIST, USERINFO[static_cast<size_t>(INDEX)]->userName);

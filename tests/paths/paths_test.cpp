@@ -7,6 +7,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/editor_run.h"
+#include "tests/support/large_tree.h"
 
 namespace {
 
@@ -334,6 +335,32 @@ TEST_F(PathsWho, ADeletedGroupIsNotOfferedAndAStaleUserTakesTheFirstItem) {
     stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Directory Mappings\\/private", "Authorized User"), "gone") << "mappings keep the name";
+}
+
+}  // namespace
+
+namespace {
+
+using PathsFull = EditorRun;
+
+// The loader reads "Number of Directories" with five digits: a 100,000th
+// mapping would make the whole list unreadable at the next start.
+TEST_F(PathsFull, ListOf99999RefusesANewMappingAndStaysReadable) {
+    TreeSize size;
+    size.mappings = 99999;
+    ASSERT_TRUE(writeLargeTree(size));
+    stepTab(script_, "Paths");
+    stepPress(script_, NEWPATH);
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "List Full");
+        EXPECT_TRUE(s.shows("the server reads at most 99999 directory")) << s.screenText();
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) { EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "no editor opened"; });
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "99999");
+    EXPECT_TRUE(loadsWithoutMessage());
 }
 
 }  // namespace
