@@ -9,7 +9,7 @@ namespace platform::ui {
 namespace {
 
 // A block splits in two when it grows past twice this.
-constexpr size_t kBlock = 256;
+constexpr size_t kBlock = 64;
 
 bool matches(std::string_view item, std::string_view text, bool exact) {
     return exact ? compareNoCase(item, text) == 0 : startsWithNoCase(item, text);
@@ -17,7 +17,25 @@ bool matches(std::string_view item, std::string_view text, bool exact) {
 
 }  // namespace
 
+// Block starts are brought up to date only as far as they are asked for:
+// many adds in one region renumber the blocks after it once, not each time.
+void ItemList::renumberTo(size_t block) const {
+    size_t last = std::min(block, blocks_.size() - 1);
+    if (blocks_.empty() || numbered_ > last) return;
+    for (size_t b = numbered_; b <= last; ++b)
+        firsts_[b] = b == 0 ? 0 : firsts_[b - 1] + static_cast<int>(blocks_[b - 1].size());
+    numbered_ = last + 1;
+}
+
+void ItemList::renumberFrom(size_t block) { numbered_ = std::min(numbered_, block); }
+
+int ItemList::firstOf(size_t block) const {
+    renumberTo(block);
+    return firsts_[block];
+}
+
 ItemList::Place ItemList::locate(int index) const {
+    renumberTo(blocks_.size() - 1);
     auto it = std::upper_bound(firsts_.begin(), firsts_.end(), index);
     size_t block = static_cast<size_t>(it - firsts_.begin()) - 1;
     return {block, static_cast<size_t>(index - firsts_[block])};
@@ -33,17 +51,13 @@ ListItem& ItemList::at(int index) {
     return blocks_[p.block][p.offset];
 }
 
-void ItemList::renumberFrom(size_t block) {
-    for (size_t b = block; b < blocks_.size(); ++b)
-        firsts_[b] = b == 0 ? 0 : firsts_[b - 1] + static_cast<int>(blocks_[b - 1].size());
-}
-
-void ItemList::putAt(int index, ListItem item) {
+void ItemList::putAt(Place p, ListItem item) {
     if (blocks_.empty()) {
         blocks_.emplace_back();
         firsts_.push_back(0);
+        numbered_ = 0;
+        p = {0, 0};
     }
-    Place p = index == count_ ? Place{blocks_.size() - 1, blocks_.back().size()} : locate(index);
     auto& block = blocks_[p.block];
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(item));
     ++count_;
@@ -55,6 +69,11 @@ void ItemList::putAt(int index, ListItem item) {
         firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(p.block) + 1, 0);
     }
     renumberFrom(p.block + 1);
+}
+
+void ItemList::putAt(int index, ListItem item) {
+    if (blocks_.empty() || index == count_) return putAt(Place{blocks_.size() - 1, blocks_.empty() ? 0 : blocks_.back().size()}, std::move(item));
+    putAt(locate(index), std::move(item));
 }
 
 int ItemList::sortedPlace(std::string_view text) const {
@@ -70,11 +89,40 @@ int ItemList::sortedPlace(std::string_view text) const {
     return lo;
 }
 
+ItemList::Place ItemList::sortedBlockPlace(std::string_view text) const {
+    // The first block whose last item is greater, then the place in it:
+    // the same place as the search by halves over the items, in order.
+    size_t lo = 0, hi = blocks_.size() - 1;
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (compareNoCase(text, blocks_[mid].back().text) < 0) hi = mid;
+        else lo = mid + 1;
+    }
+    const auto& block = blocks_[lo];
+    auto it = std::upper_bound(block.begin(), block.end(), text,
+                               [](std::string_view t, const ListItem& item) { return compareNoCase(t, item.text) < 0; });
+    return {lo, static_cast<size_t>(it - block.begin())};
+}
+
 int ItemList::add(std::string_view text) {
-    // Out of order (after an insert at a chosen place) the search by halves
-    // still finds a place, as it does on the platform.
-    int index = sorted_ ? sortedPlace(text) : count_;
-    putAt(index, ListItem{std::string(text), 0});
+    if (!sorted_) {
+        putAt(count_, ListItem{std::string(text), 0});
+        return count_ - 1;
+    }
+    if (count_ == 0 || compareNoCase(text, blocks_.back().back().text) >= 0) {
+        putAt(count_, ListItem{std::string(text), 0});
+        return count_ - 1;
+    }
+    if (!inOrder_) {
+        // Out of order (after an insert at a chosen place) the search by
+        // halves still finds a place, as it does on the platform.
+        int index = sortedPlace(text);
+        putAt(index, ListItem{std::string(text), 0});
+        return index;
+    }
+    Place p = sortedBlockPlace(text);
+    int index = firstOf(p.block) + static_cast<int>(p.offset);
+    putAt(p, ListItem{std::string(text), 0});
     return index;
 }
 
@@ -108,6 +156,7 @@ int ItemList::remove(int index) {
 void ItemList::clear() {
     blocks_.clear();
     firsts_.clear();
+    numbered_ = 0;
     count_ = 0;
     inOrder_ = true;
 }

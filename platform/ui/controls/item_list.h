@@ -2,10 +2,11 @@
 // value each, sorted or in the order they came.
 //
 // Lists may be long (100,000 items), and sorted adds land anywhere, so the
-// items sit in blocks of a few hundred: reaching an item by index is a
-// search among the blocks' starts, and putting one in or taking one out
-// moves the items of one block and renumbers the starts, never a walk over
-// all items.
+// items sit in blocks of a few dozen: reaching an item by index is a
+// search among the blocks' starts, a sorted add a search among the blocks'
+// last items, and putting one in or taking one out moves the items of one
+// block and marks the later starts for renumbering, never a walk over all
+// items.
 #pragma once
 
 #include <string>
@@ -57,8 +58,13 @@ private:
     };
     Place locate(int index) const;
     void putAt(int index, ListItem item);
+    void putAt(Place p, ListItem item);
+    // Block starts: those after `block` are stale until asked for.
     void renumberFrom(size_t block);
+    void renumberTo(size_t block) const;
+    int firstOf(size_t block) const;
     int sortedPlace(std::string_view text) const;
+    Place sortedBlockPlace(std::string_view text) const;
     int findSorted(int first, std::string_view text, bool exact) const;
     int findLinear(int first, std::string_view text, bool exact) const;
 
@@ -67,7 +73,8 @@ private:
     // may break it, and then find() may no longer search by halves.
     bool inOrder_ = true;
     std::vector<std::vector<ListItem>> blocks_;  // none empty
-    std::vector<int> firsts_;                    // index of each block's first item
+    mutable std::vector<int> firsts_;            // index of each block's first item
+    mutable size_t numbered_ = 0;                // firsts_ below this are right
     int count_ = 0;
 };
 
