@@ -90,7 +90,7 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) 
     switch (message) {
         case WM_INITDIALOG: {
             HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
-            for (long i = 0; i < USERCOUNT(); ++i)
+            for (long i = 0, n = USERCOUNT(); i < n; ++i)
                 SendMessageA(users, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(USERINFO[static_cast<size_t>(i)]->userName));
             if (BEDIT) {
                 const GroupEntry& g = GROUPINFO[static_cast<size_t>(INDEX)];

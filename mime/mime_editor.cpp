@@ -22,7 +22,7 @@ void accept(HWND editor) {
     // Compared as it will be stored: cut to four characters.
     char extension[5] = {};
     GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
-    for (long i = 0; i < MIMECOUNT(); ++i) {
+    for (long i = 0, n = MIMECOUNT(); i < n; ++i) {
         if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
         if (platform::ui::compareNoCase(MIMEINFO[static_cast<size_t>(i)]->extension, extension) == 0) {
             MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension",

@@ -15,7 +15,7 @@ constexpr int LIST = 101, NEWMIME = 102, EDITMIME = 103, DELETEMIME = 104, NOTIC
 
 // The first entry whose extension is `text`, byte for byte.
 int32_t findMime(const std::string& text) {
-    for (long i = 0; i < MIMECOUNT(); ++i)
+    for (long i = 0, n = MIMECOUNT(); i < n; ++i)
         if (text == MIMEINFO[static_cast<size_t>(i)]->extension) return static_cast<int32_t>(i);
     return -1;
 }
@@ -70,7 +70,7 @@ INT_PTR CALLBACK MIMEDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_INITDIALOG:
             SHT8 = 0;
-            for (long i = 0; i < MIMECOUNT(); ++i) ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(i)]->extension);
+            for (long i = 0, n = MIMECOUNT(); i < n; ++i) ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(i)]->extension);
             if (MIMELISTINCOMPLETE()) {
                 SHOWINCOMPLETE(page, {NEWMIME, EDITMIME, DELETEMIME}, NOTICE, "MIME");
             }

@@ -46,7 +46,7 @@ void refuse(HWND editor, const char* text, const char* caption) {
 }
 
 bool duplicate(const char* path) {
-    for (long i = 0; i < DIRCOUNT(); ++i) {
+    for (long i = 0, n = DIRCOUNT(); i < n; ++i) {
         if (BEDIT && i == INDEX) continue;  // its own path, in any letter case
         if (platform::ui::compareNoCase(DIRINFO[static_cast<size_t>(i)]->httpPath, path) == 0) return true;
     }
@@ -104,7 +104,7 @@ void browse(HWND editor) {
 INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG: {
-            for (long i = 0; i < USERCOUNT(); ++i) add(editor, WHO, USERINFO[static_cast<size_t>(i)]->userName);
+            for (long i = 0, n = USERCOUNT(); i < n; ++i) add(editor, WHO, USERINFO[static_cast<size_t>(i)]->userName);
             for (const GroupEntry& g : GROUPINFO)
                 if (LIVEGROUP(g)) add(editor, WHO, g.groupName);
             LRESULT anyone;

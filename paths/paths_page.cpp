@@ -16,7 +16,7 @@ constexpr int LIST = 101, NEWPATH = 102, EDITPATH = 103, DELETEPATH = 104, NOTIC
 HWND HWNDTXT;  // scratch: the value field looked up last
 
 int32_t findPath(const std::string& text) {
-    for (long i = 0; i < DIRCOUNT(); ++i)
+    for (long i = 0, n = DIRCOUNT(); i < n; ++i)
         if (text == DIRINFO[static_cast<size_t>(i)]->httpPath) return static_cast<int32_t>(i);
     return -1;
 }
@@ -81,7 +81,7 @@ INT_PTR CALLBACK PathsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG:
             SHT5 = 0;
-            for (long i = 0; i < DIRCOUNT(); ++i) ADDITEM(page, LIST, DIRINFO[static_cast<size_t>(i)]->httpPath);
+            for (long i = 0, n = DIRCOUNT(); i < n; ++i) ADDITEM(page, LIST, DIRINFO[static_cast<size_t>(i)]->httpPath);
             if (PATHLISTINCOMPLETE()) {
                 SHOWINCOMPLETE(page, {NEWPATH, EDITPATH, DELETEPATH}, NOTICE, "path");
             }

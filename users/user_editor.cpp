@@ -23,7 +23,7 @@ const char* refusal(const char* name, const char*& caption) {
         caption = "Incorrect Format";
         return "Names cannot contain a backslash (\\).";
     }
-    for (long i = 0; i < USERCOUNT(); ++i) {
+    for (long i = 0, n = USERCOUNT(); i < n; ++i) {
         if (BEDIT && i == INDEX) continue;  // renaming to its own name in another case is fine
         if (sameNoCase(USERINFO[static_cast<size_t>(i)]->userName, name)) {
             caption = "Duplicate Name";

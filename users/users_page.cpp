@@ -15,7 +15,7 @@ constexpr int LIST = 105, NEWUSER = 102, EDITUSER = 103, DELETEUSER = 101, NOTIC
 
 // The first table position whose name is `text`, letter case counting.
 int32_t findUser(const std::string& text) {
-    for (long i = 0; i < USERCOUNT(); ++i)
+    for (long i = 0, n = USERCOUNT(); i < n; ++i)
         if (text == USERINFO[static_cast<size_t>(i)]->userName) return static_cast<int32_t>(i);
     return -1;
 }
@@ -66,7 +66,7 @@ INT_PTR CALLBACK UsersDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG:
             SHT6 = 0;
-            for (long i = 0; i < USERCOUNT(); ++i) ADDITEM(page, LIST, USERINFO[static_cast<size_t>(i)]->userName);
+            for (long i = 0, n = USERCOUNT(); i < n; ++i) ADDITEM(page, LIST, USERINFO[static_cast<size_t>(i)]->userName);
             if (USERLISTINCOMPLETE()) {
                 // Shown as loaded, but not to be changed: a save keeps the stored list.
                 SHOWINCOMPLETE(page, {NEWUSER, EDITUSER, DELETEUSER}, NOTICE, "user");
