@@ -61,18 +61,6 @@ LONG resolve(HKEY h, OpenKey*& out) {
     return ERROR_SUCCESS;
 }
 
-// The order of the store's listings: bytes with the ASCII letters folded,
-// then the shorter first.
-int compareNoCase(std::string_view a, std::string_view b) {
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        int d = fold(static_cast<unsigned char>(a[i])) - fold(static_cast<unsigned char>(b[i]));
-        if (d) return d;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size();
-}
-
 // The refreshed listing of `k`'s subkeys.
 LONG listing(OpenKey* k) {
     Store& s = store();

@@ -81,6 +81,16 @@ bool makeFolders(const std::string& dir) {
 
 }  // namespace
 
+int compareNoCase(std::string_view a, std::string_view b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int d = fold(static_cast<unsigned char>(a[i])) - fold(static_cast<unsigned char>(b[i]));
+        if (d) return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size();
+}
+
 // ---------------------------------------------------------------------------
 // 2. Statements
 // ---------------------------------------------------------------------------
@@ -485,18 +495,9 @@ LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::stri
     auto span = std::lower_bound(c.spans.begin(), c.spans.end(), key,
                                  [](const ChildValues::Span& r, KeyId k) { return r.key < k; });
     if (span == c.spans.end() || span->key != key) return ERROR_FILE_NOT_FOUND;
-    // Value names ignore the case of ASCII letters, as the table's collation does.
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-            if (x != y && !(x >= 'A' && x <= 'Z' ? x + 32 == y : y >= 'A' && y <= 'Z' && y + 32 == x)) return false;
-        }
-        return true;
-    };
     for (uint32_t i = span->begin; i < span->end; ++i) {
         const ChildValues::Row& r = c.rows[i];
-        if (same(r.name, name)) {
+        if (compareNoCase(r.name, name) == 0) {  // as the table's collation compares
             type = r.type;
             data = r.data;
             return ERROR_SUCCESS;
