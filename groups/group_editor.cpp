@@ -6,7 +6,7 @@
 
 #include "groups/group_store.h"
 #include "groups/groups_page.h"
-#include "platform/ui/text.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 
@@ -40,7 +40,7 @@ const char* refusal(const char* name, const char*& caption) {
     if (std::strcmp(name, DELETEDGROUP) == 0) return "This group name is reserved.";
     for (size_t i = 0; i < GROUPINFO.size(); ++i) {
         if ((BEDIT && static_cast<int32_t>(i) == INDEX) || !LIVEGROUP(GROUPINFO[i])) continue;
-        if (platform::ui::compareNoCase(GROUPINFO[i].groupName, name) == 0) {
+        if (SAMENAME(GROUPINFO[i].groupName, name)) {
             caption = "Duplicate Name";
             return "A group of this name already exists.";
         }

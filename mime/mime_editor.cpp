@@ -5,7 +5,7 @@
 
 #include "mime/mime_page.h"
 #include "mime/mime_store.h"
-#include "platform/ui/text.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 
 namespace {
@@ -24,7 +24,7 @@ void accept(HWND editor) {
     GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
     for (long i = 0, n = MIMECOUNT(); i < n; ++i) {
         if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
-        if (platform::ui::compareNoCase(MIMEINFO[static_cast<size_t>(i)]->extension, extension) == 0) {
+        if (SAMENAME(MIMEINFO[static_cast<size_t>(i)]->extension, extension)) {
             MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension",
                         MB_OK | MB_ICONEXCLAMATION);
             return;

@@ -7,7 +7,7 @@
 #include "groups/group_store.h"
 #include "paths/dir_store.h"
 #include "paths/paths_page.h"
-#include "platform/ui/text.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 
@@ -48,7 +48,7 @@ void refuse(HWND editor, const char* text, const char* caption) {
 bool duplicate(const char* path) {
     for (long i = 0, n = DIRCOUNT(); i < n; ++i) {
         if (BEDIT && i == INDEX) continue;  // its own path, in any letter case
-        if (platform::ui::compareNoCase(DIRINFO[static_cast<size_t>(i)]->httpPath, path) == 0) return true;
+        if (SAMENAME(DIRINFO[static_cast<size_t>(i)]->httpPath, path)) return true;
     }
     return false;
 }

@@ -13,6 +13,13 @@ std::string SELECTEDITEM(HWND page, int list, LRESULT& at) {
     return text;
 }
 
+bool SAMENAME(const char* a, const char* b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    for (; *a && *b; ++a, ++b)
+        if (fold(static_cast<unsigned char>(*a)) != fold(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
 void ADDITEM(HWND page, int list, const char* text) {
     SendDlgItemMessageA(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }

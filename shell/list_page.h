@@ -10,6 +10,9 @@
 // The text of the selected item of combo `list`; `at` is its position, or
 // CB_ERR when nothing is selected (the text is then empty).
 std::string SELECTEDITEM(HWND page, int list, LRESULT& at);
+// Whether two names are the same to the lists: equal with the ASCII letters
+// case ignored, as the registry's keys and the sorted lists compare them.
+bool SAMENAME(const char* a, const char* b);
 // Adds `text` to combo `list` at its sorted place.
 void ADDITEM(HWND page, int list, const char* text);
 // True, after saying so in a message box, when a list of `count` entries

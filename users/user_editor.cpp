@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/ui/text.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 #include "users/users_page.h"
@@ -15,8 +15,6 @@ constexpr int NAME = 101, PASSWORD = 102;
 // The loader reads names of up to 29 characters: the editor takes no more.
 constexpr int NAMECAPACITY = 30, PASSWORDCAPACITY = 31;
 
-bool sameNoCase(const char* a, const char* b) { return platform::ui::compareNoCase(a, b) == 0; }
-
 // Why `name` may not be saved, or null.
 const char* refusal(const char* name, const char*& caption) {
     if (std::strchr(name, '\\')) {
@@ -25,7 +23,7 @@ const char* refusal(const char* name, const char*& caption) {
     }
     for (long i = 0, n = USERCOUNT(); i < n; ++i) {
         if (BEDIT && i == INDEX) continue;  // renaming to its own name in another case is fine
-        if (sameNoCase(USERINFO[static_cast<size_t>(i)]->userName, name)) {
+        if (SAMENAME(USERINFO[static_cast<size_t>(i)]->userName, name)) {
             caption = "Duplicate Name";
             return "A user of this name already exists.";
         }
