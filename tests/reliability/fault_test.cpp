@@ -116,33 +116,13 @@ void expectEdits(Script& script) {
     });
 }
 
-// The tree as another program reads it now, while the editor runs.
-std::string exportNow() {
-    std::string out;
-    std::string cmd = std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad' 2>&1";
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 // Runs `body` in a process of its own (the editor's globals live for one
 // run): its exit code, 0 when no check failed, or -1 when it was killed.
 int inChild(const std::function<void()>& body) {
-    platform::registry::closeHive();
-    std::fflush(stdout);
-    pid_t pid = ::fork();
-    if (pid == 0) {
+    return runInChild([&] {
         body();
-        std::fflush(stdout);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
 }
 
 // Another program holding the hive's write lock: a process of its own,
@@ -267,7 +247,7 @@ protected:
             fix();
             EXPECT_EQ(s.caption(), "Registry Error");
             EXPECT_TRUE(s.shows("The configuration was not saved")) << s.screenText();
-            EXPECT_EQ(exportNow(), before_) << "nothing of the failed round is in the tree";
+            EXPECT_EQ(exportTree(), before_) << "nothing of the failed round is in the tree";
             s.key(VK_RETURN);
         });
         expectEdits(script_);

@@ -48,6 +48,10 @@ int EditorRun::runEditor() {
 
 std::string EditorRun::exported() {
     platform::registry::closeHive();
+    return exportTree();
+}
+
+std::string exportTree() {
     return run(std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad' 2>&1");
 }
 

@@ -36,5 +36,9 @@ void stepSelect(Script& s, int list, const std::string& text);
 // The sheet's OK, from control `focus` of the page.
 void stepOk(Script& s, int focus);
 
+// The tree below the root key as `kelvad-reg export` writes it, read by
+// that other process now: the hive of this one stays as it is, open or not.
+std::string exportTree();
+
 // The default tree of a fresh install, as .reg text without its header.
 std::string defaultTree();

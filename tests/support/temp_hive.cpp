@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/registry/registry.h"
@@ -23,10 +24,15 @@ void TempHive::TearDown() {
     std::filesystem::remove_all(dir_, ec);
 }
 
-int runInChild(int (*body)(void*), void* arg) {
+int runInChild(const std::function<int()>& body) {
     platform::registry::closeHive();
+    std::fflush(stdout);  // or the child prints it again
     pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body(arg));
+    if (pid == 0) {
+        int code = body();
+        std::fflush(stdout);
+        ::_exit(code);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 class TempHive : public ::testing::Test {
@@ -16,4 +17,4 @@ protected:
 
 // Runs `body` in a child process and returns its exit status (or -1 when it
 // died by a signal). The hive is closed first, so the child opens its own.
-int runInChild(int (*body)(void*), void* arg);
+int runInChild(const std::function<int()>& body);

@@ -90,7 +90,7 @@ int writeInChild(void*) {
 }
 
 TEST_F(Batch, WritesPersistToTheNextProcess) {
-    ASSERT_EQ(runInChild(writeInChild, nullptr), 0);
+    ASSERT_EQ(runInChild([] { return writeInChild(nullptr); }), 0);
     EXPECT_EQ(text("SOFTWARE\\Persist", "v"), "from the child");
 }
 

@@ -127,7 +127,7 @@ TEST_P(ImportFaults, EveryPointOfTheImportFailsWithNothingWrittenOrImportsTheWho
     Import run{c, 0, dir_ + "/in.reg", dir_ + "/errors.txt", report_};
     std::ofstream(run.file, std::ios::binary) << importText();
 
-    ASSERT_EQ(runInChild(importInChild, &run), 0);
+    ASSERT_EQ(runInChild([&] { return importInChild(&run); }), 0);
     ASSERT_EQ(report_->exitCode, 0) << slurp(run.errors);
     const std::string after = exported();
     ASSERT_NE(after, before);
@@ -140,7 +140,7 @@ TEST_P(ImportFaults, EveryPointOfTheImportFailsWithNothingWrittenOrImportsTheWho
         *report_ = Report{};
         SCOPED_TRACE(std::string(fault_vfs::kindName(c.kind)) + " " + std::to_string(run.n) + " of " +
                      std::to_string(calls));
-        ASSERT_EQ(runInChild(importInChild, &run), 0) << "the import crashed";
+        ASSERT_EQ(runInChild([&] { return importInChild(&run); }), 0) << "the import crashed";
         EXPECT_GT(report_->injected, 0) << "the fault was not reached";
         const std::string errors = slurp(run.errors), tree = exported();
         if (report_->exitCode == 0) {
