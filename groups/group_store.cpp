@@ -45,6 +45,9 @@ bool GROUPLISTINCOMPLETE() { return INCOMPLETE; }
 void GROUPSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(GROUPSKEY); }
 
 void GETGROUPSDATA() {
+    // A load starts from an empty table that is complete until it fails.
+    GROUPINFO.clear();
+    INCOMPLETE = false;
     HKEY groups = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GROUPSKEY, 0, KEY_ALL_ACCESS, &groups) != ERROR_SUCCESS) {
         REGISTRYERROR();

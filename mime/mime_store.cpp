@@ -37,6 +37,9 @@ bool MIMELISTINCOMPLETE() { return INCOMPLETE; }
 void MIMENOTLOADED() { INCOMPLETE = LISTKEYEXISTS(MIMEKEY); }
 
 void GETMIMEDATA() {
+    // A load starts from an empty table that is complete until it fails.
+    MIMEINFO.clear();
+    INCOMPLETE = false;
     HKEY mime = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MIMEKEY, 0, KEY_ALL_ACCESS, &mime) != ERROR_SUCCESS) {
         REGISTRYERROR();

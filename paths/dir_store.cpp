@@ -52,6 +52,9 @@ bool PATHLISTINCOMPLETE() { return INCOMPLETE; }
 void PATHSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(MAPPINGSKEY); }
 
 void GETPATHDATA() {
+    // A load starts from an empty table that is complete until it fails.
+    DIRINFO.clear();
+    INCOMPLETE = false;
     HKEY mappings = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MAPPINGSKEY, 0, KEY_ALL_ACCESS, &mappings) != ERROR_SUCCESS) {
         REGISTRYERROR();

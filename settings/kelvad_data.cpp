@@ -95,6 +95,7 @@ void stopLoading(size_t at) {
 void REGISTRYERROR() { MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR); }
 
 void GETREGISTRYDATA() {
+    UNREAD.clear();  // what a load before this one could not read is its own affair
     HKEY key = nullptr;
     const char* open = nullptr;
     for (size_t i = 0; i < SETTINGCOUNT; ++i) {

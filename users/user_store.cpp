@@ -35,6 +35,9 @@ bool USERLISTINCOMPLETE() { return INCOMPLETE; }
 void USERSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(USERSKEY); }
 
 void GETUSERDATA() {
+    // A load starts from an empty table that is complete until it fails.
+    USERINFO.clear();
+    INCOMPLETE = false;
     HKEY users = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, USERSKEY, 0, KEY_ALL_ACCESS, &users) != ERROR_SUCCESS) {
         // No key: the list starts empty and may be edited; a save creates it.
