@@ -17,9 +17,9 @@ constexpr int LOCAL = 101, HTTP = 102, LISTING = 103, NONE = 104, CGI = 105, WHO
 // The loader reads HTTP paths of up to 49 characters: the editor takes no more.
 constexpr int HTTPCAPACITY = 50, LOCALCAPACITY = 201;
 
-void add(HWND editor, int id, const char* text, LRESULT* at = nullptr) {
-    LRESULT r = SendDlgItemMessageA(editor, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    if (at) *at = r;
+// The list is looked up once by its caller: it may get 100,000 names.
+LRESULT add(HWND list, const char* text) {
+    return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
 // Selects the first item that begins with `text`, letter case ignored, or
@@ -104,14 +104,13 @@ void browse(HWND editor) {
 INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG: {
-            for (long i = 0, n = USERCOUNT(); i < n; ++i) add(editor, WHO, USERINFO[static_cast<size_t>(i)]->userName);
+            HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
+            for (long i = 0, n = USERCOUNT(); i < n; ++i) add(who, USERINFO[static_cast<size_t>(i)]->userName);
             for (const GroupEntry& g : GROUPINFO)
-                if (LIVEGROUP(g)) add(editor, WHO, g.groupName);
-            LRESULT anyone;
-            add(editor, WHO, "Anyone", &anyone);
-            SendDlgItemMessageA(editor, WHO, CB_SETCURSEL, static_cast<WPARAM>(anyone), 0);
-            for (const char* where : {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
-                add(editor, WHERE, where);
+                if (LIVEGROUP(g)) add(who, g.groupName);
+            SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(add(who, "Anyone")), 0);
+            for (const char* place : {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
+                add(where, place);
             SendDlgItemMessageA(editor, WHERE, CB_SETCURSEL, 0, 0);
             SendDlgItemMessageA(editor, NONE, BM_SETCHECK, BST_CHECKED, 0);
             if (BEDIT) {

@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+#include <cstring>
 #include <cwchar>
 
 namespace platform::ui {
@@ -83,10 +84,17 @@ size_t nextChar(std::string_view s, size_t i) {
 
 int compareNoCase(std::string_view a, std::string_view b) {
     auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    size_t i = 0;
+    // Names in a list share long beginnings: bytes that are the same are
+    // passed over eight at a time, and only where they differ is case folded.
+    while (i < n) {
+        while (i + 8 <= n && std::memcmp(a.data() + i, b.data() + i, 8) == 0) i += 8;
+        while (i < n && a[i] == b[i]) ++i;
+        if (i == n) break;
         int d = fold(static_cast<unsigned char>(a[i])) - fold(static_cast<unsigned char>(b[i]));
         if (d) return d;
+        ++i;
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }

@@ -36,6 +36,18 @@ Manager& mgr() {
 
 FrontEnd* theFrontEnd = nullptr;
 
+// The windows looked up last, by handle: a control is sent messages in runs
+// (a list filled item by item) and each message looks its window up more
+// than once. Handles are never used again, and a destroyed window leaves
+// its slot.
+struct Recent {
+    ULONG_PTR handle;
+    Window* window;
+};
+Recent recent[8];
+
+Recent& recentSlot(ULONG_PTR handle) { return recent[(handle >> 4) & 7]; }
+
 }  // namespace
 
 FrontEnd* frontEnd() { return theFrontEnd; }
@@ -46,9 +58,14 @@ void setFrontEnd(FrontEnd* fe) { theFrontEnd = fe; }
 // ---------------------------------------------------------------------------
 
 Window* windowOf(HWND h) {
+    const auto key = reinterpret_cast<ULONG_PTR>(h);
+    Recent& r = recentSlot(key);
+    if (key && r.handle == key) return r.window;
     auto& m = mgr();
-    auto it = m.windows.find(reinterpret_cast<ULONG_PTR>(h));
-    return it == m.windows.end() ? nullptr : it->second.get();
+    auto it = m.windows.find(key);
+    if (it == m.windows.end()) return nullptr;
+    r = {key, it->second.get()};
+    return r.window;
 }
 
 WindowClass* findClass(LPCSTR name) {
@@ -138,6 +155,7 @@ void destroyTree(Window* w) {
     w->proc(h, WM_NCDESTROY, 0, 0);
     w->destroyed = true;
     unlink(w);
+    if (Recent& r = recentSlot(reinterpret_cast<ULONG_PTR>(h)); r.handle == reinterpret_cast<ULONG_PTR>(h)) r = {};
     auto it = m.windows.find(reinterpret_cast<ULONG_PTR>(h));
     if (it != m.windows.end()) {
         m.graveyard.push_back(std::move(it->second));

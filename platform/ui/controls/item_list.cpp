@@ -51,29 +51,61 @@ ListItem& ItemList::at(int index) {
     return blocks_[p.block][p.offset];
 }
 
-void ItemList::putAt(Place p, ListItem item) {
+// Blocks take items up to twice the block size. Putting an item in a full
+// block splits it where the item goes (but never into a piece smaller than
+// half a block), so that a run of items added in order, anywhere in the
+// list, goes on filling one block at its end instead of moving half a block
+// each time. Between two blocks the item joins the earlier one if it has
+// room, else the later one, else a block of its own.
+ItemList::Place ItemList::putAt(Place p, ListItem item) {
+    constexpr size_t full = 2 * kBlock;
+    size_t touched = blocks_.size();  // the first block whose start may have moved
+    auto blockAt = [&](size_t b) {
+        touched = std::min(touched, b);
+        std::vector<ListItem> block;
+        block.reserve(full);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b), std::move(block));
+        firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(b), 0);
+        return b;
+    };
     if (blocks_.empty()) {
-        blocks_.emplace_back();
-        firsts_.push_back(0);
+        blockAt(0);
         numbered_ = 0;
         p = {0, 0};
     }
+    if (p.offset == 0 && p.block > 0) p = {p.block - 1, blocks_[p.block - 1].size()};
+    if (blocks_[p.block].size() == full && p.offset == full && p.block + 1 < blocks_.size() &&
+        blocks_[p.block + 1].size() < full)
+        p = {p.block + 1, 0};
     auto& block = blocks_[p.block];
-    block.insert(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(item));
-    ++count_;
-    if (block.size() > 2 * kBlock) {
-        std::vector<ListItem> tail(std::make_move_iterator(block.begin() + kBlock),
-                                   std::make_move_iterator(block.end()));
-        block.resize(kBlock);
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block) + 1, std::move(tail));
-        firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(p.block) + 1, 0);
+    if (block.size() == full) {
+        if (p.offset == full) {
+            p = {blockAt(p.block + 1), 0};
+        } else if (p.offset == 0) {
+            p = {blockAt(p.block), 0};
+        } else {
+            size_t at = std::clamp(p.offset, kBlock / 2, full - kBlock / 2);
+            blockAt(p.block + 1);
+            auto& head = blocks_[p.block];
+            auto& tail = blocks_[p.block + 1];
+            tail.insert(tail.end(), std::make_move_iterator(head.begin() + static_cast<std::ptrdiff_t>(at)),
+                        std::make_move_iterator(head.end()));
+            head.resize(at);
+            if (p.offset > at) p = {p.block + 1, p.offset - at};
+        }
     }
-    renumberFrom(p.block + 1);
+    auto& into = blocks_[p.block];
+    into.insert(into.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(item));
+    ++count_;
+    renumberFrom(std::min(touched, p.block + 1));
+    return p;
 }
 
-void ItemList::putAt(int index, ListItem item) {
-    if (blocks_.empty() || index == count_) return putAt(Place{blocks_.size() - 1, blocks_.empty() ? 0 : blocks_.back().size()}, std::move(item));
-    putAt(locate(index), std::move(item));
+ItemList::Place ItemList::putAt(int index, ListItem item) {
+    if (blocks_.empty() || index == count_)
+        return putAt(Place{blocks_.empty() ? 0 : blocks_.size() - 1, blocks_.empty() ? 0 : blocks_.back().size()},
+                     std::move(item));
+    return putAt(locate(index), std::move(item));
 }
 
 int ItemList::sortedPlace(std::string_view text) const {
@@ -104,26 +136,50 @@ ItemList::Place ItemList::sortedBlockPlace(std::string_view text) const {
     return {lo, static_cast<size_t>(it - block.begin())};
 }
 
+// Lists are mostly filled in order, or in runs that are in order (a second
+// sorted list merged into the first): the place after the last item added
+// is tried before any search, and the end of the list before that.
+bool ItemList::followsLastAdded(std::string_view text) const {
+    if (lastAdded_.block >= blocks_.size() || lastAdded_.offset >= blocks_[lastAdded_.block].size()) return false;
+    const auto& block = blocks_[lastAdded_.block];
+    if (compareNoCase(text, block[lastAdded_.offset].text) < 0) return false;
+    const ListItem* next = lastAdded_.offset + 1 < block.size() ? &block[lastAdded_.offset + 1]
+                           : lastAdded_.block + 1 < blocks_.size() ? &blocks_[lastAdded_.block + 1].front()
+                                                                   : nullptr;
+    return next && compareNoCase(text, next->text) < 0;
+}
+
 int ItemList::add(std::string_view text) {
-    if (!sorted_) {
-        putAt(count_, ListItem{std::string(text), 0});
-        return count_ - 1;
-    }
-    if (count_ == 0 || compareNoCase(text, blocks_.back().back().text) >= 0) {
-        putAt(count_, ListItem{std::string(text), 0});
-        return count_ - 1;
-    }
-    if (!inOrder_) {
+    Place p;
+    if (!sorted_ || count_ == 0 || compareNoCase(text, blocks_.back().back().text) >= 0) {
+        // At the end: into the last block while it has room.
+        if (count_ > 0 && blocks_.back().size() < 2 * kBlock) {
+            blocks_.back().emplace_back(std::string(text), 0);
+            lastAdded_ = {blocks_.size() - 1, blocks_.back().size() - 1};
+            return count_++;
+        }
+        p = putAt(count_, ListItem{std::string(text), 0});
+    } else if (!inOrder_) {
         // Out of order (after an insert at a chosen place) the search by
         // halves still finds a place, as it does on the platform.
         int index = sortedPlace(text);
         putAt(index, ListItem{std::string(text), 0});
         return index;
+    } else if (followsLastAdded(text)) {
+        p = {lastAdded_.block, lastAdded_.offset + 1};
+        auto& block = blocks_[p.block];
+        if (block.size() < 2 * kBlock) {
+            block.emplace(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::string(text), 0);
+            ++count_;
+            renumberFrom(p.block + 1);
+        } else {
+            p = putAt(p, ListItem{std::string(text), 0});
+        }
+    } else {
+        p = putAt(sortedBlockPlace(text), ListItem{std::string(text), 0});
     }
-    Place p = sortedBlockPlace(text);
-    int index = firstOf(p.block) + static_cast<int>(p.offset);
-    putAt(p, ListItem{std::string(text), 0});
-    return index;
+    lastAdded_ = p;
+    return firstOf(p.block) + static_cast<int>(p.offset);
 }
 
 int ItemList::insert(int index, std::string_view text) {

@@ -4,7 +4,8 @@
 // Lists may be long (100,000 items), and sorted adds land anywhere, so the
 // items sit in blocks of a few dozen: reaching an item by index is a
 // search among the blocks' starts, a sorted add a search among the blocks'
-// last items, and putting one in or taking one out moves the items of one
+// last items (unless it lands at the end or just after the item added
+// before it), and putting one in or taking one out moves the items of one
 // block and marks the later starts for renumbering, never a walk over all
 // items.
 #pragma once
@@ -57,8 +58,10 @@ private:
         size_t block, offset;
     };
     Place locate(int index) const;
-    void putAt(int index, ListItem item);
-    void putAt(Place p, ListItem item);
+    // Put the item in at that index or place; return where it went.
+    Place putAt(int index, ListItem item);
+    Place putAt(Place p, ListItem item);
+    bool followsLastAdded(std::string_view text) const;
     // Block starts: those after `block` are stale until asked for.
     void renumberFrom(size_t block);
     void renumberTo(size_t block) const;
@@ -76,6 +79,8 @@ private:
     mutable std::vector<int> firsts_;            // index of each block's first item
     mutable size_t numbered_ = 0;                // firsts_ below this are right
     int count_ = 0;
+    // Where add() put its last item (checked before use: it may be stale).
+    Place lastAdded_{static_cast<size_t>(-1), 0};
 };
 
 }  // namespace platform::ui

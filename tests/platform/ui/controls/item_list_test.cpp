@@ -1,6 +1,7 @@
 // The item list shared by list boxes and combo boxes: sorted places, ties,
 // finding by prefix and whole text, and its blocks at sizes that split them.
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,3 +164,45 @@ TEST(ItemList, StaysTheSameAsAPlainVectorOverManyOperations) {
 }
 
 }  // namespace
+
+// Runs in order landing in the middle of a long list, as when a second
+// sorted list is merged into a first: each add goes just after the one
+// before it, blocks fill and split at the run's end. Runs going down land
+// at the start of a block each time.
+TEST(ItemList, RunsInOrderIntoTheMiddleKeepEveryItemInPlace) {
+    struct Case {
+        const char* name;
+        int first, second;  // counts of the two runs
+        bool secondDescending;
+    } cases[] = {
+        {"a long run into a long list", 3000, 3000, false},
+        {"a long run going down", 3000, 3000, true},
+        {"a short run between", 1000, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemList l(true);
+        std::vector<std::string> model;
+        auto add = [&](const std::string& t) {
+            auto it = std::upper_bound(model.begin(), model.end(), t, [](const std::string& a, const std::string& b) {
+                return platform::ui::compareNoCase(a, b) < 0;
+            });
+            int place = static_cast<int>(it - model.begin());
+            ASSERT_EQ(l.add(t), place) << t;
+            model.insert(it, t);
+        };
+        char name[32];
+        for (int i = 0; i < c.first; ++i) {
+            std::snprintf(name, sizeof name, "user%06d", i * 2);
+            add(name);
+        }
+        for (int i = 0; i < c.second; ++i) {
+            int k = c.secondDescending ? c.second - 1 - i : i;
+            std::snprintf(name, sizeof name, "USER%06db", k * 2 % (2 * c.first));
+            add(name);
+        }
+        add("Anyone");
+        ASSERT_EQ(texts(l), model);
+        EXPECT_EQ(l.find(-1, "user000002B", true), 4);  // after Anyone, user000000, its b, user000002
+    }
+}
