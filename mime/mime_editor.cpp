@@ -23,6 +23,7 @@ void accept(HWND editor) {
     char extension[5] = {};
     GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
     for (long i = 0, n = MIMECOUNT(); i < n; ++i) {
+        prefetchAhead(MIMEINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
         if (SAMENAME(MIMEINFO[static_cast<size_t>(i)]->extension, extension)) {
             MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension",

@@ -47,6 +47,7 @@ void refuse(HWND editor, const char* text, const char* caption) {
 
 bool duplicate(const char* path) {
     for (long i = 0, n = DIRCOUNT(); i < n; ++i) {
+        prefetchAhead(DIRINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // its own path, in any letter case
         if (SAMENAME(DIRINFO[static_cast<size_t>(i)]->httpPath, path)) return true;
     }

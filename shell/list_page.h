@@ -2,8 +2,11 @@
 // way a list that could not be read completely is shown.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -13,6 +16,13 @@ std::string SELECTEDITEM(HWND page, int list, LRESULT& at);
 // Whether two names are the same to the lists: equal with the ASCII letters
 // case ignored, as the registry's keys and the sorted lists compare them.
 bool SAMENAME(const char* a, const char* b);
+// The entries of a long table lie apart in memory: a scan from entry `i` on
+// asks for one some way ahead, so that it does not wait on each in turn.
+template <class Entry>
+void prefetchAhead(const std::vector<std::unique_ptr<Entry>>& table, size_t i) {
+    constexpr size_t kAhead = 16;
+    if (i + kAhead < table.size()) __builtin_prefetch(table[i + kAhead].get());
+}
 // Adds `text` to combo `list` at its sorted place.
 void ADDITEM(HWND page, int list, const char* text);
 // True, after saying so in a message box, when a list of `count` entries

@@ -263,11 +263,13 @@ void mouseWhileClosed(HWND h, Point p, bool doubleClick) {
 LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = windowOf(h);
     if (!w) return 0;
-    ComboState& s = stateOf(*w);
-    ListModel& m = s.list;
     if (auto op = itemOpOf(msg)) {
+        // Item messages come by the thousand when a list is filled: only
+        // emptying the list needs the field bound, only a delete the rows.
+        ComboState& s = *op == ItemOp::Reset ? stateOf(*w) : controlState<ComboState>(*w);
+        ListModel& m = s.list;
         const int before = m.sel;
-        LRESULT r = itemOperation(m, *op, wp, lp, listRows(*w, s));
+        LRESULT r = itemOperation(m, *op, wp, lp, *op == ItemOp::Delete ? listRows(*w, s) : 0);
         // Emptied, a simple combo's field is cleared too; a drop-down
         // list shows nothing once its selected item is gone.
         if (*op == ItemOp::Reset && hasField(*w)) s.field.setText("");
@@ -275,6 +277,8 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (s.dropped && !m.items.valid(s.hot)) s.hot = m.sel;
         return r;
     }
+    ComboState& s = stateOf(*w);
+    ListModel& m = s.list;
     const int index = static_cast<int>(wp);
     switch (msg) {
         case WM_CREATE:

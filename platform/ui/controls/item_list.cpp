@@ -23,7 +23,7 @@ void ItemList::renumberTo(size_t block) const {
     size_t last = std::min(block, blocks_.size() - 1);
     if (blocks_.empty() || numbered_ > last) return;
     for (size_t b = numbered_; b <= last; ++b)
-        firsts_[b] = b == 0 ? 0 : firsts_[b - 1] + static_cast<int>(blocks_[b - 1].size());
+        firsts_[b] = b == 0 ? 0 : firsts_[b - 1] + static_cast<int>(blocks_[b - 1]->size());
     numbered_ = last + 1;
 }
 
@@ -43,12 +43,12 @@ ItemList::Place ItemList::locate(int index) const {
 
 const ListItem& ItemList::at(int index) const {
     Place p = locate(index);
-    return blocks_[p.block][p.offset];
+    return (*blocks_[p.block])[p.offset];
 }
 
 ListItem& ItemList::at(int index) {
     Place p = locate(index);
-    return blocks_[p.block][p.offset];
+    return (*blocks_[p.block])[p.offset];
 }
 
 // Blocks take items up to twice the block size. Putting an item in a full
@@ -62,8 +62,8 @@ ItemList::Place ItemList::putAt(Place p, ListItem item) {
     size_t touched = blocks_.size();  // the first block whose start may have moved
     auto blockAt = [&](size_t b) {
         touched = std::min(touched, b);
-        std::vector<ListItem> block;
-        block.reserve(full);
+        auto block = std::make_unique<Block>();
+        block->reserve(full);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b), std::move(block));
         firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(b), 0);
         return b;
@@ -73,11 +73,11 @@ ItemList::Place ItemList::putAt(Place p, ListItem item) {
         numbered_ = 0;
         p = {0, 0};
     }
-    if (p.offset == 0 && p.block > 0) p = {p.block - 1, blocks_[p.block - 1].size()};
-    if (blocks_[p.block].size() == full && p.offset == full && p.block + 1 < blocks_.size() &&
-        blocks_[p.block + 1].size() < full)
+    if (p.offset == 0 && p.block > 0) p = {p.block - 1, blocks_[p.block - 1]->size()};
+    if (blocks_[p.block]->size() == full && p.offset == full && p.block + 1 < blocks_.size() &&
+        blocks_[p.block + 1]->size() < full)
         p = {p.block + 1, 0};
-    auto& block = blocks_[p.block];
+    auto& block = *blocks_[p.block];
     if (block.size() == full) {
         if (p.offset == full) {
             p = {blockAt(p.block + 1), 0};
@@ -86,15 +86,15 @@ ItemList::Place ItemList::putAt(Place p, ListItem item) {
         } else {
             size_t at = std::clamp(p.offset, kBlock / 2, full - kBlock / 2);
             blockAt(p.block + 1);
-            auto& head = blocks_[p.block];
-            auto& tail = blocks_[p.block + 1];
+            auto& head = *blocks_[p.block];
+            auto& tail = *blocks_[p.block + 1];
             tail.insert(tail.end(), std::make_move_iterator(head.begin() + static_cast<std::ptrdiff_t>(at)),
                         std::make_move_iterator(head.end()));
             head.resize(at);
             if (p.offset > at) p = {p.block + 1, p.offset - at};
         }
     }
-    auto& into = blocks_[p.block];
+    auto& into = *blocks_[p.block];
     into.insert(into.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(item));
     ++count_;
     renumberFrom(std::min(touched, p.block + 1));
@@ -103,7 +103,7 @@ ItemList::Place ItemList::putAt(Place p, ListItem item) {
 
 ItemList::Place ItemList::putAt(int index, ListItem item) {
     if (blocks_.empty() || index == count_)
-        return putAt(Place{blocks_.empty() ? 0 : blocks_.size() - 1, blocks_.empty() ? 0 : blocks_.back().size()},
+        return putAt(Place{blocks_.empty() ? 0 : blocks_.size() - 1, blocks_.empty() ? 0 : blocks_.back()->size()},
                      std::move(item));
     return putAt(locate(index), std::move(item));
 }
@@ -127,10 +127,10 @@ ItemList::Place ItemList::sortedBlockPlace(std::string_view text) const {
     size_t lo = 0, hi = blocks_.size() - 1;
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
-        if (compareNoCase(text, blocks_[mid].back().text) < 0) hi = mid;
+        if (compareNoCase(text, blocks_[mid]->back().text) < 0) hi = mid;
         else lo = mid + 1;
     }
-    const auto& block = blocks_[lo];
+    const auto& block = *blocks_[lo];
     auto it = std::upper_bound(block.begin(), block.end(), text,
                                [](std::string_view t, const ListItem& item) { return compareNoCase(t, item.text) < 0; });
     return {lo, static_cast<size_t>(it - block.begin())};
@@ -140,22 +140,22 @@ ItemList::Place ItemList::sortedBlockPlace(std::string_view text) const {
 // sorted list merged into the first): the place after the last item added
 // is tried before any search, and the end of the list before that.
 bool ItemList::followsLastAdded(std::string_view text) const {
-    if (lastAdded_.block >= blocks_.size() || lastAdded_.offset >= blocks_[lastAdded_.block].size()) return false;
-    const auto& block = blocks_[lastAdded_.block];
+    if (lastAdded_.block >= blocks_.size() || lastAdded_.offset >= blocks_[lastAdded_.block]->size()) return false;
+    const auto& block = *blocks_[lastAdded_.block];
     if (compareNoCase(text, block[lastAdded_.offset].text) < 0) return false;
     const ListItem* next = lastAdded_.offset + 1 < block.size() ? &block[lastAdded_.offset + 1]
-                           : lastAdded_.block + 1 < blocks_.size() ? &blocks_[lastAdded_.block + 1].front()
+                           : lastAdded_.block + 1 < blocks_.size() ? &blocks_[lastAdded_.block + 1]->front()
                                                                    : nullptr;
     return next && compareNoCase(text, next->text) < 0;
 }
 
 int ItemList::add(std::string_view text) {
     Place p;
-    if (!sorted_ || count_ == 0 || compareNoCase(text, blocks_.back().back().text) >= 0) {
+    if (!sorted_ || count_ == 0 || compareNoCase(text, blocks_.back()->back().text) >= 0) {
         // At the end: into the last block while it has room.
-        if (count_ > 0 && blocks_.back().size() < 2 * kBlock) {
-            blocks_.back().emplace_back(std::string(text), 0);
-            lastAdded_ = {blocks_.size() - 1, blocks_.back().size() - 1};
+        if (count_ > 0 && blocks_.back()->size() < 2 * kBlock) {
+            blocks_.back()->emplace_back(std::string(text), 0);
+            lastAdded_ = {blocks_.size() - 1, blocks_.back()->size() - 1};
             return count_++;
         }
         p = putAt(count_, ListItem{std::string(text), 0});
@@ -167,7 +167,7 @@ int ItemList::add(std::string_view text) {
         return index;
     } else if (followsLastAdded(text)) {
         p = {lastAdded_.block, lastAdded_.offset + 1};
-        auto& block = blocks_[p.block];
+        auto& block = *blocks_[p.block];
         if (block.size() < 2 * kBlock) {
             block.emplace(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::string(text), 0);
             ++count_;
@@ -197,7 +197,7 @@ int ItemList::insert(int index, std::string_view text) {
 int ItemList::remove(int index) {
     if (!valid(index)) return -1;
     Place p = locate(index);
-    auto& block = blocks_[p.block];
+    auto& block = *blocks_[p.block];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(p.offset));
     --count_;
     if (block.empty()) {
@@ -224,8 +224,8 @@ int ItemList::findLinear(int first, std::string_view text, bool exact) const {
         if (from >= to) continue;
         Place p = locate(from);
         for (int i = from; i < to; ++i) {
-            if (matches(blocks_[p.block][p.offset].text, text, exact)) return i;
-            if (++p.offset == blocks_[p.block].size()) ++p.block, p.offset = 0;
+            if (matches((*blocks_[p.block])[p.offset].text, text, exact)) return i;
+            if (++p.offset == blocks_[p.block]->size()) ++p.block, p.offset = 0;
         }
     }
     return -1;

@@ -10,6 +10,7 @@
 // items.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,10 @@ private:
     // Whether a sorted list is still in order: an insert at a chosen place
     // may break it, and then find() may no longer search by halves.
     bool inOrder_ = true;
-    std::vector<std::vector<ListItem>> blocks_;  // none empty
+    // Blocks are held by pointer: a new block in the middle moves pointers,
+    // not the blocks.
+    using Block = std::vector<ListItem>;
+    std::vector<std::unique_ptr<Block>> blocks_;  // none empty
     mutable std::vector<int> firsts_;            // index of each block's first item
     mutable size_t numbered_ = 0;                // firsts_ below this are right
     int count_ = 0;

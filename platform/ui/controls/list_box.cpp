@@ -70,7 +70,7 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = windowOf(h);
     if (!w) return 0;
     ListModel& m = controlState<ListBoxState>(*w).list;
-    if (auto op = itemOpOf(msg)) return itemOperation(m, *op, wp, lp, rowsOf(*w));
+    if (auto op = itemOpOf(msg)) return itemOperation(m, *op, wp, lp, *op == ItemOp::Delete ? rowsOf(*w) : 0);
     const int index = static_cast<int>(wp);
     switch (msg) {
         case WM_CREATE:

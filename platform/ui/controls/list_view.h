@@ -22,7 +22,8 @@ struct ListModel {
 enum class ItemOp { Add, Insert, Delete, Reset, Count, GetText, GetTextLength, Find, FindExact, GetData, SetData };
 
 // Carries out `op` with the message's wParam and lParam on a list showing
-// `rows` rows, keeping the selection on its item; returns the message's
+// `rows` rows (only a delete needs them: it may move the top row),
+// keeping the selection on its item; returns the message's
 // result, -1 (LB_ERR, CB_ERR) for a bad index or nothing found.
 LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows);
 
