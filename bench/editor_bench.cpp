@@ -13,7 +13,10 @@
 //                  level at a time
 //   first show     the names of that list's entries, in order
 //   select, jump   one entry's values, by its name
-//   add            one key and one value, in a transaction of their own
+//   add            the names the page's editor offers to choose from (a
+//                  mapping's editor every user and group, a group's every
+//                  user; the others none), then one key and one value in a
+//                  transaction of their own
 //   OK             every row below the four lists deleted and inserted
 //                  again, in one transaction
 // Prints; asserts nothing.
@@ -57,6 +60,8 @@ struct ListPage {
     const char* tab;
     const char* sample;  // an entry, read by name for the floor
     int list, add;      // the page's list and its New button
+    // The pages whose names the page's editor lists, to choose from.
+    std::vector<int> offers;
     // Fills the page's editor with a new entry and presses its OK.
     std::function<void(Script&)> fill;
 };
@@ -67,26 +72,26 @@ void typeInto(Script& s, int id, const char* text) {
 }
 
 const ListPage PAGES[] = {
-    {"Paths", "/dir0000002", 101, 102,
+    {"Paths", "/dir0000002", 101, 102, {1, 2},
      [](Script& s) {
          SetDlgItemTextA(s.active(), 101, "/srv/www/added");
          SetDlgItemTextA(s.active(), 102, "/added");
          SetFocus(s.find(101));
          s.key(VK_RETURN);
      }},
-    {"Users", "user0000002", 105, 102,
+    {"Users", "user0000002", 105, 102, {},
      [](Script& s) {
          typeInto(s, 101, "added");
          s.key(VK_TAB);
          s.type("secret");
          s.key(VK_RETURN);
      }},
-    {"Groups", "group00002", 101, 102,
+    {"Groups", "group00002", 101, 102, {1},
      [](Script& s) {
          typeInto(s, 105, "added");
          s.key(VK_RETURN);
      }},
-    {"MIME", "b", 101, 102,
+    {"MIME", "b", 101, 102, {},
      [](Script& s) {
          SetDlgItemTextA(s.active(), 101, "zzzz");
          SetDlgItemTextA(s.active(), 102, "application/x-added");
@@ -172,7 +177,10 @@ Figures measureEditor(bool startOnly = false) {
     return f;
 }
 
-Figures inChild(const std::function<Figures()>& body) {
+// The editor is measured in a process of its own, started afresh as an
+// administrator starts it: a forked copy of this one would inherit the heap
+// left by writing the tree, and pay for it in copied pages.
+Figures inFreshProcess() {
     int fds[2];
     if (::pipe(fds) != 0) die("pipe");
     reg::closeHive();
@@ -180,9 +188,9 @@ Figures inChild(const std::function<Figures()>& body) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        Figures f = body();
-        if (::write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) ::_exit(2);
-        ::_exit(0);
+        std::string fd = std::to_string(fds[1]);
+        ::execl("/proc/self/exe", "editor-bench", "--figures", fd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(3);
     }
     ::close(fds[1]);
     Figures f;
@@ -371,6 +379,7 @@ Figures measureFloor(const std::string& hive, const std::string& copy) {
         f.page[p].select = fl.readOne(fl.lists[p], PAGES[p].sample);
         f.page[p].jump = fl.readOne(fl.lists[p], PAGES[p].sample);
         f.page[p].add = fl.addOne(fl.lists[p]);
+        for (int offered : PAGES[p].offers) f.page[p].add += fl.names(fl.lists[offered]);
     }
     f.ok = fl.rewriteAll();
     return f;
@@ -416,7 +425,7 @@ void measure(Run& run, const std::string& dir, int times) {
         std::filesystem::remove(hive + "-wal");
         std::filesystem::remove(hive + "-shm");
         std::filesystem::copy_file(saved, hive, std::filesystem::copy_options::overwrite_existing);
-        editor.push_back(inChild([] { return measureEditor(); }));
+        editor.push_back(inFreshProcess());
         floor.push_back(measureFloor(saved, dir + "/floor-" + run.name + ".db"));
     }
     run.editor = best(editor);
@@ -472,6 +481,12 @@ int main(int argc, char** argv) {
             std::printf("%s\n", hive.c_str());
         }
         return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--figures") == 0) {
+        // Started by inFreshProcess(): the figures go to its pipe.
+        Figures f = measureEditor();
+        int fd = std::atoi(argv[2]);
+        return ::write(fd, &f, sizeof f) == static_cast<ssize_t>(sizeof f) ? 0 : 2;
     }
     if (argc == 3 && std::strcmp(argv[1], "--start") == 0) {
         ::setenv("KELVAD_REGISTRY", argv[2], 1);
