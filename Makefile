@@ -65,6 +65,7 @@ fuzz: fuzz-build
 bench: build
 	$(BUILD)/bin/registry-bench
 	$(BUILD)/bin/editor-bench
+	$(BUILD)/bin/item-list-bench
 
 clean:
 	rm -rf $(BUILD) $(FUZZ)

@@ -106,7 +106,10 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG: {
             HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
-            for (long i = 0, n = USERCOUNT(); i < n; ++i) add(who, USERINFO[static_cast<size_t>(i)]->userName);
+            for (long i = 0, n = USERCOUNT(); i < n; ++i) {
+                prefetchAhead(USERINFO, static_cast<size_t>(i));
+                add(who, USERINFO[static_cast<size_t>(i)]->userName);
+            }
             for (const GroupEntry& g : GROUPINFO)
                 if (LIVEGROUP(g)) add(who, g.groupName);
             SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(add(who, "Anyone")), 0);

@@ -90,7 +90,7 @@ std::optional<ItemOp> itemOpOf(UINT msg) {
 // the user chose it, at the start when the program did.
 void select(Window& w, ComboState& s, int index, bool byUser) {
     s.list.sel = s.list.items.valid(index) ? index : -1;
-    std::string text = s.list.sel >= 0 ? s.list.items.at(s.list.sel).text : std::string();
+    std::string text = s.list.sel >= 0 ? std::string(s.list.items.textAt(s.list.sel)) : std::string();
     if (hasField(w)) {
         s.field.setText(text);
         if (byUser) s.field.setCaret(text.size());
@@ -111,7 +111,7 @@ void userSelect(Window& w, ComboState& s, int index) {
 // is the selection, the one selected if it still matches, else none.
 void selectionFollowsText(Window& w, ComboState& s) {
     ListModel& m = s.list;
-    if (!(m.items.valid(m.sel) && compareNoCase(m.items.at(m.sel).text, w.text) == 0))
+    if (!(m.items.valid(m.sel) && compareNoCase(m.items.textAt(m.sel), w.text) == 0))
         m.sel = m.items.find(-1, w.text, true);
     m.top = scrollToShow(m.top, m.sel, listRows(w, s), m.items.count());
     if (s.dropped) s.hot = m.sel;

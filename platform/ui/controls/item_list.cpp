@@ -9,7 +9,7 @@ namespace platform::ui {
 namespace {
 
 // A block splits in two when it grows past twice this.
-constexpr size_t kBlock = 64;
+constexpr size_t kBlock = ItemBlock::kCapacity / 2;
 
 bool matches(std::string_view item, std::string_view text, bool exact) {
     return exact ? compareNoCase(item, text) == 0 : startsWithNoCase(item, text);
@@ -41,14 +41,19 @@ ItemList::Place ItemList::locate(int index) const {
     return {block, static_cast<size_t>(index - firsts_[block])};
 }
 
-const ListItem& ItemList::at(int index) const {
+std::string_view ItemList::textAt(int index) const {
     Place p = locate(index);
-    return (*blocks_[p.block])[p.offset];
+    return blocks_[p.block]->text(p.offset);
 }
 
-ListItem& ItemList::at(int index) {
+LPARAM ItemList::dataAt(int index) const {
     Place p = locate(index);
-    return (*blocks_[p.block])[p.offset];
+    return blocks_[p.block]->data(p.offset);
+}
+
+void ItemList::setDataAt(int index, LPARAM data) {
+    Place p = locate(index);
+    blocks_[p.block]->setData(p.offset, data);
 }
 
 // Blocks take items up to twice the block size. Putting an item in a full
@@ -57,14 +62,12 @@ ListItem& ItemList::at(int index) {
 // list, goes on filling one block at its end instead of moving half a block
 // each time. Between two blocks the item joins the earlier one if it has
 // room, else the later one, else a block of its own.
-ItemList::Place ItemList::putAt(Place p, ListItem item) {
+ItemList::Place ItemList::putAt(Place p, std::string_view text) {
     constexpr size_t full = 2 * kBlock;
     size_t touched = blocks_.size();  // the first block whose start may have moved
     auto blockAt = [&](size_t b) {
         touched = std::min(touched, b);
-        auto block = std::make_unique<Block>();
-        block->reserve(full);
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b), std::move(block));
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b), std::make_unique<Block>());
         firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(b), 0);
         return b;
     };
@@ -86,36 +89,31 @@ ItemList::Place ItemList::putAt(Place p, ListItem item) {
         } else {
             size_t at = std::clamp(p.offset, kBlock / 2, full - kBlock / 2);
             blockAt(p.block + 1);
-            auto& head = *blocks_[p.block];
-            auto& tail = *blocks_[p.block + 1];
-            tail.insert(tail.end(), std::make_move_iterator(head.begin() + static_cast<std::ptrdiff_t>(at)),
-                        std::make_move_iterator(head.end()));
-            head.resize(at);
+            blocks_[p.block]->moveTailTo(at, *blocks_[p.block + 1]);
             if (p.offset > at) p = {p.block + 1, p.offset - at};
         }
     }
-    auto& into = *blocks_[p.block];
-    into.insert(into.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(item));
+    blocks_[p.block]->insert(p.offset, text);
     ++count_;
     renumberFrom(std::min(touched, p.block + 1));
     return p;
 }
 
-ItemList::Place ItemList::putAt(int index, ListItem item) {
+ItemList::Place ItemList::putAt(int index, std::string_view text) {
     if (blocks_.empty() || index == count_)
         return putAt(Place{blocks_.empty() ? 0 : blocks_.size() - 1, blocks_.empty() ? 0 : blocks_.back()->size()},
-                     std::move(item));
-    return putAt(locate(index), std::move(item));
+                     text);
+    return putAt(locate(index), text);
 }
 
 int ItemList::sortedPlace(std::string_view text) const {
     // After every item that is not greater: equal items keep the order in
     // which they came. Adding in order, the common case, is one comparison.
-    if (count_ == 0 || compareNoCase(text, at(count_ - 1).text) >= 0) return count_;
+    if (count_ == 0 || compareNoCase(text, textAt(count_ - 1)) >= 0) return count_;
     int lo = 0, hi = count_ - 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (compareNoCase(text, at(mid).text) < 0) hi = mid;
+        if (compareNoCase(text, textAt(mid)) < 0) hi = mid;
         else lo = mid + 1;
     }
     return lo;
@@ -127,13 +125,17 @@ ItemList::Place ItemList::sortedBlockPlace(std::string_view text) const {
     size_t lo = 0, hi = blocks_.size() - 1;
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
-        if (compareNoCase(text, blocks_[mid]->back().text) < 0) hi = mid;
+        if (compareNoCase(text, blocks_[mid]->back()) < 0) hi = mid;
         else lo = mid + 1;
     }
-    const auto& block = *blocks_[lo];
-    auto it = std::upper_bound(block.begin(), block.end(), text,
-                               [](std::string_view t, const ListItem& item) { return compareNoCase(t, item.text) < 0; });
-    return {lo, static_cast<size_t>(it - block.begin())};
+    const Block& block = *blocks_[lo];
+    size_t first = 0, last = block.size();
+    while (first < last) {
+        size_t mid = first + (last - first) / 2;
+        if (compareNoCase(text, block.text(mid)) < 0) last = mid;
+        else first = mid + 1;
+    }
+    return {lo, first};
 }
 
 // Lists are mostly filled in order, or in runs that are in order (a second
@@ -141,42 +143,40 @@ ItemList::Place ItemList::sortedBlockPlace(std::string_view text) const {
 // is tried before any search, and the end of the list before that.
 bool ItemList::followsLastAdded(std::string_view text) const {
     if (lastAdded_.block >= blocks_.size() || lastAdded_.offset >= blocks_[lastAdded_.block]->size()) return false;
-    const auto& block = *blocks_[lastAdded_.block];
-    if (compareNoCase(text, block[lastAdded_.offset].text) < 0) return false;
-    const ListItem* next = lastAdded_.offset + 1 < block.size() ? &block[lastAdded_.offset + 1]
-                           : lastAdded_.block + 1 < blocks_.size() ? &blocks_[lastAdded_.block + 1]->front()
-                                                                   : nullptr;
-    return next && compareNoCase(text, next->text) < 0;
+    const Block& block = *blocks_[lastAdded_.block];
+    if (compareNoCase(text, block.text(lastAdded_.offset)) < 0) return false;
+    if (lastAdded_.offset + 1 < block.size()) return compareNoCase(text, block.text(lastAdded_.offset + 1)) < 0;
+    return lastAdded_.block + 1 < blocks_.size() && compareNoCase(text, blocks_[lastAdded_.block + 1]->text(0)) < 0;
 }
 
 int ItemList::add(std::string_view text) {
     Place p;
-    if (!sorted_ || count_ == 0 || compareNoCase(text, blocks_.back()->back().text) >= 0) {
+    if (!sorted_ || count_ == 0 || compareNoCase(text, blocks_.back()->back()) >= 0) {
         // At the end: into the last block while it has room.
-        if (count_ > 0 && blocks_.back()->size() < 2 * kBlock) {
-            blocks_.back()->emplace_back(std::string(text), 0);
+        if (count_ > 0 && !blocks_.back()->full()) {
+            blocks_.back()->insert(blocks_.back()->size(), text);
             lastAdded_ = {blocks_.size() - 1, blocks_.back()->size() - 1};
             return count_++;
         }
-        p = putAt(count_, ListItem{std::string(text), 0});
+        p = putAt(count_, text);
     } else if (!inOrder_) {
         // Out of order (after an insert at a chosen place) the search by
         // halves still finds a place, as it does on the platform.
         int index = sortedPlace(text);
-        putAt(index, ListItem{std::string(text), 0});
+        putAt(index, text);
         return index;
     } else if (followsLastAdded(text)) {
         p = {lastAdded_.block, lastAdded_.offset + 1};
-        auto& block = *blocks_[p.block];
-        if (block.size() < 2 * kBlock) {
-            block.emplace(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::string(text), 0);
+        Block& block = *blocks_[p.block];
+        if (!block.full()) {
+            block.insert(p.offset, text);
             ++count_;
             renumberFrom(p.block + 1);
         } else {
-            p = putAt(p, ListItem{std::string(text), 0});
+            p = putAt(p, text);
         }
     } else {
-        p = putAt(sortedBlockPlace(text), ListItem{std::string(text), 0});
+        p = putAt(sortedBlockPlace(text), text);
     }
     lastAdded_ = p;
     return firstOf(p.block) + static_cast<int>(p.offset);
@@ -186,21 +186,21 @@ int ItemList::insert(int index, std::string_view text) {
     if (index == -1) index = count_;
     if (index < 0 || index > count_) return -1;
     if (sorted_ && inOrder_) {
-        bool afterPrevious = index == 0 || compareNoCase(at(index - 1).text, text) <= 0;
-        bool beforeNext = index == count_ || compareNoCase(text, at(index).text) <= 0;
+        bool afterPrevious = index == 0 || compareNoCase(textAt(index - 1), text) <= 0;
+        bool beforeNext = index == count_ || compareNoCase(text, textAt(index)) <= 0;
         if (!afterPrevious || !beforeNext) inOrder_ = false;
     }
-    putAt(index, ListItem{std::string(text), 0});
+    putAt(index, text);
     return index;
 }
 
 int ItemList::remove(int index) {
     if (!valid(index)) return -1;
     Place p = locate(index);
-    auto& block = *blocks_[p.block];
-    block.erase(block.begin() + static_cast<std::ptrdiff_t>(p.offset));
+    Block& block = *blocks_[p.block];
+    block.erase(p.offset);
     --count_;
-    if (block.empty()) {
+    if (block.size() == 0) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
         firsts_.erase(firsts_.begin() + static_cast<std::ptrdiff_t>(p.block));
     }
@@ -224,7 +224,7 @@ int ItemList::findLinear(int first, std::string_view text, bool exact) const {
         if (from >= to) continue;
         Place p = locate(from);
         for (int i = from; i < to; ++i) {
-            if (matches((*blocks_[p.block])[p.offset].text, text, exact)) return i;
+            if (matches(blocks_[p.block]->text(p.offset), text, exact)) return i;
             if (++p.offset == blocks_[p.block]->size()) ++p.block, p.offset = 0;
         }
     }
@@ -238,7 +238,7 @@ int ItemList::findSorted(int first, std::string_view text, bool exact) const {
         int lo = 0, hi = count_;
         while (lo < hi) {
             int mid = lo + (hi - lo) / 2;
-            if (before(at(mid).text)) lo = mid + 1;
+            if (before(textAt(mid))) lo = mid + 1;
             else hi = mid;
         }
         return lo;

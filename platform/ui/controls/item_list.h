@@ -7,22 +7,17 @@
 // last items (unless it lands at the end or just after the item added
 // before it), and putting one in or taking one out moves the items of one
 // block and marks the later starts for renumbering, never a walk over all
-// items.
+// items. Each block keeps its texts in a buffer of its own (item_block.h).
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/controls/item_block.h"
 #include "platform/win32.h"
 
 namespace platform::ui {
-
-struct ListItem {
-    std::string text;
-    LPARAM data = 0;
-};
 
 class ItemList {
 public:
@@ -33,9 +28,11 @@ public:
     bool sorted() const { return sorted_; }
     int count() const { return count_; }
     bool valid(int index) const { return index >= 0 && index < count_; }
-    // The item at `index`, which must be valid.
-    const ListItem& at(int index) const;
-    ListItem& at(int index);
+    // The text and the value of the item at `index`, which must be valid.
+    // The text stays valid until the list next changes.
+    std::string_view textAt(int index) const;
+    LPARAM dataAt(int index) const;
+    void setDataAt(int index, LPARAM data);
 
     // Adds an item at its sorted place, or at the end of an unsorted list;
     // returns its index.
@@ -60,8 +57,8 @@ private:
     };
     Place locate(int index) const;
     // Put the item in at that index or place; return where it went.
-    Place putAt(int index, ListItem item);
-    Place putAt(Place p, ListItem item);
+    Place putAt(int index, std::string_view text);
+    Place putAt(Place p, std::string_view text);
     bool followsLastAdded(std::string_view text) const;
     // Block starts: those after `block` are stale until asked for.
     void renumberFrom(size_t block);
@@ -78,7 +75,7 @@ private:
     bool inOrder_ = true;
     // Blocks are held by pointer: a new block in the middle moves pointers,
     // not the blocks.
-    using Block = std::vector<ListItem>;
+    using Block = ItemBlock;
     std::vector<std::unique_ptr<Block>> blocks_;  // none empty
     mutable std::vector<int> firsts_;            // index of each block's first item
     mutable size_t numbered_ = 0;                // firsts_ below this are right

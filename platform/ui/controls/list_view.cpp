@@ -38,7 +38,7 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
         case ItemOp::GetText: {
             // The caller sized the buffer by the text's length, as on the platform.
             if (!m.items.valid(index)) return -1;
-            const std::string& t = m.items.at(index).text;
+            std::string_view t = m.items.textAt(index);
             if (char* out = reinterpret_cast<char*>(lp)) {
                 std::copy(t.begin(), t.end(), out);
                 out[t.size()] = 0;
@@ -46,15 +46,15 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
             return static_cast<LRESULT>(t.size());
         }
         case ItemOp::GetTextLength:
-            return m.items.valid(index) ? static_cast<LRESULT>(m.items.at(index).text.size()) : -1;
+            return m.items.valid(index) ? static_cast<LRESULT>(m.items.textAt(index).size()) : -1;
         case ItemOp::Find:
         case ItemOp::FindExact:
             return m.items.find(index, text(), op == ItemOp::FindExact);
         case ItemOp::GetData:
-            return m.items.valid(index) ? m.items.at(index).data : -1;
+            return m.items.valid(index) ? m.items.dataAt(index) : -1;
         case ItemOp::SetData:
             if (!m.items.valid(index)) return -1;
-            m.items.at(index).data = lp;
+            m.items.setDataAt(index, lp);
             return 0;
     }
     return -1;
@@ -120,7 +120,7 @@ void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int 
         const bool selected = i == sel && i < count;
         const Look look = selected ? looks.selected : looks.face;
         c.fill({area.x, y, textWidth, 1}, U' ', look);
-        if (i < count) c.text(area.x, y, items.at(i).text, look, textWidth);
+        if (i < count) c.text(area.x, y, items.textAt(i), look, textWidth);
         if (looks.markFocus && (selected || (sel < 0 && row == 0))) c.underline(area.x, y, textWidth);
     }
     if (!bar) return;

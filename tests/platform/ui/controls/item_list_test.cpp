@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> texts(const ItemList& l) {
     std::vector<std::string> out;
-    for (int i = 0; i < l.count(); ++i) out.push_back(l.at(i).text);
+    for (int i = 0; i < l.count(); ++i) out.emplace_back(l.textAt(i));
     return out;
 }
 
@@ -111,8 +111,8 @@ TEST(ItemList, InsertRemoveAndTheirErrors) {
     EXPECT_EQ(l.remove(3), 3);
     EXPECT_EQ(l.remove(0), 2);
     EXPECT_EQ(texts(l), (std::vector<std::string>{"c", "d"}));
-    l.at(1).data = -5;
-    EXPECT_EQ(l.at(1).data, -5);
+    l.setDataAt(1, -5);
+    EXPECT_EQ(l.dataAt(1), -5);
     l.clear();
     EXPECT_EQ(l.count(), 0);
     EXPECT_FALSE(l.valid(0));
@@ -133,7 +133,7 @@ TEST(ItemList, StaysTheSameAsAPlainVectorOverManyOperations) {
                             std::to_string(rng() % 40);
             if (what < 6) {
                 int at = l.add(t);
-                l.at(at).data = ++serial;
+                l.setDataAt(at, ++serial);
                 size_t place = model.size();
                 if (sorted) {
                     auto it = std::upper_bound(model.begin(), model.end(), t, [](const std::string& a, const auto& b) {
@@ -150,16 +150,52 @@ TEST(ItemList, StaysTheSameAsAPlainVectorOverManyOperations) {
             } else if (!sorted) {
                 int at = static_cast<int>(rng() % (model.size() + 1));
                 ASSERT_EQ(l.insert(at, t), at);
-                l.at(at).data = ++serial;
+                l.setDataAt(at, ++serial);
                 model.insert(model.begin() + at, {t, serial});
             }
         }
         ASSERT_EQ(l.count(), static_cast<int>(model.size()));
         ASSERT_GT(l.count(), 1000);
         for (int i = 0; i < l.count(); ++i) {
-            ASSERT_EQ(l.at(i).text, model[static_cast<size_t>(i)].first) << "item " << i;
-            ASSERT_EQ(l.at(i).data, model[static_cast<size_t>(i)].second) << "item " << i;
+            ASSERT_EQ(l.textAt(i), model[static_cast<size_t>(i)].first) << "item " << i;
+            ASSERT_EQ(l.dataAt(i), model[static_cast<size_t>(i)].second) << "item " << i;
         }
+    }
+}
+
+// Texts the list hands out, given back to it: each is copied before the
+// block it lies in grows or splits.
+TEST(ItemList, TakesItsOwnTextsBack) {
+    for (bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+        ItemList l(sorted);
+        std::vector<std::string> model;
+        for (int i = 0; i < 300; ++i) {
+            std::string t = "name " + std::to_string(i * 7 % 300) + std::string(static_cast<size_t>(i % 5) * 40, '.');
+            l.add(t);
+            model.push_back(t);
+        }
+        if (sorted) std::stable_sort(model.begin(), model.end(), [](const std::string& a, const std::string& b) {
+            return platform::ui::compareNoCase(a, b) < 0;
+        });
+        ASSERT_EQ(texts(l), model);
+        for (int i = 0; i < 600; ++i) {
+            int from = i * 13 % l.count();
+            std::string copy = model[static_cast<size_t>(from)];
+            if (sorted) {
+                int at = l.add(l.textAt(from));
+                auto it = std::upper_bound(model.begin(), model.end(), copy, [](const std::string& a, const std::string& b) {
+                    return platform::ui::compareNoCase(a, b) < 0;
+                });
+                ASSERT_EQ(at, it - model.begin());
+                model.insert(it, copy);
+            } else {
+                int at = i * 31 % (l.count() + 1);
+                ASSERT_EQ(l.insert(at, l.textAt(from)), at);
+                model.insert(model.begin() + at, copy);
+            }
+        }
+        ASSERT_EQ(texts(l), model);
     }
 }
 
