@@ -1,7 +1,9 @@
 // The whole editor on generated trees, as an administrator uses it: start
 // until the sheet is shown, then on each list page its first show, selecting
 // an item (a keystroke), jumping to the last item (another), adding an entry
-// through the page's editor, and finally OK, which saves every page.
+// through the page's editor, and finally OK, which saves every page. The
+// keystrokes that open an editor (New) and close it (its OK) are printed
+// too, beside those in the lists: each is answered and drawn in one figure.
 //
 // Trees: N users, N MIME types, N mappings and N groups of one member, for
 // N = 50,000 and 100,000 (99,998 mappings: their count can say 99,999 at
@@ -62,7 +64,7 @@ struct ListPage {
     int list, add;      // the page's list and its New button
     // The pages whose names the page's editor lists, to choose from.
     std::vector<int> offers;
-    // Fills the page's editor with a new entry and presses its OK.
+    // Fills the page's editor with a new entry; Enter then presses its OK.
     std::function<void(Script&)> fill;
 };
 
@@ -77,32 +79,31 @@ const ListPage PAGES[] = {
          SetDlgItemTextA(s.active(), 101, "/srv/www/added");
          SetDlgItemTextA(s.active(), 102, "/added");
          SetFocus(s.find(101));
-         s.key(VK_RETURN);
      }},
     {"Users", "user0000002", 105, 102, {},
      [](Script& s) {
          typeInto(s, 101, "added");
          s.key(VK_TAB);
          s.type("secret");
-         s.key(VK_RETURN);
      }},
     {"Groups", "group00002", 101, 102, {1},
      [](Script& s) {
          typeInto(s, 105, "added");
-         s.key(VK_RETURN);
      }},
     {"MIME", "b", 101, 102, {},
      [](Script& s) {
          SetDlgItemTextA(s.active(), 101, "zzzz");
          SetDlgItemTextA(s.active(), 102, "application/x-added");
          SetFocus(s.find(101));
-         s.key(VK_RETURN);
      }},
 };
 constexpr int kPages = sizeof PAGES / sizeof PAGES[0];
 
 struct PageFigures {
     double show = 0, select = 0, jump = 0, add = 0;
+    // Of adding: the keystroke that opens the editor, and the one that
+    // closes it with the new entry (both inside `add`).
+    double open = 0, close = 0;
 };
 struct Figures {
     double start = 0, ok = 0;
@@ -151,12 +152,17 @@ Figures measureEditor(bool startOnly = false) {
             s.key(VK_RETURN);
         });
         script.then([&](Script& s) {
-            pf.add = lap();
+            pf.add = pf.open = lap();
             if (s.caption() == "Kelvad HTTP Server Properties") die(std::string("no editor on the page ") + page.tab);
             page.fill(s);
         });
         script.then([&](Script& s) {
             pf.add += lap();
+            s.key(VK_RETURN);
+        });
+        script.then([&](Script& s) {
+            pf.close = lap();
+            pf.add += pf.close;
             if (s.caption() != "Kelvad HTTP Server Properties")
                 die(std::string("the editor of ") + page.tab + " stayed: " + s.screenText());
         });
@@ -405,6 +411,8 @@ Figures best(const std::vector<Figures>& all) {
             low(b.page[p].select, f.page[p].select);
             low(b.page[p].jump, f.page[p].jump);
             low(b.page[p].add, f.page[p].add);
+            low(b.page[p].open, f.page[p].open);
+            low(b.page[p].close, f.page[p].close);
         }
     }
     return b;
@@ -454,11 +462,27 @@ void printRuns(const Run& a, const Run* b) {
         row(t + ": add one", [p](const Figures& f) { return f.page[p].add; });
     }
     row("OK (saves every page)", [](const Figures& f) { return f.ok; });
-    double slowest = 0;
+    // Every keystroke, each answered and drawn: in a list, and the ones that
+    // open a page's editor and close it with its OK.
+    struct Slowest {
+        double ms = 0;
+        std::string what;
+        void see(double v, const std::string& w) {
+            if (v > ms) ms = v, what = w;
+        }
+    } inList, opening, closing;
     for (const Run* r : {&a, b})
         if (r)
-            for (const PageFigures& p : r->editor.page) slowest = std::max({slowest, p.select, p.jump});
-    std::printf("slowest keystroke on a list page: %.2f ms\n\n", slowest);
+            for (int p = 0; p < kPages; ++p) {
+                const PageFigures& f = r->editor.page[p];
+                std::string where = std::string(PAGES[p].tab) + ", " + r->name;
+                inList.see(std::max(f.select, f.jump), where);
+                opening.see(f.open, where);
+                closing.see(f.close, where);
+            }
+    std::printf("slowest keystroke: in a list %.2f ms (%s); opening an editor (New) %.1f ms (%s); "
+                "its OK %.1f ms (%s)\n\n",
+                inList.ms, inList.what.c_str(), opening.ms, opening.what.c_str(), closing.ms, closing.what.c_str());
 }
 
 }  // namespace
@@ -498,8 +522,9 @@ int main(int argc, char** argv) {
         Figures f = measureEditor();
         std::printf("start %.1f, OK %.1f\n", f.start, f.ok);
         for (int p = 0; p < kPages; ++p)
-            std::printf("%s: show %.1f, select %.2f, last %.2f, add %.1f\n", PAGES[p].tab, f.page[p].show,
-                        f.page[p].select, f.page[p].jump, f.page[p].add);
+            std::printf("%s: show %.1f, select %.2f, last %.2f, add %.1f (New %.1f, its OK %.1f)\n", PAGES[p].tab,
+                        f.page[p].show, f.page[p].select, f.page[p].jump, f.page[p].add, f.page[p].open,
+                        f.page[p].close);
         return 0;
     }
     int times = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
