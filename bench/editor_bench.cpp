@@ -487,7 +487,9 @@ void printRuns(const Run& a, const Run* b) {
 
 }  // namespace
 
-// `editor-bench [TIMES]` measures every tree, best of TIMES (3).
+// `editor-bench [TIMES]` measures every tree, best of TIMES (5): the
+// machine's other work only adds, and a figure of a millisecond is easily
+// doubled by it.
 // `editor-bench --keep DIR` writes the trees' hives to DIR and stops;
 // `editor-bench --run HIVE` runs the editor once on a hive and prints its
 // figures, `--start HIVE` only starts it and cancels: with a profiler
@@ -527,7 +529,7 @@ int main(int argc, char** argv) {
                         f.page[p].close);
         return 0;
     }
-    int times = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int times = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     char tmpl[] = "/tmp/kelvad-editor-bench-XXXXXX";
     if (!::mkdtemp(tmpl)) die("no temporary folder");
     std::string dir = tmpl;

@@ -55,7 +55,8 @@ void GETMIMEDATA() {
         INCOMPLETE = true;
         return;
     }
-    MIMEINFO.reserve(static_cast<size_t>(std::max(0L, MIMECOUNT())));
+    // Room for the entries an administrator adds next, without copying the table.
+    MIMEINFO.reserve(static_cast<size_t>(std::max(0L, MIMECOUNT())) + 50);
     for (long i = 0; i < MIMECOUNT(); ++i) {
         char name[5];
         DWORD length = sizeof name;

@@ -70,7 +70,8 @@ void GETPATHDATA() {
         INCOMPLETE = true;
         return;
     }
-    DIRINFO.reserve(static_cast<size_t>(std::max(0L, DIRCOUNT())));
+    // Room for the entries an administrator adds next, without copying the table.
+    DIRINFO.reserve(static_cast<size_t>(std::max(0L, DIRCOUNT())) + 50);
     for (long i = 0; i < DIRCOUNT(); ++i) {
         char name[50];
         DWORD length = sizeof name;

@@ -20,7 +20,7 @@ bool SAMENAME(const char* a, const char* b);
 // asks for one some way ahead, so that it does not wait on each in turn.
 template <class Entry>
 void prefetchAhead(const std::vector<std::unique_ptr<Entry>>& table, size_t i) {
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 64;
     if (i + kAhead < table.size()) __builtin_prefetch(table[i + kAhead].get());
 }
 // Adds `text` to combo `list` at its sorted place.

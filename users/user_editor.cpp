@@ -15,12 +15,21 @@ constexpr int NAME = 101, PASSWORD = 102;
 // The loader reads names of up to 29 characters: the editor takes no more.
 constexpr int NAMECAPACITY = 30, PASSWORDCAPACITY = 31;
 
+// The Users page's list, which holds every user's name, sorted (null when
+// the editor is run without it).
+HWND NAMES = nullptr;
+
 // Why `name` may not be saved, or null.
 const char* refusal(const char* name, const char*& caption) {
     if (std::strchr(name, '\\')) {
         caption = "Incorrect Format";
         return "Names cannot contain a backslash (\\).";
     }
+    // A name the page's list lacks is no user's: found out by halves, where
+    // a look at each of 100,000 users takes milliseconds. A name it has is
+    // looked for among the users, which tell whether it is this one's own.
+    if (NAMES && SendMessageA(NAMES, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) == CB_ERR)
+        return nullptr;
     for (long i = 0, n = USERCOUNT(); i < n; ++i) {
         prefetchAhead(USERINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // renaming to its own name in another case is fine
@@ -62,9 +71,10 @@ void accept(HWND editor) {
 
 }  // namespace
 
-INT_PTR CALLBACK UserDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK UserDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
+            NAMES = reinterpret_cast<HWND>(lParam);
             if (BEDIT) {
                 const UserEntry& u = *USERINFO[static_cast<size_t>(INDEX)];
                 SetDlgItemTextA(editor, NAME, u.userName);

@@ -54,7 +54,8 @@ void GETUSERDATA() {
         INCOMPLETE = true;
         return;
     }
-    USERINFO.reserve(static_cast<size_t>(std::max(0L, USERCOUNT())));
+    // Room for the entries an administrator adds next, without copying the table.
+    USERINFO.reserve(static_cast<size_t>(std::max(0L, USERCOUNT())) + 50);
     for (long i = 0; i < USERCOUNT(); ++i) {
         char name[30];
         DWORD length = sizeof name;

@@ -20,7 +20,10 @@ int32_t findUser(const std::string& text) {
     return -1;
 }
 
-void runEditor(HWND page) { DialogBoxParamA(HINST, "USERS", page, UserDlgProc, 0); }
+// The editor is given the page's list: it holds every user's name.
+void runEditor(HWND page) {
+    DialogBoxParamA(HINST, "USERS", page, UserDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+}
 
 void command(HWND page, int id) {
     LRESULT at;
