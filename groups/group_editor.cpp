@@ -16,6 +16,9 @@ constexpr int USERS = 101, MEMBERS = 102, ADD = 103, REMOVE = 104, NAME = 105;
 // The loader reads names of up to 29 characters: the editor takes no more.
 constexpr int NAMECAPACITY = 30;
 
+// The page's list of every group's name (null when not given).
+HWND NAMES = nullptr;
+
 std::string itemText(HWND list, LRESULT i) {
     LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
     std::string t(static_cast<size_t>(n < 0 ? 0 : n) + 1, '\0');
@@ -38,6 +41,7 @@ const char* refusal(const char* name, const char*& caption) {
     caption = "Incorrect Format";
     if (std::strchr(name, '\\')) return "Names cannot contain a backslash (\\).";
     if (std::strcmp(name, DELETEDGROUP) == 0) return "This group name is reserved.";
+    if (NOTLISTED(NAMES, name)) return nullptr;
     for (size_t i = 0; i < GROUPINFO.size(); ++i) {
         if ((BEDIT && static_cast<int32_t>(i) == INDEX) || !LIVEGROUP(GROUPINFO[i])) continue;
         if (SAMENAME(GROUPINFO[i].groupName, name)) {
@@ -86,9 +90,10 @@ void accept(HWND editor) {
 
 }  // namespace
 
-INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
+            NAMES = reinterpret_cast<HWND>(lParam);
             HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
             for (long i = 0, n = USERCOUNT(); i < n; ++i) {
                 prefetchAhead(USERINFO, static_cast<size_t>(i));

@@ -21,7 +21,10 @@ int32_t findGroup(const std::string& text) {
     return -1;
 }
 
-void runEditor(HWND page) { DialogBoxParamA(HINST, "GROUPS", page, GroupDlgProc, 0); }
+// The editor is given the page's list: it holds every group's name.
+void runEditor(HWND page) {
+    DialogBoxParamA(HINST, "GROUPS", page, GroupDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+}
 
 void command(HWND page, int id) {
     LRESULT at;

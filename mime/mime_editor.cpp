@@ -12,6 +12,9 @@ namespace {
 
 constexpr int EXTENSION = 101, DESCRIPTION = 102;
 
+// The page's list of every MIME type's extension (null when not given).
+HWND NAMES = nullptr;
+
 void accept(HWND editor) {
     if (GetWindowTextLengthA(GetDlgItem(editor, EXTENSION)) == 0 ||
         GetWindowTextLengthA(GetDlgItem(editor, DESCRIPTION)) == 0) {
@@ -22,7 +25,7 @@ void accept(HWND editor) {
     // Compared as it will be stored: cut to four characters.
     char extension[5] = {};
     GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
-    for (long i = 0, n = MIMECOUNT(); i < n; ++i) {
+    for (long i = 0, n = NOTLISTED(NAMES, extension) ? 0 : MIMECOUNT(); i < n; ++i) {
         prefetchAhead(MIMEINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
         if (SAMENAME(MIMEINFO[static_cast<size_t>(i)]->extension, extension)) {
@@ -52,9 +55,10 @@ void accept(HWND editor) {
 
 }  // namespace
 
-INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
+            NAMES = reinterpret_cast<HWND>(lParam);
             if (BEDIT) {
                 const MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
                 SetDlgItemTextA(editor, EXTENSION, m.extension);

@@ -20,7 +20,10 @@ int32_t findMime(const std::string& text) {
     return -1;
 }
 
-void runEditor(HWND page) { DialogBoxParamA(HINST, "MIME", page, MIMEsDlgProc, 0); }
+// The editor is given the page's list: it holds every MIME type's extension.
+void runEditor(HWND page) {
+    DialogBoxParamA(HINST, "MIME", page, MIMEsDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+}
 
 void command(HWND page, int id) {
     LRESULT at;

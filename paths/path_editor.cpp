@@ -17,6 +17,9 @@ constexpr int LOCAL = 101, HTTP = 102, LISTING = 103, NONE = 104, CGI = 105, WHO
 // The loader reads HTTP paths of up to 49 characters: the editor takes no more.
 constexpr int HTTPCAPACITY = 50, LOCALCAPACITY = 201;
 
+// The page's list of every mapping's HTTP path (null when not given).
+HWND NAMES = nullptr;
+
 // The list is looked up once by its caller: it may get 100,000 names.
 LRESULT add(HWND list, const char* text) {
     return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -46,6 +49,7 @@ void refuse(HWND editor, const char* text, const char* caption) {
 }
 
 bool duplicate(const char* path) {
+    if (NOTLISTED(NAMES, path)) return false;
     for (long i = 0, n = DIRCOUNT(); i < n; ++i) {
         prefetchAhead(DIRINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // its own path, in any letter case
@@ -102,9 +106,10 @@ void browse(HWND editor) {
 
 }  // namespace
 
-INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
+            NAMES = reinterpret_cast<HWND>(lParam);
             HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
             for (long i = 0, n = USERCOUNT(); i < n; ++i) {
                 prefetchAhead(USERINFO, static_cast<size_t>(i));

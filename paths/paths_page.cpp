@@ -21,7 +21,10 @@ int32_t findPath(const std::string& text) {
     return -1;
 }
 
-void runEditor(HWND page) { DialogBoxParamA(HINST, "PATHS", page, PathDlgProc, 0); }
+// The editor is given the page's list: it holds every mapping's HTTP path.
+void runEditor(HWND page) {
+    DialogBoxParamA(HINST, "PATHS", page, PathDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+}
 
 void showValue(HWND page, int id, const char* text) {
     HWNDTXT = GetDlgItem(page, id);

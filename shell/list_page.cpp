@@ -20,6 +20,11 @@ bool SAMENAME(const char* a, const char* b) {
     return *a == *b;
 }
 
+bool NOTLISTED(HWND names, const char* name) {
+    return names &&
+           SendMessageA(names, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) == CB_ERR;
+}
+
 void ADDITEM(HWND page, int list, const char* text) {
     SendDlgItemMessageA(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }

@@ -23,6 +23,11 @@ void prefetchAhead(const std::vector<std::unique_ptr<Entry>>& table, size_t i) {
     constexpr size_t kAhead = 64;
     if (i + kAhead < table.size()) __builtin_prefetch(table[i + kAhead].get());
 }
+// True when `names`, a page's sorted list holding the name of every entry
+// of its table (null: not known), lacks `name`: found out by halves, where
+// a look at each of 100,000 entries takes milliseconds. When it does not
+// lack it, only the table tells whose name it is.
+bool NOTLISTED(HWND names, const char* name);
 // Adds `text` to combo `list` at its sorted place.
 void ADDITEM(HWND page, int list, const char* text);
 // True, after saying so in a message box, when a list of `count` entries

@@ -15,8 +15,7 @@ constexpr int NAME = 101, PASSWORD = 102;
 // The loader reads names of up to 29 characters: the editor takes no more.
 constexpr int NAMECAPACITY = 30, PASSWORDCAPACITY = 31;
 
-// The Users page's list, which holds every user's name, sorted (null when
-// the editor is run without it).
+// The page's list of every user's name (null when not given).
 HWND NAMES = nullptr;
 
 // Why `name` may not be saved, or null.
@@ -25,11 +24,7 @@ const char* refusal(const char* name, const char*& caption) {
         caption = "Incorrect Format";
         return "Names cannot contain a backslash (\\).";
     }
-    // A name the page's list lacks is no user's: found out by halves, where
-    // a look at each of 100,000 users takes milliseconds. A name it has is
-    // looked for among the users, which tell whether it is this one's own.
-    if (NAMES && SendMessageA(NAMES, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) == CB_ERR)
-        return nullptr;
+    if (NOTLISTED(NAMES, name)) return nullptr;
     for (long i = 0, n = USERCOUNT(); i < n; ++i) {
         prefetchAhead(USERINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // renaming to its own name in another case is fine
