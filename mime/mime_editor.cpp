@@ -15,6 +15,15 @@ constexpr int EXTENSION = 101, DESCRIPTION = 102;
 // The page's list of every MIME type's extension (null when not given).
 HWND NAMES = nullptr;
 
+bool duplicate(const char* extension) {
+    if (NOTLISTED(NAMES, extension)) return false;
+    for (long i = 0, n = MIMECOUNT(); i < n; ++i) {
+        if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
+        if (SAMENAME(MIMEINFO[static_cast<size_t>(i)]->extension, extension)) return true;
+    }
+    return false;
+}
+
 void accept(HWND editor) {
     if (GetWindowTextLengthA(GetDlgItem(editor, EXTENSION)) == 0 ||
         GetWindowTextLengthA(GetDlgItem(editor, DESCRIPTION)) == 0) {
@@ -25,14 +34,9 @@ void accept(HWND editor) {
     // Compared as it will be stored: cut to four characters.
     char extension[5] = {};
     GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
-    for (long i = 0, n = NOTLISTED(NAMES, extension) ? 0 : MIMECOUNT(); i < n; ++i) {
-        prefetchAhead(MIMEINFO, static_cast<size_t>(i));
-        if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
-        if (SAMENAME(MIMEINFO[static_cast<size_t>(i)]->extension, extension)) {
-            MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension",
-                        MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
+    if (duplicate(extension)) {
+        MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension", MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
     if (std::strchr(extension, '\\')) {
         MessageBoxA(editor, "Extensions cannot contain a backslash (\\).", "Incorrect Format",

@@ -51,7 +51,6 @@ void refuse(HWND editor, const char* text, const char* caption) {
 bool duplicate(const char* path) {
     if (NOTLISTED(NAMES, path)) return false;
     for (long i = 0, n = DIRCOUNT(); i < n; ++i) {
-        prefetchAhead(DIRINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // its own path, in any letter case
         if (SAMENAME(DIRINFO[static_cast<size_t>(i)]->httpPath, path)) return true;
     }
@@ -111,10 +110,7 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITDIALOG: {
             NAMES = reinterpret_cast<HWND>(lParam);
             HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
-            for (long i = 0, n = USERCOUNT(); i < n; ++i) {
-                prefetchAhead(USERINFO, static_cast<size_t>(i));
-                add(who, USERINFO[static_cast<size_t>(i)]->userName);
-            }
+            for (long i = 0, n = USERCOUNT(); i < n; ++i) add(who, USERINFO[static_cast<size_t>(i)]->userName);
             for (const GroupEntry& g : GROUPINFO)
                 if (LIVEGROUP(g)) add(who, g.groupName);
             SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(add(who, "Anyone")), 0);

@@ -2,11 +2,8 @@
 // way a list that could not be read completely is shown.
 #pragma once
 
-#include <cstddef>
 #include <initializer_list>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/win32.h"
 
@@ -16,13 +13,6 @@ std::string SELECTEDITEM(HWND page, int list, LRESULT& at);
 // Whether two names are the same to the lists: equal with the ASCII letters
 // case ignored, as the registry's keys and the sorted lists compare them.
 bool SAMENAME(const char* a, const char* b);
-// The entries of a long table lie apart in memory: a scan from entry `i` on
-// asks for one some way ahead, so that it does not wait on each in turn.
-template <class Entry>
-void prefetchAhead(const std::vector<std::unique_ptr<Entry>>& table, size_t i) {
-    constexpr size_t kAhead = 64;
-    if (i + kAhead < table.size()) __builtin_prefetch(table[i + kAhead].get());
-}
 // True when `names`, a page's sorted list holding the name of every entry
 // of its table (null: not known), lacks `name`: found out by halves, where
 // a look at each of 100,000 entries takes milliseconds. When it does not

@@ -26,7 +26,6 @@ const char* refusal(const char* name, const char*& caption) {
     }
     if (NOTLISTED(NAMES, name)) return nullptr;
     for (long i = 0, n = USERCOUNT(); i < n; ++i) {
-        prefetchAhead(USERINFO, static_cast<size_t>(i));
         if (BEDIT && i == INDEX) continue;  // renaming to its own name in another case is fine
         if (SAMENAME(USERINFO[static_cast<size_t>(i)]->userName, name)) {
             caption = "Duplicate Name";
