@@ -166,15 +166,7 @@ int ItemList::add(std::string_view text) {
         putAt(index, text);
         return index;
     } else if (followsLastAdded(text)) {
-        p = {lastAdded_.block, lastAdded_.offset + 1};
-        Block& block = *blocks_[p.block];
-        if (!block.full()) {
-            block.insert(p.offset, text);
-            ++count_;
-            renumberFrom(p.block + 1);
-        } else {
-            p = putAt(p, text);
-        }
+        p = putAt(Place{lastAdded_.block, lastAdded_.offset + 1}, text);
     } else {
         p = putAt(sortedBlockPlace(text), text);
     }
