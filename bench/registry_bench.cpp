@@ -2,7 +2,10 @@
 // batch, enumerated and read back by index as a loader does, then deleted.
 // Each figure stands beside its floor: the same rows written, read and
 // deleted with SQLite directly (one prepared statement, one transaction) in
-// a file with the same journal settings, measured in the same run.
+// a file with the same journal settings, measured in the same run. The read
+// is measured twice: as the loaders read, and with the RegQueryInfoKeyA they
+// ask of each entry for subkeys and values they do not know; the floor of
+// both is the plain read, so the difference is what the info query adds.
 // Prints; asserts nothing.
 
 #include <sqlite3.h>
@@ -26,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 namespace reg = platform::registry;
 
 struct Figures {
-    double write = 0, read = 0, remove = 0;  // milliseconds
+    double write = 0, read = 0, readInfo = 0, remove = 0;  // milliseconds
 };
 
 double ms(Clock::time_point a, Clock::time_point b) {
@@ -76,30 +79,45 @@ Figures throughRegistry(const std::string& path, int n) {
     auto t1 = Clock::now();
     f.write = ms(t0, t1);
 
-    reg::closeHive();  // read from a cold connection, as the editor starts
-    t0 = Clock::now();
-    check(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Bench", 0, KEY_ALL_ACCESS, &parent) == ERROR_SUCCESS, "open");
-    long total = 0;
-    for (int i = 0; i < n; ++i) {
-        char name[50];
-        DWORD size = sizeof name;
-        check(RegEnumKeyExA(parent, static_cast<DWORD>(i), name, &size, nullptr, nullptr, nullptr, nullptr) ==
-                  ERROR_SUCCESS,
-              "enumerate");
-        HKEY k;
-        check(RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS, "open entry");
-        char data[201];
-        DWORD limit = 200;
-        check(RegQueryValueExA(k, "Local Directory", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &limit) ==
-                  ERROR_SUCCESS,
-              "query");
-        total += limit;
-        RegCloseKey(k);
-    }
-    RegCloseKey(parent);
-    t1 = Clock::now();
-    f.read = ms(t0, t1);
-    check(total > 0, "reading");
+    // As a loader reads, from a cold connection as the editor starts; with
+    // `info`, each entry is also asked whether it holds anything more.
+    auto load = [n](bool info) {
+        reg::closeHive();
+        auto start = Clock::now();
+        HKEY list;
+        check(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Bench", 0, KEY_ALL_ACCESS, &list) == ERROR_SUCCESS,
+              "open");
+        long total = 0;
+        for (int i = 0; i < n; ++i) {
+            char name[50];
+            DWORD size = sizeof name;
+            check(RegEnumKeyExA(list, static_cast<DWORD>(i), name, &size, nullptr, nullptr, nullptr, nullptr) ==
+                      ERROR_SUCCESS,
+                  "enumerate");
+            HKEY k;
+            check(RegOpenKeyExA(list, name, 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS, "open entry");
+            char data[201];
+            DWORD limit = 200;
+            check(RegQueryValueExA(k, "Local Directory", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &limit) ==
+                      ERROR_SUCCESS,
+                  "query");
+            total += limit;
+            if (info) {
+                DWORD subkeys = 1, values = 0;
+                check(RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                                       nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                          subkeys == 0 && values == 1,
+                      "info");
+            }
+            RegCloseKey(k);
+        }
+        RegCloseKey(list);
+        double took = ms(start, Clock::now());
+        check(total > 0, "reading");
+        return took;
+    };
+    f.read = load(false);
+    f.readInfo = load(true);
 
     t0 = Clock::now();
     check(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Bench") == ERROR_SUCCESS, "delete");
@@ -176,12 +194,13 @@ Figures throughSqlite(const std::string& path, int n) {
 
 // Best of `runs`, each on fresh files, so one slow fsync does not decide.
 Figures best(const std::function<Figures(const std::string&)>& run, const std::string& dir, int runs) {
-    Figures b{1e300, 1e300, 1e300};
+    Figures b{1e300, 1e300, 1e300, 1e300};
     for (int r = 0; r < runs; ++r) {
         std::string path = dir + "/run" + std::to_string(r) + ".db";
         Figures f = run(path);
         b.write = std::min(b.write, f.write);
         b.read = std::min(b.read, f.read);
+        b.readInfo = std::min(b.readInfo, f.readInfo);
         b.remove = std::min(b.remove, f.remove);
         for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(path + ext);
     }
@@ -206,19 +225,24 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
 
     std::printf("registry: N keys with one text value each (best of %d runs, ms)\n\n", runs);
-    std::printf("%-28s %10s %10s %7s\n", "work", "registry", "floor", "ratio");
-    const char* names[] = {"write in one batch", "enumerate + read by index", "delete the subtree"};
+    std::printf("%-40s %10s %10s %7s\n", "work", "registry", "floor", "ratio");
+    const char* names[] = {"write in one batch", "enumerate + read by index", "enumerate + read + info by index",
+                           "delete the subtree"};
     for (int s = 0; s < 2; ++s) {
-        const double o[] = {ours[s].write, ours[s].read, ours[s].remove};
-        const double f[] = {floor[s].write, floor[s].read, floor[s].remove};
-        for (int i = 0; i < 3; ++i) {
+        const double o[] = {ours[s].write, ours[s].read, ours[s].readInfo, ours[s].remove};
+        const double f[] = {floor[s].write, floor[s].read, floor[s].read, floor[s].remove};
+        for (int i = 0; i < 4; ++i) {
             char label[64];
             std::snprintf(label, sizeof label, "%s, %dk", names[i], sizes[s] / 1000);
-            std::printf("%-28s %10.1f %10.1f %6.2fx\n", label, o[i], f[i], o[i] / f[i]);
+            std::printf("%-40s %10.1f %10.1f %6.2fx\n", label, o[i], f[i], o[i] / f[i]);
         }
     }
+    std::printf("\nthe info query per entry adds (registry):\n");
+    for (int s = 0; s < 2; ++s)
+        std::printf("  %dk: %+.1f ms (%+.1f%%)\n", sizes[s] / 1000, ours[s].readInfo - ours[s].read,
+                    100.0 * (ours[s].readInfo - ours[s].read) / ours[s].read);
     std::printf("\nscaling, 200k / 100k (registry):\n");
-    std::printf("  write %.2fx   read %.2fx   delete %.2fx\n", ours[1].write / ours[0].write,
-                ours[1].read / ours[0].read, ours[1].remove / ours[0].remove);
+    std::printf("  write %.2fx   read %.2fx   read + info %.2fx   delete %.2fx\n", ours[1].write / ours[0].write,
+                ours[1].read / ours[0].read, ours[1].readInfo / ours[0].readInfo, ours[1].remove / ours[0].remove);
     return 0;
 }

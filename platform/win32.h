@@ -187,6 +187,44 @@ LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
 LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
                    LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime);
 
+// Gives value number `dwIndex` of `hKey`, values being in the order in which
+// they were created (a replaced value keeps its place). *lpcchValueName is
+// the name buffer's size on entry, the NUL counted; on success it is the
+// name's length without the NUL. Sizes and lengths count CHARs: bytes of the
+// UTF-8 text. *lpType (may be null) receives the type. *lpcbData is the
+// data's limit in bytes on entry and its length on return; the data is
+// copied as RegQueryValueExA copies it, a NUL written right after it when
+// that byte still lies within the limit. A null `lpData` asks for the size
+// only; a null `lpcbData` (with a null `lpData`) for neither.
+// A name that does not fit: 234, with *lpcbData (when given) set to the
+// data's length and nothing else changed. Data that does not fit: 234, the
+// name, its length and the type given all the same, *lpcbData set to the
+// length needed and the data buffer untouched. An index past the end: 259.
+// Errors: 5 without KEY_QUERY_VALUE; 6 for a bad or closed handle; 1018 when
+// the key was deleted; 87 for a null `lpValueName` or `lpcchValueName`, or a
+// `lpData` without `lpcbData`. Enumerating indices 0..n-1 in turn costs O(n)
+// in all, and a value written or deleted meanwhile shows in the next call.
+LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                   LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+
+// Tells what `hKey` holds; every out pointer may be null and only what is
+// asked for is looked up. *lpcSubKeys: the number of direct subkeys;
+// *lpcbMaxSubKeyLen: the longest of their names; *lpcValues: the number of
+// values; *lpcbMaxValueNameLen: the longest value name; *lpcbMaxValueLen: the
+// longest value data. Names count CHARs (bytes of the UTF-8 text) without
+// the NUL, data bytes; all are 0 for a key without subkeys or values.
+// `lpClass`, when given with a size of at least 1, receives "" and
+// *lpcchClass 0; *lpcbMaxClassLen and *lpcbSecurityDescriptor are 0 and
+// *lpftLastWriteTime is zero.
+// Errors: 5 without KEY_QUERY_VALUE; 6 for a bad or closed handle; 1018 when
+// the key was deleted; I/O failures as the other calls. On an error nothing
+// is written. Asked of each subkey just listed by RegEnumKeyExA, it costs no
+// query per subkey.
+LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                      LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                      LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                      PFILETIME lpftLastWriteTime);
+
 // Removes the subkey `lpSubKey` of `hKey` (a path of one or more levels)
 // together with everything below it. Handles still open on a removed key then
 // fail with 1018. Errors: 2 when it does not exist; 5 on a read-only hive;

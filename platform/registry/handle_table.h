@@ -23,6 +23,10 @@ struct OpenKey {
     std::vector<KeyId> ids;
     // The index enumerated last: the subkey a loader opens next.
     size_t lastEnumerated = SIZE_MAX;
+    // Values as last enumerated, so that indices 0..n-1 cost one query.
+    bool valuesListed = false;
+    Stamp valuesAt;
+    std::vector<Value> values;
 };
 
 // Finds the key behind a handle: HKEY_LOCAL_MACHINE, or one made by add().

@@ -61,14 +61,30 @@ LONG resolve(HKEY h, OpenKey*& out) {
     return ERROR_SUCCESS;
 }
 
-// The refreshed listing of `k`'s subkeys.
+// The refreshed listing of `k`'s subkeys. The stamp is a fresh one: after
+// a pause, another writer's commit must show in the next enumeration.
 LONG listing(OpenKey* k) {
     Store& s = store();
-    if (k->listed && s.stamp().sameLists(k->listedAt)) return ERROR_SUCCESS;
+    Stamp now;
+    if (LONG e = s.freshStamp(now)) return e;
+    if (k->listed && now.sameLists(k->listedAt)) return ERROR_SUCCESS;
     k->listed = false;
     if (LONG e = s.children(k->id, k->names, &k->ids)) return e;
     k->listed = true;
     k->listedAt = s.stamp();
+    return ERROR_SUCCESS;
+}
+
+// The refreshed list of `k`'s values, in their order.
+LONG valueListing(OpenKey* k) {
+    Store& s = store();
+    Stamp now;
+    if (LONG e = s.freshStamp(now)) return e;
+    if (k->valuesListed && now.sameValues(k->valuesAt)) return ERROR_SUCCESS;
+    k->valuesListed = false;
+    if (LONG e = s.values(k->id, k->values)) return e;
+    k->valuesListed = true;
+    k->valuesAt = s.stamp();
     return ERROR_SUCCESS;
 }
 
@@ -78,7 +94,13 @@ LONG listing(OpenKey* k) {
 LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out) {
     KeyId at = from->id;
     size_t i = 0;
-    if (!names.empty() && from->listed && store().stamp().sameLists(from->listedAt)) {
+    bool current = false;
+    if (!names.empty() && from->listed) {
+        Stamp now;
+        if (LONG e = store().freshStamp(now)) return e;
+        current = now.sameLists(from->listedAt);
+    }
+    if (current) {
         size_t last = from->lastEnumerated;
         if (last < from->names.size() && compareNoCase(from->names[last], names[0]) == 0) {
             at = from->ids[last];
@@ -252,6 +274,62 @@ LONG RegEnumKeyExAImpl(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName
     return ERROR_SUCCESS;
 }
 
+LONG RegEnumValueAImpl(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
+                       LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+    OpenKey* k;
+    if (LONG e = resolve(hKey, k)) return e;
+    if (!(k->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    if (!lpValueName || !lpcchValueName || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+    if (LONG e = valueListing(k)) return e;
+    if (dwIndex >= k->values.size()) return ERROR_NO_MORE_ITEMS;
+    const Value& v = k->values[dwIndex];
+    DWORD size = static_cast<DWORD>(v.data.size());
+    if (v.name.size() + 1 > *lpcchValueName) {
+        if (lpcbData) *lpcbData = size;
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(lpValueName, v.name.data(), v.name.size());
+    lpValueName[v.name.size()] = 0;
+    *lpcchValueName = static_cast<DWORD>(v.name.size());
+    if (lpType) *lpType = v.type;
+    if (!lpData) {
+        if (lpcbData) *lpcbData = size;
+        return ERROR_SUCCESS;
+    }
+    DWORD limit = *lpcbData;
+    *lpcbData = size;
+    if (size > limit) return ERROR_MORE_DATA;
+    if (size) std::memcpy(lpData, v.data.data(), size);
+    if (size < limit) lpData[size] = 0;
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryInfoKeyAImpl(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
+                          LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                          LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                          PFILETIME lpftLastWriteTime) {
+    OpenKey* k;
+    if (LONG e = resolve(hKey, k)) return e;
+    if (!(k->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    // Only what is asked for is read: a loader asking for the two counts
+    // must not pay for more.
+    bool subkeys = lpcSubKeys || lpcbMaxSubKeyLen;
+    bool values = lpcValues || lpcbMaxValueNameLen || lpcbMaxValueLen;
+    KeyInfo info;
+    if (LONG e = store().info(k->id, subkeys, values, info)) return e;
+    if (lpClass && lpcchClass && *lpcchClass) lpClass[0] = 0;
+    if (lpcchClass) *lpcchClass = 0;
+    if (lpcSubKeys) *lpcSubKeys = info.subkeys;
+    if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = info.maxSubkeyName;
+    if (lpcbMaxClassLen) *lpcbMaxClassLen = 0;
+    if (lpcValues) *lpcValues = info.values;
+    if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = info.maxValueName;
+    if (lpcbMaxValueLen) *lpcbMaxValueLen = info.maxValueData;
+    if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
+    if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
+    return ERROR_SUCCESS;
+}
+
 LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
     OpenKey* parent;
     if (LONG e = resolve(hKey, parent)) return e;
@@ -297,6 +375,21 @@ LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LP
                    LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
     return kept(RegEnumKeyExAImpl(hKey, dwIndex, lpName, lpcchName, lpReserved, lpClass, lpcchClass,
                                   lpftLastWriteTime));
+}
+
+LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                   LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+    return kept(RegEnumValueAImpl(hKey, dwIndex, lpValueName, lpcchValueName, lpReserved, lpType, lpData,
+                                  lpcbData));
+}
+
+LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                      LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                      LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                      PFILETIME lpftLastWriteTime) {
+    return kept(RegQueryInfoKeyAImpl(hKey, lpClass, lpcchClass, lpReserved, lpcSubKeys, lpcbMaxSubKeyLen,
+                                     lpcbMaxClassLen, lpcValues, lpcbMaxValueNameLen, lpcbMaxValueLen,
+                                     lpcbSecurityDescriptor, lpftLastWriteTime));
 }
 
 LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return kept(RegDeleteKeyAImpl(hKey, lpSubKey)); }

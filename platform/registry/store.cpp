@@ -109,6 +109,10 @@ struct Store::Statements {
     sqlite3_stmt* childValues = nullptr;
     sqlite3_stmt* valueSpan = nullptr;
     sqlite3_stmt* valuesByRow = nullptr;
+    sqlite3_stmt* subkeyInfo = nullptr;
+    sqlite3_stmt* valueInfo = nullptr;
+    sqlite3_stmt* subkeysByParentRange = nullptr;
+    sqlite3_stmt* grandchildren = nullptr;
     struct Level {
         sqlite3_stmt* values = nullptr;        // delete the values of the level's keys
         sqlite3_stmt* noteChildren = nullptr;  // their children become the other level
@@ -150,6 +154,18 @@ struct Store::Statements {
              "WHERE k.parent = ?1"},
             {&valueSpan, "SELECT min(id), max(id), count(*) FROM value WHERE key BETWEEN ?1 AND ?2"},
             {&valuesByRow, "SELECT key, name, type, data FROM value WHERE id BETWEEN ?1 AND ?2"},
+            // Lengths in bytes, as the callers' buffers count them (length()
+            // of a text counts characters).
+            {&subkeyInfo, "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0) FROM key WHERE parent = ?1"},
+            {&valueInfo,
+             "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0), "
+             "ifnull(max(length(CAST(data AS BLOB))), 0) FROM value WHERE key = ?1"},
+            {&subkeysByParentRange,
+             "SELECT parent, count(*), max(length(CAST(name AS BLOB))) FROM key "
+             "WHERE parent BETWEEN ?1 AND ?2 GROUP BY parent"},
+            {&grandchildren,
+             "SELECT parent, count(*), max(length(CAST(name AS BLOB))) FROM key "
+             "WHERE parent IN (SELECT id FROM key WHERE parent = ?1) GROUP BY parent"},
             // A subtree goes one level at a time: the level's values, then
             // its children are noted as the next level and removed in the
             // order of the (parent, name) index, as a plain range delete does.
@@ -178,6 +194,7 @@ struct Store::Statements {
 
     ~Statements() {
         for (sqlite3_stmt* s : {child, insertKey, nextId, raiseDeleted, exists, children, readValue, setValue, deleteValue, values, childValues, valueSpan, valuesByRow,
+                                subkeyInfo, valueInfo, subkeysByParentRange, grandchildren,
                                 level[0].values, level[0].noteChildren, level[0].children, level[0].clear,
                                 level[1].values, level[1].noteChildren, level[1].children, level[1].clear,
                                 noteTop, deleteKey, beginWrite, beginRead, startRead, commit,
@@ -359,9 +376,16 @@ Stamp Store::stamp() {
     Stamp s;
     s.changed = changed_;
     s.removed = removed_;
+    s.values = valuesChanged_;
     if (readTxn_) s.external = readVersion_;
     else if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &s.external);
     return s;
+}
+
+LONG Store::freshStamp(Stamp& out) {
+    if (LONG e = readScope()) return e;
+    out = stamp();
+    return ERROR_SUCCESS;
 }
 
 // ---------------------------------------------------------------------------
@@ -410,7 +434,8 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
         if (ids) ids->push_back(sqlite3_column_int64(u.s, 1));
     }
     if (rc != SQLITE_DONE) return fail(rc);
-    if (ids && childValues_.parent != parent) {
+    // Listed again after another writer's commit: what was read is stale.
+    if (ids && (childValues_.parent != parent || childValues_.external != stamp().external)) {
         forgetChildValues();
         childValues_.parent = parent;
         childValues_.external = stamp().external;
@@ -473,28 +498,82 @@ LONG Store::readChildValues() {
     return ERROR_SUCCESS;
 }
 
-LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
+// Subkeys of the children, grouped by child: over the range of their ids
+// when those lie close together (passing over keys of other parents in it),
+// else through the children themselves. A list whose entries have no
+// subkeys, as most have none, gets no row back.
+LONG Store::readChildSubkeys() {
     ChildValues& c = childValues_;
-    if (!c.parent || !std::binary_search(c.ids.begin(), c.ids.end(), key)) return -1;
+    KeyId lo = c.ids.front(), hi = c.ids.back();
+    bool byRange = static_cast<uint64_t>(hi - lo) < 2 * c.ids.size() + 64;
+    Use u(byRange ? st_->subkeysByParentRange : st_->grandchildren);
+    if (byRange) {
+        sqlite3_bind_int64(u.s, 1, lo);
+        sqlite3_bind_int64(u.s, 2, hi);
+    } else {
+        sqlite3_bind_int64(u.s, 1, c.parent);
+    }
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        KeyId k = sqlite3_column_int64(u.s, 0);
+        if (byRange && !std::binary_search(c.ids.begin(), c.ids.end(), k)) continue;
+        c.subkeys.push_back({k, static_cast<DWORD>(sqlite3_column_int64(u.s, 1)),
+                             static_cast<DWORD>(sqlite3_column_int64(u.s, 2))});
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    auto byKey = [](const ChildValues::Subkeys& a, const ChildValues::Subkeys& b) { return a.key < b.key; };
+    if (!std::is_sorted(c.subkeys.begin(), c.subkeys.end(), byKey))
+        std::sort(c.subkeys.begin(), c.subkeys.end(), byKey);
+    return ERROR_SUCCESS;
+}
+
+bool Store::listedChild(KeyId key) {
+    ChildValues& c = childValues_;
+    if (!c.parent) return false;
+    if (key != c.lastChild) {
+        if (!std::binary_search(c.ids.begin(), c.ids.end(), key)) return false;
+        c.lastChild = key;
+    }
     if (stamp().external != c.external) {
         forgetChildValues();
-        return -1;
+        return false;
     }
+    return true;
+}
+
+bool Store::secondChild(KeyId key) {
+    // One child alone is read as usual: a single look-up is no listing.
+    ChildValues& c = childValues_;
+    if (c.firstAsked == 0 || c.firstAsked == key) {
+        c.firstAsked = key;
+        return false;
+    }
+    return true;
+}
+
+const Store::ChildValues::Span* Store::spanOf(KeyId key) {
+    ChildValues& c = childValues_;
+    if (key == c.lastSpanKey) return c.lastSpan;
+    auto span = std::lower_bound(c.spans.begin(), c.spans.end(), key,
+                                 [](const ChildValues::Span& r, KeyId k) { return r.key < k; });
+    c.lastSpanKey = key;
+    c.lastSpan = span == c.spans.end() || span->key != key ? nullptr : &*span;
+    return c.lastSpan;
+}
+
+LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
+    ChildValues& c = childValues_;
+    if (!listedChild(key)) return -1;
     if (!c.read) {
-        // One child alone is read as usual: a single look-up is no listing.
-        if (c.firstAsked == 0 || c.firstAsked == key) {
-            c.firstAsked = key;
-            return -1;
-        }
+        if (!secondChild(key)) return -1;
         if (LONG e = readChildValues()) {
             forgetChildValues();
             return e;
         }
         c.read = true;
     }
-    auto span = std::lower_bound(c.spans.begin(), c.spans.end(), key,
-                                 [](const ChildValues::Span& r, KeyId k) { return r.key < k; });
-    if (span == c.spans.end() || span->key != key) return ERROR_FILE_NOT_FOUND;
+    const ChildValues::Span* span = spanOf(key);
+    if (!span) return ERROR_FILE_NOT_FOUND;
     for (uint32_t i = span->begin; i < span->end; ++i) {
         const ChildValues::Row& r = c.rows[i];
         if (compareNoCase(r.name, name) == 0) {  // as the table's collation compares
@@ -504,6 +583,72 @@ LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::stri
         }
     }
     return ERROR_FILE_NOT_FOUND;
+}
+
+LONG Store::cachedInfo(KeyId key, bool subkeys, bool values, KeyInfo& out) {
+    ChildValues& c = childValues_;
+    if (!listedChild(key)) return -1;
+    bool valuesMissing = values && !c.read, subkeysMissing = subkeys && !c.subkeysRead;
+    if ((valuesMissing || subkeysMissing) && !secondChild(key)) return -1;
+    if (valuesMissing) {
+        if (LONG e = readChildValues()) {
+            forgetChildValues();
+            return e;
+        }
+        c.read = true;
+    }
+    if (subkeysMissing) {
+        if (LONG e = readChildSubkeys()) {
+            forgetChildValues();
+            return e;
+        }
+        c.subkeysRead = true;
+    }
+    if (values) {
+        if (const ChildValues::Span* span = spanOf(key)) {
+            out.values = span->end - span->begin;
+            for (uint32_t i = span->begin; i < span->end; ++i) {
+                out.maxValueName = std::max(out.maxValueName, static_cast<DWORD>(c.rows[i].name.size()));
+                out.maxValueData = std::max(out.maxValueData, static_cast<DWORD>(c.rows[i].data.size()));
+            }
+        }
+    }
+    if (subkeys) {
+        auto it = std::lower_bound(c.subkeys.begin(), c.subkeys.end(), key,
+                                   [](const ChildValues::Subkeys& r, KeyId k) { return r.key < k; });
+        if (it != c.subkeys.end() && it->key == key) {
+            out.subkeys = it->count;
+            out.maxSubkeyName = it->maxName;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
+    out = KeyInfo{};
+    if (LONG e = readScope()) return e;
+    if (!st_ || (!subkeys && !values)) return ERROR_SUCCESS;
+    LONG cached = cachedInfo(key, subkeys, values, out);
+    if (cached != -1) return cached;
+    out = KeyInfo{};
+    if (subkeys) {
+        Use u(st_->subkeyInfo);
+        sqlite3_bind_int64(u.s, 1, key);
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        out.subkeys = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
+        out.maxSubkeyName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
+    }
+    if (values) {
+        Use u(st_->valueInfo);
+        sqlite3_bind_int64(u.s, 1, key);
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        out.values = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
+        out.maxValueName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
+        out.maxValueData = static_cast<DWORD>(sqlite3_column_int64(u.s, 2));
+    }
+    return ERROR_SUCCESS;
 }
 
 LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
@@ -637,6 +782,7 @@ LONG Store::createPath(KeyId parent, const std::vector<std::string_view>& names,
 }
 
 LONG Store::setValue(KeyId key, std::string_view name, DWORD type, const void* data, size_t size) {
+    ++valuesChanged_;
     return write([&]() -> LONG {
         Use u(st_->setValue);
         sqlite3_bind_int64(u.s, 1, key);
@@ -650,6 +796,7 @@ LONG Store::setValue(KeyId key, std::string_view name, DWORD type, const void* d
 }
 
 LONG Store::deleteValue(KeyId key, std::string_view name) {
+    ++valuesChanged_;
     return write([&]() -> LONG {
         Use u(st_->deleteValue);
         sqlite3_bind_int64(u.s, 1, key);

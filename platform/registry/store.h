@@ -30,13 +30,22 @@ inline constexpr KeyId kRootId = 1;  // HKEY_LOCAL_MACHINE
 
 // Tells handles when their caches may be stale: a key that was seen to exist
 // can only have gone when `removed` or `external` moved; a list of subkeys
-// can only have changed when `changed` or `external` moved.
+// can only have changed when `changed` or `external` moved; a key's values
+// only when `values` or `external` moved.
 struct Stamp {
     uint64_t changed = 0;   // our own key creations, deletions and rollbacks
     uint64_t removed = 0;   // our own key deletions and rollbacks
+    uint64_t values = 0;    // our own value writes and deletes, key deletions and rollbacks
     unsigned external = 0;  // SQLite's data version of the file (other writers)
     bool sameKeys(const Stamp& o) const { return removed == o.removed && external == o.external; }
     bool sameLists(const Stamp& o) const { return changed == o.changed && external == o.external; }
+    bool sameValues(const Stamp& o) const { return values == o.values && external == o.external; }
+};
+
+// What RegQueryInfoKeyA tells of a key. Lengths are in bytes, no NUL.
+struct KeyInfo {
+    DWORD subkeys = 0, maxSubkeyName = 0;
+    DWORD values = 0, maxValueName = 0, maxValueData = 0;
 };
 
 class Store {
@@ -53,7 +62,11 @@ public:
     // connection is reopened for writing when the file has become writable.
     bool writable();
 
+    // `external` as of the last read: another writer's commit since shows
+    // only once a read has begun. freshStamp() begins the grouped reads
+    // first, so that it shows such commits too; a cache is checked with it.
     Stamp stamp();
+    LONG freshStamp(Stamp& out);
 
     // --- Reads. A hive file that does not exist holds the root key only. ---
 
@@ -68,6 +81,10 @@ public:
     // (valid until the next call); or 2.
     LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
     LONG values(KeyId key, std::vector<Value>& out);
+    // The number of direct subkeys and their longest name (when `subkeys`),
+    // the number of values, their longest name and longest data (when
+    // `values`); the rest of `out` is 0.
+    LONG info(KeyId key, bool subkeys, bool values, KeyInfo& out);
 
     // --- Writes. Each is atomic on its own, or part of the open batch. ---
 
@@ -124,13 +141,16 @@ private:
     KeyId nextId_ = 0;                       // 0: not read in this write transaction
     uint64_t changed_ = 0;
     uint64_t removed_ = 0;
-    void keysRemoved() { ++changed_; ++removed_; forgetChildValues(); }
+    uint64_t valuesChanged_ = 0;
+    void keysRemoved() { ++changed_; ++removed_; ++valuesChanged_; forgetChildValues(); }
     std::string valueBuf_;
 
     // The values of the children of the key listed last, read in one query
     // when a second of those children has a value asked for: a loader that
     // lists a key and reads each entry's values then pays two queries, not
-    // one per entry. Any write of ours, and another writer's commit, drop it.
+    // one per entry. Likewise the number of subkeys of each child, when a
+    // second child has its info asked for. Any write of ours, and another
+    // writer's commit, drop it.
     struct ChildValues {
         KeyId parent = 0;
         unsigned external = 0;        // the file's data version when listed
@@ -149,12 +169,32 @@ private:
             uint32_t begin, end;      // its rows
         };
         std::vector<Span> spans;      // sorted by key
+        bool subkeysRead = false;
+        struct Subkeys {
+            KeyId key;
+            DWORD count, maxName;
+        };
+        std::vector<Subkeys> subkeys;  // the children that have subkeys, sorted by key
+        // The child found last, and its values: a loader asks of each child
+        // several times in a row.
+        KeyId lastChild = 0;
+        KeyId lastSpanKey = 0;
+        const Span* lastSpan = nullptr;
     } childValues_;
     void forgetChildValues() { childValues_ = ChildValues{}; }
     // Answers from the prefetched values: 0 or 2 when it could, -1 when the
     // key is none of them.
     LONG cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
+    // Likewise for info(): 0 when it could, -1 when it could not.
+    LONG cachedInfo(KeyId key, bool subkeys, bool values, KeyInfo& out);
+    // True when `key` is a child of the current listing and the listing is
+    // still current; drops it when another writer has committed since.
+    bool listedChild(KeyId key);
+    // False when `key` is the first child asked about: it alone is read as usual.
+    bool secondChild(KeyId key);
+    const ChildValues::Span* spanOf(KeyId key);  // once read
     LONG readChildValues();
+    LONG readChildSubkeys();
 };
 
 // The order of the store's listings and the sameness of names (the NOCASE

@@ -5,12 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
+#include "tests/support/fault_vfs.h"
 #include "tests/support/temp_hive.h"
 
 namespace {
@@ -377,6 +383,466 @@ TEST_P(ValuesWhileListing, AnswerAsSingleReadsAndFollowWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Ids, ValuesWhileListing, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Scattered" : "Together"; });
+
+// Commits `sql` through a connection of its own, as another process would.
+void commitElsewhere(const std::string& path, const char* sql) {
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+using Enumerated = std::tuple<std::string, DWORD, std::string>;  // name, type, data
+
+std::vector<Enumerated> enumValues(HKEY h) {
+    std::vector<Enumerated> out;
+    for (DWORD i = 0;; ++i) {
+        char name[64], data[64];
+        DWORD n = sizeof name, cb = sizeof data, type = 99;
+        LONG e = RegEnumValueA(h, i, name, &n, nullptr, &type, reinterpret_cast<BYTE*>(data), &cb);
+        if (e == ERROR_NO_MORE_ITEMS) break;
+        EXPECT_EQ(e, ERROR_SUCCESS) << i;
+        if (e) break;
+        out.emplace_back(std::string(name, n), type, std::string(data, cb));
+    }
+    return out;
+}
+
+TEST_F(RegApi, EnumValueGivesValuesInCreationOrderAndHonoursBothLimits) {
+    HKEY k = create("SOFTWARE\\T");
+    put(k, "zeta", "z-data");
+    put(k, "Alpha", std::string("\x01\x02", 2), REG_BINARY);
+    put(k, "", "d");
+    put(k, "mid", "");
+    put(k, "ALPHA", std::string("\x01\0\x03", 3), REG_BINARY);  // keeps its place and its first spelling
+    EXPECT_EQ(enumValues(k), (std::vector<Enumerated>{{"zeta", REG_SZ, "z-data"},
+                                                      {"Alpha", REG_BINARY, std::string("\x01\0\x03", 3)},
+                                                      {"", REG_SZ, "d"},
+                                                      {"mid", REG_SZ, ""}}));
+    struct Case {
+        DWORD nameSize;
+        bool withData, withSize;
+        DWORD limit;
+        LONG code;
+        const char* nameAfter;  // 8 bytes shown, '#' where untouched
+        DWORD cchAfter, cbAfter;  // cbAfter 99: not given
+        const char* dataAfter;
+        bool typed;
+    };
+    const Case cases[] = {
+        {5, true, true, 8, ERROR_SUCCESS, "zeta\0###", 4, 6, "z-data\0#", true},
+        {5, true, true, 6, ERROR_SUCCESS, "zeta\0###", 4, 6, "z-data##", true},     // exactly the limit: no NUL
+        {5, true, true, 5, ERROR_MORE_DATA, "zeta\0###", 4, 6, "########", true},   // the name all the same
+        {5, false, true, 0, ERROR_SUCCESS, "zeta\0###", 4, 6, "########", true},    // the size only
+        {5, false, false, 0, ERROR_SUCCESS, "zeta\0###", 4, 99, "########", true},  // the name only
+        {4, true, true, 8, ERROR_MORE_DATA, "########", 4, 6, "########", false},   // no room for the NUL
+        {4, false, false, 0, ERROR_MORE_DATA, "########", 4, 99, "########", false},
+        {0, true, true, 8, ERROR_MORE_DATA, "########", 0, 6, "########", false},
+    };
+    for (const Case& c : cases) {
+        char name[8], data[8];
+        std::memset(name, '#', sizeof name);
+        std::memset(data, '#', sizeof data);
+        DWORD cch = c.nameSize, cb = c.withSize ? c.limit : 99, type = 99;
+        EXPECT_EQ(RegEnumValueA(k, 0, name, &cch, nullptr, &type, c.withData ? reinterpret_cast<BYTE*>(data) : nullptr,
+                                c.withSize ? &cb : nullptr),
+                  c.code)
+            << "name size " << c.nameSize << ", limit " << c.limit;
+        EXPECT_EQ(std::string(name, 8), std::string(c.nameAfter, 8)) << c.nameSize << "/" << c.limit;
+        EXPECT_EQ(cch, c.cchAfter) << c.nameSize << "/" << c.limit;
+        EXPECT_EQ(cb, c.cbAfter) << c.nameSize << "/" << c.limit;
+        EXPECT_EQ(std::string(data, 8), std::string(c.dataAfter, 8)) << c.nameSize << "/" << c.limit;
+        EXPECT_EQ(type, c.typed ? static_cast<DWORD>(REG_SZ) : 99u) << c.nameSize << "/" << c.limit;
+    }
+    char one[1] = {'#'};
+    DWORD cch = 1;  // the default value's name needs the NUL alone
+    EXPECT_EQ(RegEnumValueA(k, 2, one, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(cch, 0u);
+    EXPECT_EQ(one[0], '\0');
+    cch = 1;
+    EXPECT_EQ(RegEnumValueA(k, 4, one, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(k);
+}
+
+TEST_F(RegApi, EnumValueSeesEveryWriteMadeBetweenItsCalls) {
+    HKEY k = create("SOFTWARE\\T");
+    for (const char* n : {"v0", "v1", "v2", "v3"}) put(k, n, n);
+    HKEY other;
+    ASSERT_EQ(open("SOFTWARE\\T", other), ERROR_SUCCESS);
+    auto at = [&](DWORD i) -> std::string {
+        char name[32], data[32];
+        DWORD n = sizeof name, cb = sizeof data;
+        LONG e = RegEnumValueA(k, i, name, &n, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &cb);
+        if (e == ERROR_NO_MORE_ITEMS) return "<end>";
+        return e ? "<error " + std::to_string(e) + ">" : std::string(name, n) + "=" + std::string(data, cb);
+    };
+    EXPECT_EQ(at(0), "v0=v0");
+    EXPECT_EQ(at(1), "v1=v1");
+    ASSERT_EQ(deleteValue(other, "v0"), ERROR_SUCCESS);
+    EXPECT_EQ(at(1), "v2=v2");
+    put(other, "v3", "replaced");
+    EXPECT_EQ(at(2), "v3=replaced");
+    put(other, "new", "n");
+    EXPECT_EQ(at(3), "new=n");
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    put(other, "batch", "b");
+    EXPECT_EQ(at(4), "batch=b");
+    rollbackBatch();
+    EXPECT_EQ(at(4), "<end>");
+    // Another process's commits while our reads pause.
+    idle();
+    commitElsewhere(path_, "INSERT INTO value(key, name, type, data) "
+                           "SELECT key, 'ext', 1, CAST('e' AS BLOB) FROM value WHERE name = 'v1'");
+    EXPECT_EQ(at(4), "ext=e");
+    idle();
+    commitElsewhere(path_, "DELETE FROM value WHERE name = 'v1'");
+    EXPECT_EQ(at(0), "v2=v2");
+    RegCloseKey(other);
+    RegCloseKey(k);
+}
+
+TEST_F(RegApi, EnumValueAndInfoCheckHandlesRightsAndArguments) {
+    HKEY k = create("SOFTWARE\\T");
+    put(k, "v", "x");
+    HKEY setOnly, enumOnly, readable;
+    ASSERT_EQ(open("SOFTWARE\\T", setOnly, KEY_SET_VALUE), ERROR_SUCCESS);
+    ASSERT_EQ(open("SOFTWARE\\T", enumOnly, KEY_ENUMERATE_SUB_KEYS), ERROR_SUCCESS);
+    ASSERT_EQ(open("SOFTWARE\\T", readable, KEY_READ), ERROR_SUCCESS);
+    HKEY closed = create("SOFTWARE\\Closed");
+    RegCloseKey(closed);
+    HKEY gone = create("SOFTWARE\\T\\Gone");
+    ASSERT_EQ(RegDeleteKeyA(k, "Gone"), ERROR_SUCCESS);
+    char name[8];
+    BYTE data[8];
+    auto enumValue = [&](HKEY h, char* nameBuffer, bool nameSize, bool dataSize) {
+        DWORD n = sizeof name, cb = sizeof data;
+        return RegEnumValueA(h, 0, nameBuffer, nameSize ? &n : nullptr, nullptr, nullptr, data,
+                             dataSize ? &cb : nullptr);
+    };
+    auto info = [](HKEY h) {
+        DWORD subkeys, values;
+        return RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                                nullptr, nullptr);
+    };
+    struct Case {
+        const char* what;
+        LONG got, want;
+    };
+    const Case cases[] = {
+        {"enum with KEY_READ", enumValue(readable, name, true, true), ERROR_SUCCESS},
+        {"info with KEY_READ", info(readable), ERROR_SUCCESS},
+        {"enum without KEY_QUERY_VALUE", enumValue(setOnly, name, true, true), ERROR_ACCESS_DENIED},
+        {"info with KEY_ENUMERATE_SUB_KEYS alone", info(enumOnly), ERROR_ACCESS_DENIED},
+        {"enum, closed handle", enumValue(closed, name, true, true), ERROR_INVALID_HANDLE},
+        {"info, closed handle", info(closed), ERROR_INVALID_HANDLE},
+        {"info, no handle at all", info(reinterpret_cast<HKEY>(0x1234)), ERROR_INVALID_HANDLE},
+        {"enum, deleted key", enumValue(gone, name, true, true), ERROR_KEY_DELETED},
+        {"info, deleted key", info(gone), ERROR_KEY_DELETED},
+        {"enum, no name buffer", enumValue(readable, nullptr, true, true), ERROR_INVALID_PARAMETER},
+        {"enum, no name size", enumValue(readable, name, false, true), ERROR_INVALID_PARAMETER},
+        {"enum, data without its size", enumValue(readable, name, true, false), ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    // In a batch the enumeration's answers spoil nothing; a refusal is kept.
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    DWORD n = 1;
+    EXPECT_EQ(RegEnumValueA(k, 0, name, &n, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    n = sizeof name;
+    EXPECT_EQ(RegEnumValueA(k, 1, name, &n, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    put(k, "w", "1");
+    EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    EXPECT_EQ(info(enumOnly), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetValueExA(k, "later", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 1), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(commitBatch(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(valueNames(k), (std::vector<std::string>{"v", "w"}));
+    for (HKEY h : {setOnly, enumOnly, readable, gone, k}) RegCloseKey(h);
+}
+
+using Info = std::array<DWORD, 5>;  // subkeys, longest subkey name, values, longest value name, longest data
+
+Info queryInfo(HKEY h) {
+    Info i;
+    i.fill(99);
+    EXPECT_EQ(RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &i[0], &i[1], nullptr, &i[2], &i[3], &i[4], nullptr,
+                               nullptr),
+              ERROR_SUCCESS);
+    return i;
+}
+
+TEST_F(RegApi, InfoCountsDirectSubkeysAndValuesAndTheirLongestInBytes) {
+    HKEY k = create("SOFTWARE\\Info");
+    const std::string e7 = "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9";  // 7 letters, 14 bytes
+    put(k, "", "abc");
+    put(k, "longest name", "12");
+    put(k, "b", std::string("0123\0" "56789", 10), REG_BINARY);
+    put(k, e7.c_str(), "x");
+    for (std::string sub : {"a", "Longer", "Longer\\deep\\deeper", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"})
+        RegCloseKey(create(("SOFTWARE\\Info\\" + sub).c_str()));
+    struct Case {
+        const char* path;
+        Info info;
+    };
+    const Case cases[] = {
+        {"SOFTWARE\\Info", {3, 8, 4, 14, 10}},
+        {"SOFTWARE\\Info\\Longer", {1, 4, 0, 0, 0}},  // "deeper" is not its own
+        {"SOFTWARE\\Info\\a", {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        HKEY h;
+        ASSERT_EQ(open(c.path, h, KEY_READ), ERROR_SUCCESS);
+        Info i;
+        DWORD maxClass = 99, security = 99, cch = 4;
+        char cls[4] = "##";
+        FILETIME written{7, 7};
+        EXPECT_EQ(RegQueryInfoKeyA(h, cls, &cch, nullptr, &i[0], &i[1], &maxClass, &i[2], &i[3], &i[4], &security,
+                                   &written),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(i, c.info) << c.path;
+        EXPECT_EQ(std::string(cls), "") << c.path;
+        EXPECT_EQ(cch + maxClass + security + written.dwLowDateTime + written.dwHighDateTime, 0u) << c.path;
+        RegCloseKey(h);
+    }
+    // Each out pointer may be null; a class buffer of no size is left alone.
+    EXPECT_EQ(RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_SUCCESS);
+    char cls = '#';
+    DWORD cch = 0, values = 0;
+    EXPECT_EQ(RegQueryInfoKeyA(k, &cls, &cch, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                               nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(cls, '#');
+    EXPECT_EQ(values, 4u);
+    ASSERT_EQ(deleteValue(k, "b"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKeyA(k, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"), ERROR_SUCCESS);
+    EXPECT_EQ(queryInfo(k), (Info{2, 6, 3, 14, 3}));
+    RegCloseKey(k);
+}
+
+// A loader lists a key, then opens each subkey, reads its values and asks
+// it for anything more: those answers come from a query or two over all
+// the subkeys, and must be exactly those of plain queries, whatever ids the
+// subkeys have and whatever is written meanwhile.
+using Infos = std::map<std::string, Info>;
+
+// Lists `path` afresh and asks each subkey as the loaders do; `between`
+// runs between reading entry i's value and asking it for its info.
+Infos loaderPass(const char* path, bool readValue, const std::function<void(DWORD)>& between = {}) {
+    Infos out;
+    HKEY list;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &list), ERROR_SUCCESS);
+    for (DWORD i = 0;; ++i) {
+        char name[64];
+        DWORD n = sizeof name;
+        LONG e = RegEnumKeyExA(list, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+        if (e == ERROR_NO_MORE_ITEMS) break;
+        EXPECT_EQ(e, ERROR_SUCCESS);
+        HKEY k;
+        if (e || RegOpenKeyExA(list, name, 0, KEY_READ, &k) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "entry " << i;
+            break;
+        }
+        DWORD size = 0;
+        if (readValue) RegQueryValueExA(k, "P", nullptr, nullptr, nullptr, &size);
+        if (between) between(i);
+        out[name] = queryInfo(k);
+        RegCloseKey(k);
+    }
+    RegCloseKey(list);
+    return out;
+}
+
+// The same from the listings of each subkey's values and subkeys.
+Infos plainAnswers(const char* path) {
+    Infos out;
+    HKEY list;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &list), ERROR_SUCCESS);
+    std::vector<std::string> names;
+    EXPECT_EQ(listSubkeys(list, names), ERROR_SUCCESS);
+    for (const std::string& name : names) {
+        HKEY k;
+        EXPECT_EQ(RegOpenKeyExA(list, name.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+        std::vector<Value> vs;
+        std::vector<std::string> subs;
+        EXPECT_EQ(listValues(k, vs), ERROR_SUCCESS);
+        EXPECT_EQ(listSubkeys(k, subs), ERROR_SUCCESS);
+        Info i{static_cast<DWORD>(subs.size()), 0, static_cast<DWORD>(vs.size()), 0, 0};
+        for (const std::string& s : subs) i[1] = std::max(i[1], static_cast<DWORD>(s.size()));
+        for (const Value& v : vs) {
+            i[3] = std::max(i[3], static_cast<DWORD>(v.name.size()));
+            i[4] = std::max(i[4], static_cast<DWORD>(v.data.size()));
+        }
+        out[name] = i;
+        RegCloseKey(k);
+    }
+    RegCloseKey(list);
+    return out;
+}
+
+enum class Layout {
+    Together,     // the entries' ids close together, with their own subkeys between
+    Interleaved,  // a few keys of another list between, which have subkeys too
+    Scattered,    // the entries far apart
+};
+
+class InfoWhileListing : public RegApi, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(InfoWhileListing, AnswersAsPlainQueriesAndFollowsWrites) {
+    struct Entry {
+        const char* name;
+        std::vector<const char*> values, subkeys;
+    };
+    const Entry entries[] = {
+        {"c", {"P"}, {}},
+        {"a", {"P", "Longer Q"}, {"x", "longname", "x\\deep"}},
+        {"b", {}, {}},
+        {"d", {"P", "Q"}, {}},
+        {"e", {}, {"one"}},
+    };
+    int others = GetParam() == Layout::Interleaved ? 1 : GetParam() == Layout::Scattered ? 40 : 0;
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    for (const Entry& e : entries) {
+        for (int i = 0; i < others; ++i) {
+            std::string o = "SOFTWARE\\Other\\" + std::string(e.name) + std::to_string(i);
+            RegCloseKey(create((o + "\\sub1").c_str()));
+            RegCloseKey(create((o + "\\sub2").c_str()));
+        }
+        std::string path = "SOFTWARE\\List\\" + std::string(e.name);
+        HKEY k = create(path.c_str());
+        for (const char* v : e.values) put(k, v, std::string(v) + "-" + e.name);
+        for (const char* s : e.subkeys) RegCloseKey(create((path + "\\" + s).c_str()));
+        RegCloseKey(k);
+    }
+    RegCloseKey(create("SOFTWARE\\List\\c\\late"));  // an id past every entry's
+    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+
+    const char* list = "SOFTWARE\\List";
+    const Infos before = plainAnswers(list);
+    EXPECT_EQ(before.at("a"), (Info{2, 8, 2, 8, 10}));
+    EXPECT_EQ(before.at("c"), (Info{1, 4, 1, 1, 3}));
+    EXPECT_EQ(before.at("b"), (Info{0, 0, 0, 0, 0}));
+    EXPECT_EQ(loaderPass(list, false), before) << "asked without reading values first";
+    EXPECT_EQ(plainAnswers(list), before);
+    EXPECT_EQ(loaderPass(list, true), before);
+
+    // Writes in a batch halfway through a pass, to entries not asked yet
+    // (entry 2 is "c").
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    Infos during = loaderPass(list, true, [&](DWORD i) {
+        if (i != 2) return;
+        HKEY d;
+        ASSERT_EQ(open("SOFTWARE\\List\\d", d), ERROR_SUCCESS);
+        put(d, "a much longer name", std::string(40, 'd'));
+        RegCloseKey(d);
+        RegCloseKey(create("SOFTWARE\\List\\c\\batch"));
+        ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\List\\e\\one"), ERROR_SUCCESS);
+    });
+    const Infos written = plainAnswers(list);
+    EXPECT_EQ(written.at("c"), (Info{2, 5, 1, 1, 3}));
+    EXPECT_EQ(written.at("d"), (Info{0, 0, 3, 18, 40}));
+    EXPECT_EQ(written.at("e"), (Info{0, 0, 0, 0, 0}));
+    EXPECT_EQ(during, written);
+    EXPECT_EQ(loaderPass(list, true), written);
+    rollbackBatch();
+    EXPECT_EQ(loaderPass(list, true), before);
+
+    // Another process commits halfway through a pass, while our reads pause;
+    // the entry it adds is enumerated too.
+    Infos seen = loaderPass(list, true, [&](DWORD i) {
+        if (i != 2) return;
+        idle();
+        commitElsewhere(path_,
+                        "INSERT INTO key(id, parent, name) SELECT (SELECT max(id) FROM key) + 100, id, 'ext' "
+                        "FROM key WHERE name = 'd';"
+                        "INSERT INTO value(key, name, type, data) SELECT id, 'R', 1, CAST('r' AS BLOB) "
+                        "FROM key WHERE name = 'c';"
+                        "INSERT INTO value(key, name, type, data) "
+                        "SELECT id, 'external value', 1, CAST('0123456789abcdef' AS BLOB) FROM key WHERE name = 'e';"
+                        "DELETE FROM value WHERE name = 'Q' AND key = (SELECT id FROM key WHERE name = 'd');"
+                        "INSERT INTO key(id, parent, name) SELECT (SELECT max(id) FROM key) + 100, id, 'f' "
+                        "FROM key WHERE name = 'List'");
+    });
+    const Infos committed = plainAnswers(list);
+    EXPECT_EQ(committed.at("c"), (Info{1, 4, 2, 1, 3}));
+    EXPECT_EQ(committed.at("d"), (Info{1, 3, 1, 1, 3}));
+    EXPECT_EQ(committed.at("e"), (Info{1, 3, 1, 14, 16}));
+    EXPECT_EQ(committed.at("f"), (Info{0, 0, 0, 0, 0}));
+    EXPECT_EQ(seen, committed);
+    // A listing kept on a handle follows such a commit as well.
+    HKEY h;
+    ASSERT_EQ(open(list, h, KEY_READ), ERROR_SUCCESS);
+    EXPECT_EQ(subkeys(h), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+    idle();
+    commitElsewhere(path_, "INSERT INTO key(id, parent, name) SELECT (SELECT max(id) FROM key) + 100, id, 'g' "
+                           "FROM key WHERE name = 'List'");
+    EXPECT_EQ(subkeys(h), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
+    RegCloseKey(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, InfoWhileListing,
+                         ::testing::Values(Layout::Together, Layout::Interleaved, Layout::Scattered),
+                         [](const auto& info) {
+                             return info.param == Layout::Together      ? "Together"
+                                    : info.param == Layout::Interleaved ? "Interleaved"
+                                                                        : "Scattered";
+                         });
+
+// A read that fails answers with the failure, never with counts of nothing,
+// whether the prefetch or a plain query would have answered.
+TEST_F(RegApi, ReadFailuresOfEnumValueAndInfoReachTheCaller) {
+    fault_vfs::install();
+    HKEY entries[3];
+    for (int i = 0; i < 3; ++i) {
+        entries[i] = create(("SOFTWARE\\List\\" + std::string(1, char('a' + i))).c_str());
+        put(entries[i], "P", "p");
+    }
+    HKEY list;
+    ASSERT_EQ(open("SOFTWARE\\List", list, KEY_READ), ERROR_SUCCESS);
+    ASSERT_EQ(subkeys(list).size(), 3u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(queryInfo(entries[i]), (Info{0, 0, 1, 1, 1}));  // the prefetch is read
+    // Each call alone while no read can begin: a failed read makes the next
+    // call check its key first, which would fail before the call's own read.
+    auto refused = [&](const std::function<LONG()>& call) {
+        idle();
+        fault_vfs::arm(fault_vfs::Kind::Lock, 1, true);
+        LONG e = call();
+        fault_vfs::disarm();
+        for (HKEY h : {entries[0], entries[1], entries[2], list}) {  // reads that work settle every handle
+            DWORD size = 0;
+            RegQueryValueExA(h, "P", nullptr, nullptr, nullptr, &size);
+        }
+        return e;
+    };
+    DWORD values = 99;
+    auto info = [&](HKEY h) {
+        return [&values, h] {
+            return RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                                    nullptr, nullptr, nullptr);
+        };
+    };
+    auto enumValue = [](HKEY h) {
+        return [h] {
+            char name[8];
+            DWORD n = sizeof name;
+            return RegEnumValueA(h, 0, name, &n, nullptr, nullptr, nullptr, nullptr);
+        };
+    };
+    EXPECT_EQ(refused(info(entries[2])), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(values, 99u) << "nothing is written on a failure";
+    EXPECT_EQ(refused([&] {
+                  DWORD size = 0;
+                  return RegQueryValueExA(entries[2], "P", nullptr, nullptr, nullptr, &size);
+              }),
+              ERROR_REGISTRY_IO_FAILED)
+        << "as a value read fails";
+    EXPECT_EQ(refused(info(list)), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(refused(enumValue(entries[2])), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(values, 99u);
+    EXPECT_EQ(queryInfo(entries[2]), (Info{0, 0, 1, 1, 1}));
+    for (HKEY h : entries) RegCloseKey(h);
+    RegCloseKey(list);
+}
 
 TEST_F(RegApi, AFileThatIsNotAHiveReadsAsDamaged) {
     FILE* f = std::fopen(path_.c_str(), "w");
