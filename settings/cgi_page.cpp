@@ -16,7 +16,7 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         case WM_INITDIALOG:
             SHT2 = 0;
             FILLING = true;
-            SHOWFIELD(page, 101, KELVADDATA.cgiPipes);
+            SHOWFIELD(page, 101, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:

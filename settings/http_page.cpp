@@ -11,10 +11,10 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_INITDIALOG:
             SHT1 = 0;
-            SHOWFIELD(page, 101, KELVADDATA.dnsEntry);
-            SHOWFIELD(page, 102, KELVADDATA.port);
-            SHOWFIELD(page, 103, KELVADDATA.indexFileName);
-            SHOWFIELD(page, 104, KELVADDATA.errorPath);
+            SHOWFIELD(page, 101, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
+            SHOWFIELD(page, 102, KELVADDATA.port, sizeof KELVADDATA.port);
+            SHOWFIELD(page, 103, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
+            SHOWFIELD(page, 104, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
             return TRUE;
         case WM_COMMAND: {
             // Any notification of the four fields, filling them included,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "shell/shell.h"
@@ -52,9 +53,12 @@ const Setting SETTINGS[] = {
 };
 constexpr size_t SETTINGCOUNT = sizeof SETTINGS / sizeof SETTINGS[0];
 
-// Fields whose stored value was not read, with the text their control gives
-// back when the user leaves it as the page showed it.
-std::map<const char*, std::string> UNREAD;
+// What the page shows for each field as the load left it: its text, or for
+// a flag the state its box takes ("1" or "0"). The user changed a field when
+// its text is no longer this: a save tells so what is the user's.
+std::map<const char*, std::string> SHOWN;
+// Fields whose stored value exists but was not read.
+std::set<const char*> UNREAD;
 
 std::string fullPath(const char* key) { return std::string(KELVAD_ROOT) + key; }
 
@@ -67,22 +71,27 @@ bool storedValueExists(const Setting& s) {
     return exists;
 }
 
+std::string shownText(const Setting& s) { return s.flag ? (std::atol(s.field) ? "1" : "0") : std::string(s.field); }
+
+// At the end of a load, however far it got. A field may hold text read
+// from another value ("Processes" is read into the field of "Initial
+// Processes"): what counts is what the page shows.
+void noteShown() {
+    for (const Setting& s : SETTINGS) SHOWN[s.field] = shownText(s);
+}
+
 // After a load stopped at setting `at`: every stored setting from there on
 // was not read, and a save must leave it alone unless the user changes it.
 void noteUnread(size_t at) {
-    for (size_t i = at; i < SETTINGCOUNT; ++i) {
-        const Setting& s = SETTINGS[i];
-        if (!storedValueExists(s)) continue;
-        // The field may hold text read from another value ("Processes" is
-        // read into the field of "Initial Processes"): what the page shows.
-        UNREAD[s.field] = s.flag ? (std::atol(s.field) ? "1" : "0") : std::string(s.field);
-    }
+    for (size_t i = at; i < SETTINGCOUNT; ++i)
+        if (storedValueExists(SETTINGS[i])) UNREAD.insert(SETTINGS[i].field);
 }
 
 // The load stopped at setting `at`: the message, and nothing after it is
 // read; the lists, whose loaders do not run, are not to be saved either.
 void stopLoading(size_t at) {
     REGISTRYERROR();
+    noteShown();
     noteUnread(at);
     PATHSNOTLOADED();
     USERSNOTLOADED();
@@ -95,7 +104,9 @@ void stopLoading(size_t at) {
 void REGISTRYERROR() { MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR); }
 
 void GETREGISTRYDATA() {
-    UNREAD.clear();  // what a load before this one could not read is its own affair
+    // What a load before this one showed or could not read is its own affair.
+    SHOWN.clear();
+    UNREAD.clear();
     HKEY key = nullptr;
     const char* open = nullptr;
     for (size_t i = 0; i < SETTINGCOUNT; ++i) {
@@ -124,6 +135,7 @@ void GETREGISTRYDATA() {
         if (s.flag) s.field[1] = '\0';
     }
     if (key) RegCloseKey(key);
+    noteShown();
     // The list loaders, each whatever the one before it met.
     GETPATHDATA();
     GETUSERDATA();
@@ -133,10 +145,15 @@ void GETREGISTRYDATA() {
 
 bool UNREADSETTING(const char* field) { return UNREAD.count(field) != 0; }
 
+bool SETTINGCHANGED(const char* field) {
+    auto shown = SHOWN.find(field);
+    return shown == SHOWN.end() || shown->second != field;
+}
+
 void SAVESETTING(HKEY key, const char* name, const char* field) {
     auto unread = UNREAD.find(field);
     if (unread != UNREAD.end()) {
-        if (unread->second == field) return;  // never read, never changed: what is stored stays
+        if (!SETTINGCHANGED(field)) return;  // never read, never changed: what is stored stays
         UNREAD.erase(unread);
     }
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(field), static_cast<DWORD>(std::strlen(field)));

@@ -51,6 +51,11 @@ void REGISTRYERROR();
 // by a save unless the user changed it. True for such a field.
 bool UNREADSETTING(const char* field);
 
+// True when `field` no longer holds what its page showed as the last load
+// left it (for a flag: the state of its box, "1" or "0"), and for a field
+// no load noted.
+bool SETTINGCHANGED(const char* field);
+
 // Writes `field` as the REG_SZ value `name` of `key`, unless it is an unread
 // setting whose control the user left as the page showed it.
 void SAVESETTING(HKEY key, const char* name, const char* field);

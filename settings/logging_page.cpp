@@ -17,10 +17,10 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         case WM_INITDIALOG:
             SHT4 = 0;
             FILLING = true;
-            SHOWFIELD(page, 101, KELVADDATA.logPath);
-            SHOWFIELD(page, 104, KELVADDATA.commonFileName);
-            SHOWFIELD(page, 111, KELVADDATA.countFileName);
-            SHOWFIELD(page, 109, KELVADDATA.referenceFileName);
+            SHOWFIELD(page, 101, KELVADDATA.logPath, sizeof KELVADDATA.logPath);
+            SHOWFIELD(page, 104, KELVADDATA.commonFileName, sizeof KELVADDATA.commonFileName);
+            SHOWFIELD(page, 111, KELVADDATA.countFileName, sizeof KELVADDATA.countFileName);
+            SHOWFIELD(page, 109, KELVADDATA.referenceFileName, sizeof KELVADDATA.referenceFileName);
             SHOWFLAG(page, 102, KELVADDATA.commonEnabled);
             SHOWFLAG(page, 103, KELVADDATA.reverseDnsLookup);
             SHOWFLAG(page, 105, KELVADDATA.countEnabled);
@@ -54,7 +54,7 @@ void FETCHLOGDATA(HWND page) {
     TAKEFLAG(page, 107, KELVADDATA.countKbytes);
     TAKEFLAG(page, 108, KELVADDATA.countFiles);
     TAKEFLAG(page, 110, KELVADDATA.referenceEnabled);
-    // Each key opened, never created; one that is missing gets none of its values.
+    // A missing key is created only for a change of the user's (SAVEKEY).
     SAVEKEY("\\Logs", {{"Log Path", KELVADDATA.logPath}});
     SAVEKEY("\\Logs\\HTTPd Common", {{"Enabled", KELVADDATA.commonEnabled},
                                       {"File Name", KELVADDATA.commonFileName},

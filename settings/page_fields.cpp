@@ -1,5 +1,6 @@
 #include "settings/page_fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,8 +8,9 @@
 #include "settings/kelvad_data.h"
 #include "shell/shell.h"
 
-void SHOWFIELD(HWND page, int id, const char* text) {
+void SHOWFIELD(HWND page, int id, const char* text, int capacity) {
     HWNDCTRL = GetDlgItem(page, id);
+    SendMessageA(HWNDCTRL, EM_LIMITTEXT, static_cast<WPARAM>(capacity - 1), 0);
     SetWindowTextA(HWNDCTRL, text);
 }
 
@@ -26,16 +28,19 @@ void TAKEFLAG(HWND page, int id, char* flag) {
     std::snprintf(flag, 2, "%d", state == BST_CHECKED ? 1 : 0);
 }
 
-HKEY OPENSETTINGSKEY(const char* path) {
+void SAVEKEY(const char* path, std::initializer_list<SAVEDVALUE> values) {
     HKEY key = nullptr;
     std::string full = std::string(KELVAD_ROOT) + path;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return nullptr;
-    return key;
-}
-
-void SAVEKEY(const char* path, std::initializer_list<SAVEDVALUE> values) {
-    HKEY key = OPENSETTINGSKEY(path);
-    if (!key) return;
+    LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, KEY_ALL_ACCESS, &key);
+    if (opened == ERROR_FILE_NOT_FOUND) {
+        // Missing: made only for what the user changed, else left as it is.
+        bool changed = std::any_of(values.begin(), values.end(),
+                                   [](const SAVEDVALUE& v) { return SETTINGCHANGED(v.field); });
+        if (!changed) return;
+        opened = RegCreateKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    }
+    if (opened != ERROR_SUCCESS) return;
     for (const SAVEDVALUE& v : values) SAVESETTING(key, v.name, v.field);
     RegCloseKey(key);
 }

@@ -17,11 +17,11 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
         case WM_INITDIALOG:
             SHT3 = 0;
             FILLING = true;
-            SHOWFIELD(page, 105, KELVADDATA.initialProcesses);
-            SHOWFIELD(page, 102, KELVADDATA.maxProcesses);
-            SHOWFIELD(page, 103, KELVADDATA.freeProcesses);
-            SHOWFIELD(page, 104, KELVADDATA.processTimeToLive);
-            SHOWFIELD(page, 106, KELVADDATA.timeToLiveChecking);
+            SHOWFIELD(page, 105, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
+            SHOWFIELD(page, 102, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
+            SHOWFIELD(page, 103, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
+            SHOWFIELD(page, 104, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
+            SHOWFIELD(page, 106, KELVADDATA.timeToLiveChecking, sizeof KELVADDATA.timeToLiveChecking);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:

@@ -1,11 +1,12 @@
 // After a load that failed: OK on every page leaves the settings that were
 // neither read nor changed as they are stored, and saves what the user
-// typed into the fields left empty.
+// typed into the fields left empty, creating a missing key for it.
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 #include "tests/settings/settings_steps.h"
@@ -13,6 +14,9 @@
 
 namespace {
 
+
+const std::string kNoReference = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs\\HTTPd Reference]\n";
+const std::string kNoHttpd = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\HTTPd]\n";
 
 struct FailedLoad {
     const char* name;
@@ -30,7 +34,10 @@ const FailedLoad kFailedLoads[] = {
     {"IndexFileNameWithTerminator",
      kHttpd + "\"Index File Name\"=" + terminated("index.htmlabcdefghij") + "\n"},
     {"FlagOfThreeBytes", kCommon + "\"Enabled\"=\"100\"\n"},
-    {"ReferenceKeyMissing", "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs\\HTTPd Reference]\n"},
+    {"ReferenceKeyMissing", kNoReference},
+    // A missing key nobody changed a setting of stays missing, though the
+    // HTTP page counts its filling as a change.
+    {"HttpdKeyMissing", kNoHttpd},
 };
 
 // Visits every page, then OK. The one registry error box comes first.
@@ -99,5 +106,56 @@ TEST_F(AfterFailedLoadTheUser, SavesWhatIsTypedOrTickedAndOnlyThat) {
     expected = replaced(expected, "\"File Name\"=\"access.log\"", "\"File Name\"=\"typed.log\"");
     EXPECT_EQ(exported(), expected);
 }
+
+// --- A key the load found missing: created by the save when the user
+// changed one of its settings, with all of its page's values. ---
+
+struct MissingKey {
+    const char* name;
+    std::string missing;               // .reg lines that remove the key from the default tree
+    std::vector<Script::Step> edits;   // on the sheet, after the registry error box; then OK
+    std::string saved;                 // the key as OK leaves it, as .reg lines
+    bool loadsAgain;                   // the saved tree loads without a message
+};
+
+void PrintTo(const MissingKey& c, std::ostream* os) { *os << c.name; }
+
+const MissingKey kMissingKeys[] = {
+    {"ReferenceFileTyped", kNoReference,
+     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, 109, "refs.log"); }},
+     kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"refs.log\"\n", true},
+    {"ReferenceEnabledTicked", kNoReference,
+     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { s.click(s.find(110)); }},
+     kReference + "\"Enabled\"=\"1\"\n\"File Name\"=\"\"\n", true},
+    // Apply creates the key; once there, it takes the next save as any key
+    // does, a text as the load showed it too.
+    {"ReferenceAppliedThenCleared", kNoReference,
+     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, 109, "refs.log"); },
+      [](Script& s) { s.clickText("Apply"); }, [](Script& s) { retype(s, 109, ""); }},
+     kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"\"\n", true},
+    // The load stops at the port: only the HTTP page is opened, and the key
+    // gets its three values (the other pages' are not there to load).
+    {"HttpdPortTyped", kNoHttpd, {[](Script& s) { retype(s, 102, "8080"); }},
+     kHttpd + "\"Port\"=\"8080\"\n\"Index File Name\"=\"\"\n\"Error Path\"=\"\"\n", false},
+};
+
+class MissingKeyChanged : public EditorRun, public ::testing::WithParamInterface<MissingKey> {};
+
+TEST_P(MissingKeyChanged, IsCreatedByTheSaveAndTheRestOfTheTreeStays) {
+    const MissingKey& c = GetParam();
+    tree(defaultTree() + "\n" + c.missing);
+    script_.then(closeRegistryError);
+    for (const Script::Step& step : c.edits) script_.then(step);
+    script_.then([](Script& s) { s.key(VK_RETURN); });
+    EXPECT_EQ(runEditor(), 0);
+    std::string after = exported();
+    EXPECT_EQ(loadsWithoutMessage(), c.loadsAgain);
+    // The tree expected: the same missing key, then the key as saved.
+    tree("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad]\n" + defaultTree() + "\n" + c.missing + c.saved);
+    EXPECT_EQ(after, exported());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, MissingKeyChanged, ::testing::ValuesIn(kMissingKeys),
+                         [](const ::testing::TestParamInfo<MissingKey>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The four settings pages on a tree that loads: each field shows its
-// setting and saves back to it on OK, flags as ticks, texts cut at the
-// record's capacity, and what enables Apply.
+// setting and saves back to it on OK, flags as ticks, texts no longer than
+// the record keeps, and what enables Apply.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/win32.h"
@@ -185,56 +186,81 @@ TEST_P(LoggingFlags, TickedForOneAndSavedAsTheBoxes) {
 INSTANTIATE_TEST_SUITE_P(EachFlagAlone, LoggingFlags, ::testing::Range(0, kFlagCount),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(kFlags[i.param].name); });
 
-// --- Texts longer than the record holds: saved cut at its capacity. ---
+// --- Texts longer than a field's save keeps: the field stops at that, so
+// what it shows is what is saved. ---
 
 struct LongText {
     const char* name;
     Page page;
     int id;
-    size_t typed;                 // characters typed into the emptied field
-    size_t saved;                 // characters saved
-    std::vector<Named> values;    // the values that get it
+    size_t kept;                // bytes of the typed text the field takes
+    std::vector<Named> values;  // the values that get it
 };
 
 void PrintTo(const LongText& c, std::ostream* os) { *os << c.name; }
 
+// The text fields take characters of three bytes: the limits of 20 and 200
+// fall inside one, which stays out whole.
 const LongText kLongTexts[] = {
-    {"DnsEntry160", HTTP, 101, 160, 150, {{"", "DNS Entry"}}},
-    {"IndexFileName25", HTTP, 103, 25, 20, {{"\\HTTPd", "Index File Name"}}},
-    {"ErrorPath210", HTTP, 104, 210, 200, {{"\\HTTPd", "Error Path"}}},
-    {"CgiPipes210", CGI, 101, 210, 200, {{"\\HTTPd", "CGI Pipes"}}},
-    {"MaxProcesses7", PROCESSES, 102, 7, 5, {{"\\HTTPd", "Max Processes"}, {"\\HTTPd", "Processes"}}},
-    {"TimeToLiveChecking7", PROCESSES, 106, 7, 5, {{"\\HTTPd", "Time-To-Live Checking"}}},
-    {"LogPath210", LOGGING, 101, 210, 200, {{"\\Logs", "Log Path"}}},
-    {"HitLogFile210", LOGGING, 111, 210, 200, {{"\\Logs\\HTTPd Count", "File Name"}}},
+    {"DnsEntry", HTTP, 101, 150, {{"", "DNS Entry"}}},
+    {"Port", HTTP, 102, 5, {{"\\HTTPd", "Port"}}},
+    {"IndexFileName", HTTP, 103, 18, {{"\\HTTPd", "Index File Name"}}},
+    {"ErrorPath", HTTP, 104, 198, {{"\\HTTPd", "Error Path"}}},
+    {"CgiPipes", CGI, 101, 198, {{"\\HTTPd", "CGI Pipes"}}},
+    {"InitialProcesses", PROCESSES, 105, 5, {{"\\HTTPd", "Initial Processes"}}},
+    {"MaxProcesses", PROCESSES, 102, 5, {{"\\HTTPd", "Max Processes"}, {"\\HTTPd", "Processes"}}},
+    {"FreeProcesses", PROCESSES, 103, 5, {{"\\HTTPd", "Free Processes"}}},
+    {"ProcessTimeToLive", PROCESSES, 104, 5, {{"\\HTTPd", "Process Time-To-Live"}}},
+    {"TimeToLiveChecking", PROCESSES, 106, 5, {{"\\HTTPd", "Time-To-Live Checking"}}},
+    {"LogPath", LOGGING, 101, 198, {{"\\Logs", "Log Path"}}},
+    {"GeneralLogFile", LOGGING, 104, 198, {{"\\Logs\\HTTPd Common", "File Name"}}},
+    {"HitLogFile", LOGGING, 111, 198, {{"\\Logs\\HTTPd Count", "File Name"}}},
+    {"ReferenceLogFile", LOGGING, 109, 198, {{"\\Logs\\HTTPd Reference", "File Name"}}},
 };
 
-// Digits for the number fields, letters for the rest; no two neighbours alike.
-std::string longText(const LongText& c) {
-    std::string t;
-    const char* pool = c.page == PROCESSES ? "1234567890" : "abcdefghijklmnopqrstuvwxyz";
-    size_t n = std::string(pool).size();
-    for (size_t i = 0; i < c.typed; ++i) t += pool[i % n];
-    return t;
+// 300 characters: digits for the number fields, "日本語" repeated for the rest.
+std::vector<std::string> longText(const LongText& c) {
+    const bool digits = c.page == PROCESSES || (c.page == HTTP && c.id == 102);
+    const char* const pool[] = {"日", "本", "語"};
+    std::vector<std::string> chars;
+    for (int i = 0; i < 300; ++i)
+        chars.push_back(digits ? std::string(1, static_cast<char>('0' + (i + 1) % 10)) : pool[i % 3]);
+    return chars;
 }
 
-class LongTexts : public EditorRun, public ::testing::WithParamInterface<LongText> {};
+// A key at a time, or all in one go as a paste arrives in a terminal.
+enum class Typing { KeyByKey, InOneGo };
 
-TEST_P(LongTexts, AreSavedCutAtTheirCapacity) {
-    const LongText& c = GetParam();
+class LongTexts : public EditorRun, public ::testing::WithParamInterface<std::tuple<LongText, Typing>> {};
+
+TEST_P(LongTexts, StopAtWhatTheSaveKeepsAndAreSavedAsShown) {
+    const LongText& c = std::get<0>(GetParam());
+    const std::vector<std::string> chars = longText(c);
+    std::string typed, shown;
+    for (const std::string& ch : chars) typed += ch;
     tree(defaultTree());
     script_.then([&c](Script& s) { nextPage(s, c.page); });
-    script_.then([&c](Script& s) { retype(s, c.id, longText(c)); });
-    script_.then([&c](Script& s) {
-        EXPECT_EQ(s.text(c.id), longText(c)) << "the field itself takes it all";
+    script_.then([&c](Script& s) { retype(s, c.id, ""); });
+    if (std::get<1>(GetParam()) == Typing::InOneGo)
+        script_.then([&typed](Script& s) { s.type(typed); });
+    else
+        for (const std::string& ch : chars) script_.then([&ch](Script& s) { s.type(ch); });
+    script_.then([&](Script& s) {
+        shown = s.text(c.id);
+        EXPECT_EQ(shown, typed.substr(0, c.kept)) << "the field takes what its save keeps, and no more";
         s.key(VK_RETURN);
     });
     EXPECT_EQ(runEditor(), 0);
-    for (const Named& v : c.values) EXPECT_EQ(value(v.key, v.name), longText(c).substr(0, c.saved)) << v.name;
+    for (const Named& v : c.values) EXPECT_EQ(value(v.key, v.name), shown) << v.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, LongTexts, ::testing::ValuesIn(kLongTexts),
-                         [](const ::testing::TestParamInfo<LongText>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, LongTexts,
+                         ::testing::Combine(::testing::ValuesIn(kLongTexts),
+                                            ::testing::Values(Typing::KeyByKey, Typing::InOneGo)),
+                         [](const ::testing::TestParamInfo<std::tuple<LongText, Typing>>& i) {
+                             return std::string(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) == Typing::KeyByKey ? "KeyByKey" : "InOneGo");
+                         });
 
 // --- Apply: the HTTP page enables it by filling its fields; the other pages
 // only by a change of the user. ---

@@ -325,7 +325,9 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case CB_GETDROPPEDSTATE:
             return s.dropped ? TRUE : FALSE;
         case CB_LIMITTEXT:
-            s.field.limit = wp;
+            // Cuts a longer text at once, as a text set later is cut. A
+            // drop-down list has no field: its text is its item's.
+            if (hasField(*w) && s.field.setLimit(wp)) selectionFollowsText(*w, s);
             return TRUE;
         case CB_GETEDITSEL: {
             DWORD at = hasField(*w) ? static_cast<DWORD>(s.field.caret()) : 0;

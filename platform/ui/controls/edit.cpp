@@ -46,6 +46,7 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETTEXT:
+            // Cut at the limit, so that the field shows what it holds.
             f.setText(lp ? reinterpret_cast<LPCSTR>(lp) : "");
             notifyParent(*w, EN_CHANGE);
             return TRUE;
@@ -78,10 +79,12 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             notifyParent(*w, EN_KILLFOCUS);
             return 0;
         case EM_LIMITTEXT:
-            f.limit = wp;
+            // A text longer than the new limit is cut to it at once; the
+            // parent hears of that as of any text set from outside.
+            if (f.setLimit(wp)) notifyParent(*w, EN_CHANGE);
             return 0;
         case EM_GETLIMITTEXT:
-            return f.limit ? static_cast<LRESULT>(f.limit) : 0x7FFFFFFE;
+            return f.limit() ? static_cast<LRESULT>(f.limit()) : 0x7FFFFFFE;
         case EM_SETSEL: {
             // No selections: the caret goes to the end of the range; a start
             // of -1 only drops the (absent) selection.

@@ -15,8 +15,16 @@ int LineEdit::cols(std::string_view s) const {
 }
 
 void LineEdit::setText(std::string_view t) {
-    *text_ = std::string(t);
+    *text_ = std::string(limit_ ? cutBytes(t, limit_) : t);
     caret_ = scroll_ = 0;
+}
+
+bool LineEdit::setLimit(size_t bytes) {
+    limit_ = bytes;
+    if (!limit_ || text_->size() <= limit_) return false;
+    text_->resize(cutBytes(*text_, limit_).size());
+    setCaret(caret_);  // a caret past the new end comes back to it
+    return true;
 }
 
 void LineEdit::setCaret(size_t pos) {
@@ -63,7 +71,7 @@ EditResult LineEdit::type(char32_t ch) {
     std::string bytes;
     appendUtf8(bytes, ch);
     std::string& t = *text_;
-    if (limit && t.size() + bytes.size() > limit) return EditResult::Full;
+    if (limit_ && t.size() + bytes.size() > limit_) return EditResult::Full;
     if (!options.autoScroll && cols(t) + cols(bytes) > width) return EditResult::Full;
     t.insert(caret_, bytes);
     caret_ += bytes.size();

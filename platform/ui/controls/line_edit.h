@@ -35,14 +35,20 @@ public:
     void rebind(std::string* text) { text_ = text; }
 
     LineEditOptions options;
-    size_t limit = 0;  // bytes; 0: none
-    int width = 1;     // columns the field shows; the owner keeps it current
+    int width = 1;  // columns the field shows; the owner keeps it current
 
     const std::string& text() const { return *text_; }
     size_t caret() const { return caret_; }
+    size_t limit() const { return limit_; }  // bytes; 0: none
 
-    // Replaces the text, caret and view at the start; ignores the limit.
+    // Replaces the text, caret and view at the start. A text longer than
+    // the limit keeps the longest prefix that fits, ending on a character
+    // boundary: the field holds no more than it would let the user type.
+    // The width does not cut it (a set text may be wider than the field).
     void setText(std::string_view t);
+    // Sets the byte limit (0: none) and cuts a longer text to it at once,
+    // as setText does; true when the text was cut.
+    bool setLimit(size_t bytes);
     // Puts the caret at byte `pos` (clamped, moved back to a character
     // boundary) and scrolls it into view.
     void setCaret(size_t pos);
@@ -66,6 +72,7 @@ private:
     size_t viewStart(bool focused) const { return focused ? scroll_ : 0; }
 
     std::string* text_;
+    size_t limit_ = 0;
     size_t caret_ = 0;   // byte offset, on a character boundary
     size_t scroll_ = 0;  // first byte shown while focused
 };

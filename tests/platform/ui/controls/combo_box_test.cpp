@@ -114,6 +114,9 @@ TEST_F(ComboBoxTest, DropDownListTextIsThatOfItsSelectedItem) {
     EXPECT_EQ(text(h), "beta");
     EXPECT_EQ(send(h, WM_SETTEXT, 0, arg("zeta")), CB_ERR);
     EXPECT_EQ(text(h), "beta");
+    send(h, CB_LIMITTEXT, 2);  // no field to limit: the item's text stays whole
+    EXPECT_EQ(text(h), "beta");
+    EXPECT_EQ(sel(h), 1);
     send(h, CB_INSERTSTRING, 0, arg("first"));
     EXPECT_EQ(sel(h), 2);
     EXPECT_EQ(text(h), "beta");
@@ -251,6 +254,19 @@ TEST_F(ComboBoxTest, FieldMessagesOfTheEditingKinds) {
         send(h, CB_LIMITTEXT, 3);
         type(h, "abcd");
         EXPECT_EQ(text(h), "abc");
+        // A set text, or one there before a lower limit, is cut to it too,
+        // and then names no item; neither is the user's, so neither notifies.
+        forget();
+        SetWindowTextA(h, "DELTA");
+        EXPECT_EQ(text(h), "DEL");
+        EXPECT_EQ(sel(h), CB_ERR);
+        send(h, CB_LIMITTEXT, 0);
+        SetWindowTextA(h, "DELTA");
+        EXPECT_EQ(sel(h), 3);
+        send(h, CB_LIMITTEXT, 4);
+        EXPECT_EQ(text(h), "DELT");
+        EXPECT_EQ(sel(h), CB_ERR);
+        EXPECT_TRUE(notes().empty());
         send(h, CB_RESETCONTENT);
         EXPECT_EQ(text(h), "");
         EXPECT_EQ(send(h, CB_GETCOUNT), 0);

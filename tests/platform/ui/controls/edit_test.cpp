@@ -156,11 +156,54 @@ TEST_F(EditTest, LimitTextCountsBytesAndZeroMeansNone) {
     SetWindowTextA(h, "");
     type(h, "éé");  // 2 + 2 bytes
     EXPECT_EQ(text(h), "é");
-    SetWindowTextA(h, "longer than three");  // setting ignores the limit
-    EXPECT_EQ(text(h), "longer than three");
     send(h, EM_LIMITTEXT, 0);
+    SetWindowTextA(h, "longer than three");
     type(h, "!");
     EXPECT_EQ(GetWindowTextLengthA(h), 18);
+    EXPECT_EQ(send(h, EM_GETLIMITTEXT), 0x7FFFFFFE);
+}
+
+// However a text comes past the limit, set from outside or there before the
+// limit was lowered, the field keeps the longest prefix that fits and ends on
+// a character boundary, and shows just that.
+TEST_F(EditTest, ATextOverTheLimitIsCutWhenSetOrWhenTheLimitIsLowered) {
+    struct Case {
+        size_t limit;
+        const char* given;
+        const char* kept;
+    } cases[] = {
+        {3, "abcdef", "abc"},   {3, "abc", "abc"},        {1, "ab", "a"},
+        {4, "aé日", "aé"},      // 日 would end at byte 6
+        {2, "aé", "a"},         // in the middle of é
+        {6, "aé日", "aé日"},    {9, "日😀日", "日😀"}, {3, "😀", ""},
+    };
+    for (const Case& c : cases) {
+        for (bool lowered : {false, true}) {
+            SCOPED_TRACE(std::string(c.given) + " at " + std::to_string(c.limit) + (lowered ? ", lowered" : ", set"));
+            HWND h = edit(ES_AUTOHSCROLL, 20);
+            const bool cut = std::strlen(c.kept) < std::strlen(c.given);
+            if (lowered) {
+                SetWindowTextA(h, c.given);
+                SetFocus(h);
+                key(h, VK_END);
+                forget();
+                send(h, EM_LIMITTEXT, c.limit);
+                // The change is told as for a set text; a limit that cuts nothing says nothing.
+                EXPECT_EQ(codes(), cut ? std::vector<int>{EN_CHANGE} : std::vector<int>{});
+                EXPECT_EQ(caret(h), static_cast<int>(std::strlen(c.kept)));  // at the new end
+            } else {
+                send(h, EM_LIMITTEXT, c.limit);
+                forget();
+                EXPECT_TRUE(SetWindowTextA(h, c.given));
+                EXPECT_EQ(codes(), std::vector<int>{EN_CHANGE});
+            }
+            EXPECT_EQ(text(h), c.kept);
+            EXPECT_EQ(GetWindowTextLengthA(h), static_cast<int>(std::strlen(c.kept)));
+            EXPECT_EQ(paint().line(0), c.kept);
+            EXPECT_EQ(send(h, EM_GETLIMITTEXT), static_cast<LRESULT>(c.limit));
+            DestroyWindow(h);
+        }
+    }
 }
 
 TEST_F(EditTest, SetTextNotifiesAndPutsCaretAndViewAtTheStart) {
