@@ -1,10 +1,12 @@
 // The platform's built-in control classes: what controls.cpp registers, and
-// the small helpers the control files share. Only the controls include this.
+// the small helpers the control files share. Only the controls include this,
+// and tests that check what a control draws.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/window_manager.h"
 
@@ -14,6 +16,11 @@ namespace platform::ui {
 // per control file.
 LRESULT CALLBACK staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 void paintStatic(Window& w, Canvas& c, const Rect& area);
+// Splits `text` into the lines a label of `width` columns shows: at line
+// breaks, and, when `wrap`, at the last space that fits (a word longer than
+// the width is broken inside). Without `wrap` each line is only cut later.
+// paintStatic draws these, wrapping a label taller than one row.
+std::vector<std::string> labelLines(std::string_view text, int width, bool wrap);
 LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 void paintButton(Window& w, Canvas& c, const Rect& area);
 LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);

@@ -12,9 +12,8 @@ namespace {
 
 DWORD staticType(const Window& w) { return w.style & SS_TYPEMASK; }
 
-// Splits `text` into the lines a label of `width` columns shows: at line
-// breaks, and, when `wrap`, at the last space that fits (a word longer than
-// the width is broken inside). Without `wrap` each line is only cut later.
+}  // namespace
+
 std::vector<std::string> labelLines(std::string_view text, int width, bool wrap) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -46,8 +45,6 @@ std::vector<std::string> labelLines(std::string_view text, int width, bool wrap)
     }
     return out;
 }
-
-}  // namespace
 
 LRESULT CALLBACK staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
