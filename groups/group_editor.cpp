@@ -7,6 +7,7 @@
 #include "groups/group_store.h"
 #include "groups/groups_page.h"
 #include "shell/list_page.h"
+#include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 
@@ -41,14 +42,12 @@ const char* refusal(const char* name, const char*& caption) {
     caption = "Incorrect Format";
     if (std::strchr(name, '\\')) return "Names cannot contain a backslash (\\).";
     if (std::strcmp(name, DELETEDGROUP) == 0) return "This group name is reserved.";
-    if (NOTLISTED(NAMES, name)) return nullptr;
-    for (size_t i = 0; i < GROUPINFO.size(); ++i) {
-        if ((BEDIT && static_cast<int32_t>(i) == INDEX) || !LIVEGROUP(GROUPINFO[i])) continue;
-        if (SAMENAME(GROUPINFO[i].groupName, name)) {
-            caption = "Duplicate Name";
-            return "A group of this name already exists.";
-        }
-    }
+    caption = "Duplicate Name";
+    if (!NOTLISTED(NAMES, name) && GROUPNAMED(name, BEDIT ? INDEX : -1)) return "A group of this name already exists.";
+    // A mapping naming it could not tell the group from the user. A group
+    // that keeps the name of such a pair, as stored, may still be edited.
+    bool keepsName = BEDIT && SAMENAME(GROUPINFO[static_cast<size_t>(INDEX)].groupName, name);
+    if (!keepsName && USERNAMED(name)) return "A user or group of this name already exists.";
     return nullptr;
 }
 
@@ -64,6 +63,13 @@ void accept(HWND editor) {
     if (const char* why = refusal(name, caption)) {
         MessageBoxA(editor, why, caption, MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
+    // A rename asks first when mappings name the group.
+    std::string old = BEDIT ? GROUPINFO[static_cast<size_t>(INDEX)].groupName : "";
+    int carry = IDNO;
+    if (BEDIT && old != name) {
+        carry = ASKABOUTREFERENCES(editor, false, old.c_str(), name, REFERENCESTO(old.c_str(), false));
+        if (carry == IDCANCEL) return;  // back to the editor, nothing changed
     }
     if (!BEDIT) {
         // The record after the last one in use: the table grows as needed.
@@ -84,6 +90,8 @@ void accept(HWND editor) {
         g.members.push_back(m);
     }
     g.memberCount = static_cast<int32_t>(g.members.size());
+    if (carry == IDYES) CARRYNAME(old.c_str(), name, false);
+    PRINCIPALSCHANGED();
     BOKFLAG = true;
     EndDialog(editor, 0);
 }
@@ -94,6 +102,8 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_INITDIALOG: {
             NAMES = reinterpret_cast<HWND>(lParam);
+            // The name takes no more than the save keeps.
+            SendDlgItemMessageA(editor, NAME, EM_LIMITTEXT, NAMECAPACITY - 1, 0);
             HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
             for (long i = 0, n = USERCOUNT(); i < n; ++i)
                 SendMessageA(users, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(USERINFO[static_cast<size_t>(i)]->userName));

@@ -7,13 +7,17 @@
 
 #include "settings/kelvad_data.h"
 #include "settings/list_key.h"
+#include "shell/principals.h"
 
 std::vector<GroupEntry> GROUPINFO;
 
 namespace {
 
 bool INCOMPLETE;
+long SURPLUS;
+std::unique_ptr<KEPTKEY> LISTUNKNOWN;  // values of "Groups" besides its count
 constexpr const char* GROUPSKEY = KELVAD_ROOT "\\Groups";
+constexpr const char* COUNTNAME = "Number of Groups";
 
 void closeAll(std::initializer_list<HKEY> keys) {
     for (HKEY k : keys)
@@ -32,6 +36,13 @@ void stop(std::initializer_list<HKEY> open) {
     SETGROUPCOUNT(liveGroups());
 }
 
+// No key to load: the list starts empty and may be edited, and a save
+// creates the key with a count the next load can read.
+void noKey() {
+    INCOMPLETE = LISTKEYEXISTS(GROUPSKEY);
+    if (!INCOMPLETE) SETGROUPCOUNT(0);
+}
+
 }  // namespace
 
 bool LIVEGROUP(const GroupEntry& g) { return std::strcmp(g.groupName, DELETEDGROUP) != 0; }
@@ -42,20 +53,25 @@ void SETGROUPCOUNT(long n) { SETCOUNT(KELVADDATA.numberOfGroups, sizeof KELVADDA
 
 bool GROUPLISTINCOMPLETE() { return INCOMPLETE; }
 
-void GROUPSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(GROUPSKEY); }
+void GROUPSNOTLOADED() { noKey(); }
+
+long GROUPSURPLUS() { return SURPLUS; }
 
 void GETGROUPSDATA() {
     // A load starts from an empty table that is complete until it fails.
     GROUPINFO.clear();
+    PRINCIPALSCHANGED();
     INCOMPLETE = false;
+    SURPLUS = 0;
+    LISTUNKNOWN.reset();
     HKEY groups = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, GROUPSKEY, 0, KEY_ALL_ACCESS, &groups) != ERROR_SUCCESS) {
         REGISTRYERROR();
-        INCOMPLETE = LISTKEYEXISTS(GROUPSKEY);
+        noKey();
         return;
     }
     DWORD size = 6;
-    if (RegQueryValueExA(groups, "Number of Groups", nullptr, nullptr,
+    if (RegQueryValueExA(groups, COUNTNAME, nullptr, nullptr,
                          reinterpret_cast<LPBYTE>(KELVADDATA.numberOfGroups), &size) != ERROR_SUCCESS) {
         KELVADDATA.numberOfGroups[0] = '\0';
         RegCloseKey(groups);
@@ -63,7 +79,8 @@ void GETGROUPSDATA() {
         INCOMPLETE = true;
         return;
     }
-    GROUPINFO.reserve(static_cast<size_t>(std::max(0L, GROUPCOUNT())) + 50);
+    if (!COUNTVALID(KELVADDATA.numberOfGroups)) return stop({groups});
+    GROUPINFO.reserve(static_cast<size_t>(GROUPCOUNT()) + 50);
     for (long i = 0; i < GROUPCOUNT(); ++i) {
         char name[30];
         DWORD length = sizeof name;
@@ -77,6 +94,9 @@ void GETGROUPSDATA() {
         if (RegQueryValueExA(group, "Number of Members", nullptr, nullptr, reinterpret_cast<LPBYTE>(count), &limit) !=
             ERROR_SUCCESS)
             return stop({group, groups});
+        // A member count that is no number would load no members, and a save
+        // would then drop every one of them.
+        if (!COUNTVALID(count)) return stop({group, groups});
         GroupEntry g{};
         std::strncpy(g.groupName, name, sizeof g.groupName - 1);
         g.memberCount = static_cast<int32_t>(std::atol(count));
@@ -91,9 +111,14 @@ void GETGROUPSDATA() {
                 return stop({members, group, groups});  // this group is not kept: it is not complete
             g.members.push_back(member);
         }
-        closeAll({members, group});
+        RegCloseKey(members);
+        if (READUNKNOWN(group, {"Number of Members"}, {"Members"}, false, g.unknown) != ERROR_SUCCESS)
+            return stop({group, groups});
+        RegCloseKey(group);
         GROUPINFO.push_back(std::move(g));
     }
+    if (READUNKNOWN(groups, {COUNTNAME}, {}, true, LISTUNKNOWN) != ERROR_SUCCESS) return stop({groups});
+    SURPLUS = std::max(0L, SUBKEYCOUNT(groups) - GROUPCOUNT());
     RegCloseKey(groups);
     // A stored group named as the deleted-group marker is passed over like a
     // deleted one, and the save leaves it out: the count is of live groups
@@ -111,8 +136,7 @@ void FETCHGROUPDATA(HWND) {
                                 nullptr);
     RegCloseKey(root);
     if (made != ERROR_SUCCESS) return;
-    RegSetValueExA(groups, "Number of Groups", 0, REG_SZ, reinterpret_cast<const BYTE*>(KELVADDATA.numberOfGroups),
-                   static_cast<DWORD>(std::strlen(KELVADDATA.numberOfGroups)));
+    WRITEKEPT(groups, LISTUNKNOWN.get(), {{COUNTNAME, KELVADDATA.numberOfGroups}});
     for (const GroupEntry& g : GROUPINFO) {
         if (!LIVEGROUP(g)) continue;
         HKEY group;
@@ -121,8 +145,7 @@ void FETCHGROUPDATA(HWND) {
             continue;
         char count[12];
         std::snprintf(count, sizeof count, "%d", g.memberCount);
-        RegSetValueExA(group, "Number of Members", 0, REG_SZ, reinterpret_cast<const BYTE*>(count),
-                       static_cast<DWORD>(std::strlen(count)));
+        WRITEKEPT(group, g.unknown.get(), {{"Number of Members", count}});
         HKEY members;
         LONG m = RegCreateKeyExA(group, "Members", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                                  &members, nullptr);

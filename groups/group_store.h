@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win32.h"
+#include "settings/unknown_data.h"
 
 // The name a deleted group's record is given.
 #define DELETEDGROUP "__FunkelSkuzzy"
@@ -15,6 +17,7 @@ struct GroupEntry {
     char groupName[32];
     int32_t memberCount;
     std::vector<std::array<char, 31>> members;  // memberCount names, in order
+    std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides its count and "Members"; mostly null
 };
 
 // Records in use, live and marked, in table order. It grows as groups are
@@ -24,14 +27,18 @@ extern std::vector<GroupEntry> GROUPINFO;
 bool LIVEGROUP(const GroupEntry& g);
 
 // Loads the key "Groups"; a failure shows the registry error message, and
-// only the groups read completely, each with all its members, stay.
+// only the groups read completely, each with all its members, stay. A count
+// that is not a plain number loads nothing and leaves the list incomplete.
 void GETGROUPSDATA();
-// Replaces the key "Groups" with the live groups, unless the list did not
-// load completely: then the key stays exactly as stored.
+// Replaces the key "Groups" with the live groups, keeping what each group's
+// key held that the editor does not know, unless the list did not load
+// completely: then the key stays exactly as stored.
 void FETCHGROUPDATA(HWND page);
 
 bool GROUPLISTINCOMPLETE();
 void GROUPSNOTLOADED();
+// Group subkeys found beyond the count: not read by the server, removed by a save.
+long GROUPSURPLUS();
 
 long GROUPCOUNT();
 void SETGROUPCOUNT(long n);

@@ -8,6 +8,7 @@
 
 #include "groups/group_store.h"
 #include "shell/list_page.h"
+#include "shell/principals.h"
 #include "shell/shell.h"
 
 namespace {
@@ -50,16 +51,28 @@ void command(HWND page, int id) {
         case DELETEGROUP: {
             std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR) return;
+            // Mappings that name the group keep the name: asked first.
+            if (ASKABOUTREFERENCES(page, false, text.c_str(), nullptr, REFERENCESTO(text.c_str(), false)) == IDCANCEL)
+                return;
             SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
             if ((INDEX = findGroup(text)) < 0) return;
             GroupEntry& g = GROUPINFO[static_cast<size_t>(INDEX)];
             std::strcpy(g.groupName, DELETEDGROUP);
             g.memberCount = 0;
             g.members.clear();
+            g.unknown.reset();
             SETGROUPCOUNT(GROUPCOUNT() - 1);
+            PRINCIPALSCHANGED();
             return;
         }
     }
+}
+
+// The page's save step: the groups, and the mappings a rename here changed
+// when the Paths page was never shown.
+void save(HWND page) {
+    FETCHGROUPDATA(page);
+    SAVEUPDATEDLISTS(page);
 }
 
 }  // namespace
@@ -70,17 +83,20 @@ INT_PTR CALLBACK GroupsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_INITDIALOG:
             SHT7 = 0;
+            LISTPAGESHOWN(FETCHGROUPDATA);
             for (const GroupEntry& g : GROUPINFO)
                 if (LIVEGROUP(g)) ADDITEM(page, LIST, g.groupName);
             if (GROUPLISTINCOMPLETE()) {
                 SHOWINCOMPLETE(page, {NEWGROUP, EDITGROUP, DELETEGROUP}, NOTICE, "group");
+            } else {
+                SHOWSURPLUS(page, NOTICE, GROUPSURPLUS(), "group", "groups");
             }
             return TRUE;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
             return TRUE;
         case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT7, FETCHGROUPDATA);
+            return PAGENOTIFY(page, lParam, &SHT7, save);
         case WM_HELP:
             PAGEHELP(page, false);
             return TRUE;

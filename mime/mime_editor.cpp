@@ -44,10 +44,8 @@ void accept(HWND editor) {
         return;
     }
     if (!BEDIT) {
-        INDEX = static_cast<int32_t>(MIMECOUNT());
-        auto entry = std::make_unique<MimeEntry>();
-        std::memset(entry.get(), 0, sizeof(MimeEntry));
-        MIMEINFO.push_back(std::move(entry));
+        INDEX = static_cast<int32_t>(MIMEINFO.size());
+        MIMEINFO.push_back(std::make_unique<MimeEntry>());
         SETMIMECOUNT(INDEX + 1);
     }
     MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
@@ -63,6 +61,9 @@ INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_INITDIALOG:
             NAMES = reinterpret_cast<HWND>(lParam);
+            // The fields take no more than the save keeps.
+            SendDlgItemMessageA(editor, EXTENSION, EM_LIMITTEXT, sizeof MimeEntry::extension - 1, 0);
+            SendDlgItemMessageA(editor, DESCRIPTION, EM_LIMITTEXT, sizeof MimeEntry::description - 1, 0);
             if (BEDIT) {
                 const MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
                 SetDlgItemTextA(editor, EXTENSION, m.extension);

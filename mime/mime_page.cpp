@@ -76,6 +76,8 @@ INT_PTR CALLBACK MIMEDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
             for (long i = 0, n = MIMECOUNT(); i < n; ++i) ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(i)]->extension);
             if (MIMELISTINCOMPLETE()) {
                 SHOWINCOMPLETE(page, {NEWMIME, EDITMIME, DELETEMIME}, NOTICE, "MIME");
+            } else {
+                SHOWSURPLUS(page, NOTICE, MIMESURPLUS(), "MIME type", "MIME types");
             }
             return TRUE;
         case WM_COMMAND:

@@ -13,7 +13,10 @@ std::vector<std::unique_ptr<DirEntry>> DIRINFO;
 namespace {
 
 bool INCOMPLETE;
+long SURPLUS;
+std::unique_ptr<KEPTKEY> LISTUNKNOWN;  // values of "Directory Mappings" besides its count
 constexpr const char* MAPPINGSKEY = KELVAD_ROOT "\\Directory Mappings";
+constexpr const char* COUNTNAME = "Number of Directories";
 
 void stop(HKEY key) {
     if (key) RegCloseKey(key);
@@ -37,8 +40,11 @@ const Field READS[] = {
     {"Authorized Location", 30, [](DirEntry& d) { return d.authorizedLocation; }},
 };
 
-void write(HKEY key, const char* name, const char* text) {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text)));
+// No key to load: the list starts empty and may be edited, and a save
+// creates the key with a count the next load can read.
+void noKey() {
+    INCOMPLETE = LISTKEYEXISTS(MAPPINGSKEY);
+    if (!INCOMPLETE) SETDIRCOUNT(0);
 }
 
 }  // namespace
@@ -49,20 +55,24 @@ void SETDIRCOUNT(long n) { SETCOUNT(KELVADDATA.numberOfDirectories, sizeof KELVA
 
 bool PATHLISTINCOMPLETE() { return INCOMPLETE; }
 
-void PATHSNOTLOADED() { INCOMPLETE = LISTKEYEXISTS(MAPPINGSKEY); }
+void PATHSNOTLOADED() { noKey(); }
+
+long PATHSURPLUS() { return SURPLUS; }
 
 void GETPATHDATA() {
     // A load starts from an empty table that is complete until it fails.
     DIRINFO.clear();
     INCOMPLETE = false;
+    SURPLUS = 0;
+    LISTUNKNOWN.reset();
     HKEY mappings = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MAPPINGSKEY, 0, KEY_ALL_ACCESS, &mappings) != ERROR_SUCCESS) {
         REGISTRYERROR();
-        INCOMPLETE = LISTKEYEXISTS(MAPPINGSKEY);
+        noKey();
         return;
     }
     DWORD size = 5;
-    if (RegQueryValueExA(mappings, "Number of Directories", nullptr, nullptr,
+    if (RegQueryValueExA(mappings, COUNTNAME, nullptr, nullptr,
                          reinterpret_cast<LPBYTE>(KELVADDATA.numberOfDirectories), &size) != ERROR_SUCCESS) {
         KELVADDATA.numberOfDirectories[0] = '\0';
         RegCloseKey(mappings);
@@ -70,8 +80,9 @@ void GETPATHDATA() {
         INCOMPLETE = true;
         return;
     }
+    if (!COUNTVALID(KELVADDATA.numberOfDirectories)) return stop(mappings);
     // Room for the entries an administrator adds next, without copying the table.
-    DIRINFO.reserve(static_cast<size_t>(std::max(0L, DIRCOUNT())) + 50);
+    DIRINFO.reserve(static_cast<size_t>(DIRCOUNT()) + 50);
     for (long i = 0; i < DIRCOUNT(); ++i) {
         char name[50];
         DWORD length = sizeof name;
@@ -81,7 +92,6 @@ void GETPATHDATA() {
         HKEY mapping;
         if (RegOpenKeyExA(mappings, name, 0, KEY_ALL_ACCESS, &mapping) != ERROR_SUCCESS) return stop(mappings);
         auto entry = std::make_unique<DirEntry>();
-        std::memset(entry.get(), 0, sizeof(DirEntry));
         for (const Field& f : READS) {
             DWORD limit = f.limit;
             if (RegQueryValueExA(mapping, f.value, nullptr, nullptr, reinterpret_cast<LPBYTE>(f.of(*entry)), &limit) !=
@@ -90,12 +100,18 @@ void GETPATHDATA() {
                 return stop(mappings);
             }
         }
+        LONG kept = READUNKNOWN(mapping, {"Local Directory", "Allow Directory Listings", "Scripting", "Authorized User",
+                                          "Authorized Location"},
+                                {}, false, entry->unknown);
         RegCloseKey(mapping);
+        if (kept != ERROR_SUCCESS) return stop(mappings);
         // Two characters stored without a terminator: the first is kept.
         entry->allowListing[1] = '\0';
         std::strncpy(entry->httpPath, name, sizeof entry->httpPath - 1);
         DIRINFO.push_back(std::move(entry));
     }
+    if (READUNKNOWN(mappings, {COUNTNAME}, {}, true, LISTUNKNOWN) != ERROR_SUCCESS) return stop(mappings);
+    SURPLUS = std::max(0L, SUBKEYCOUNT(mappings) - DIRCOUNT());
     RegCloseKey(mappings);
 }
 
@@ -109,18 +125,19 @@ void FETCHPATHDATA(HWND) {
                                 nullptr, &mappings, nullptr);
     RegCloseKey(root);
     if (made != ERROR_SUCCESS) return;
-    write(mappings, "Number of Directories", KELVADDATA.numberOfDirectories);
+    WRITEKEPT(mappings, LISTUNKNOWN.get(), {{COUNTNAME, KELVADDATA.numberOfDirectories}});
     for (long i = 0; i < DIRCOUNT() && i < static_cast<long>(DIRINFO.size()); ++i) {
         const DirEntry& d = *DIRINFO[static_cast<size_t>(i)];
         HKEY mapping;
         if (RegCreateKeyExA(mappings, d.httpPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                             &mapping, nullptr) != ERROR_SUCCESS)
             continue;
-        write(mapping, "Local Directory", d.localDirectory);
-        write(mapping, "Authorized User", d.authorizedUser);
-        write(mapping, "Allow Directory Listings", d.allowListing);
-        write(mapping, "Scripting", d.scripting);
-        write(mapping, "Authorized Location", d.authorizedLocation);
+        WRITEKEPT(mapping, d.unknown.get(),
+                  {{"Local Directory", d.localDirectory},
+                   {"Authorized User", d.authorizedUser},
+                   {"Allow Directory Listings", d.allowListing},
+                   {"Scripting", d.scripting},
+                   {"Authorized Location", d.authorizedLocation}});
         RegCloseKey(mapping);
     }
     RegCloseKey(mappings);

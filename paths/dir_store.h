@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "settings/unknown_data.h"
 
 struct DirEntry {
     char httpPath[51];           // also the name of its subkey
@@ -14,18 +15,24 @@ struct DirEntry {
     char scripting[11];          // "CGI" or "None"
     char authorizedUser[31];     // "Anyone", a user or a group
     char authorizedLocation[31]; // "Anywhere" or "Class A Subnet" ... "Class D Subnet"
+    std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides the five values; mostly null
 };
 
 // In table order; exactly atol(KELVADDATA.numberOfDirectories) entries.
 extern std::vector<std::unique_ptr<DirEntry>> DIRINFO;
 
+// Loads "Directory Mappings"; a failure, or a count that is not a plain
+// number, shows the registry error message and leaves the list incomplete.
 void GETPATHDATA();
-// Replaces "Directory Mappings" with the table, unless the list did not
-// load completely: then the key stays exactly as stored.
+// Replaces "Directory Mappings" with the table, keeping what each entry's
+// key held that the editor does not know, unless the list did not load
+// completely: then the key stays exactly as stored.
 void FETCHPATHDATA(HWND page);
 
 bool PATHLISTINCOMPLETE();
 void PATHSNOTLOADED();
+// Mapping subkeys found beyond the count: not read by the server, removed by a save.
+long PATHSURPLUS();
 
 long DIRCOUNT();
 void SETDIRCOUNT(long n);

@@ -8,6 +8,7 @@
 #include "paths/dir_store.h"
 #include "paths/paths_page.h"
 #include "shell/list_page.h"
+#include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 
@@ -25,17 +26,34 @@ LRESULT add(HWND list, const char* text) {
     return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
-// Selects the first item that begins with `text`, letter case ignored, or
-// the first item when none does.
-void selectPrefix(HWND editor, int id, const char* text) {
-    LRESULT at = SendDlgItemMessageA(editor, id, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
-    SendDlgItemMessageA(editor, id, CB_SETCURSEL, static_cast<WPARAM>(at == CB_ERR ? 0 : at), 0);
+// Marks the item that stands for a stored name no other item equals: it
+// is shown with the mark, and OK keeps the stored name unchanged.
+constexpr LPARAM STOREDNAME = 1;
+
+// Selects the item whose text is `stored`, letter case ignored. When there
+// is none (a user deleted since, a typo, a name cut short), the stored name
+// itself is added with `mark` and selected: the editor must never put
+// another name or place in its stead.
+void selectStored(HWND editor, int id, const char* stored, const char* mark) {
+    HWND list = GetDlgItem(editor, id);
+    LRESULT at = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(stored));
+    if (at == CB_ERR) {
+        at = add(list, MARKEDNAME(stored, mark).c_str());  // as the Paths page shows it
+        SendMessageA(list, CB_SETITEMDATA, static_cast<WPARAM>(at), STOREDNAME);
+    }
+    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
-void selectedText(HWND editor, int id, char* out, const char* none) {
+// The text of the item selected in `id`, cut to the field's 30 characters;
+// `none` when nothing is; `stored` when it is the stored name's own item.
+void selectedText(HWND editor, int id, char* out, const char* none, const char* stored) {
     LRESULT at = SendDlgItemMessageA(editor, id, CB_GETCURSEL, 0, 0);
     if (at == CB_ERR) {
         std::strcpy(out, none);
+        return;
+    }
+    if (SendDlgItemMessageA(editor, id, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == STOREDNAME) {
+        if (out != stored) std::strcpy(out, stored);
         return;
     }
     char text[64] = {};
@@ -69,10 +87,8 @@ void accept(HWND editor) {
     if (std::strchr(http, '\\'))
         return refuse(editor, "HTTP paths cannot contain a backslash (\\).", "Incorrect Format");
     if (!BEDIT) {
-        INDEX = static_cast<int32_t>(DIRCOUNT());
-        auto entry = std::make_unique<DirEntry>();
-        std::memset(entry.get(), 0, sizeof(DirEntry));
-        DIRINFO.push_back(std::move(entry));
+        INDEX = static_cast<int32_t>(DIRINFO.size());
+        DIRINFO.push_back(std::make_unique<DirEntry>());
         SETDIRCOUNT(INDEX + 1);
     }
     DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
@@ -81,8 +97,8 @@ void accept(HWND editor) {
     GetWindowTextA(GetDlgItem(editor, LOCAL), d.localDirectory, LOCALCAPACITY);
     std::strcpy(d.scripting, SendDlgItemMessageA(editor, CGI, BM_GETCHECK, 0, 0) ? "CGI" : "None");
     std::strcpy(d.allowListing, SendDlgItemMessageA(editor, LISTING, BM_GETCHECK, 0, 0) ? "1" : "0");
-    selectedText(editor, WHO, d.authorizedUser, "Anyone");
-    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere");
+    selectedText(editor, WHO, d.authorizedUser, "Anyone", d.authorizedUser);
+    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere", d.authorizedLocation);
     EndDialog(editor, 0);
     BOKFLAG = true;
 }
@@ -109,6 +125,9 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_INITDIALOG: {
             NAMES = reinterpret_cast<HWND>(lParam);
+            // The paths take no more than the save keeps.
+            SendDlgItemMessageA(editor, HTTP, EM_LIMITTEXT, HTTPCAPACITY - 1, 0);
+            SendDlgItemMessageA(editor, LOCAL, EM_LIMITTEXT, LOCALCAPACITY - 1, 0);
             HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
             for (long i = 0, n = USERCOUNT(); i < n; ++i) add(who, USERINFO[static_cast<size_t>(i)]->userName);
             for (const GroupEntry& g : GROUPINFO)
@@ -127,8 +146,8 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
                     SendDlgItemMessageA(editor, CGI, BM_SETCHECK, 1, 0);
                     SendDlgItemMessageA(editor, NONE, BM_SETCHECK, 0, 0);
                 }
-                selectPrefix(editor, WHO, d.authorizedUser);
-                selectPrefix(editor, WHERE, d.authorizedLocation);
+                selectStored(editor, WHO, d.authorizedUser, UNKNOWNPRINCIPAL);
+                selectStored(editor, WHERE, d.authorizedLocation, "(no such location)");
             }
             return TRUE;
         }

@@ -8,6 +8,7 @@
 
 #include "paths/dir_store.h"
 #include "shell/list_page.h"
+#include "shell/principals.h"
 #include "shell/shell.h"
 
 namespace {
@@ -39,7 +40,8 @@ void showDetails(HWND page) {
     showValue(page, 105, d.localDirectory);
     showValue(page, 106, std::strcmp(d.scripting, "CGI") == 0 ? "CGI" : "Normal");
     showValue(page, 107, std::strcmp(d.allowListing, "1") == 0 ? "Yes" : "No");
-    showValue(page, 108, d.authorizedUser);
+    // A name that is no user or group is shown as such: nobody matches it.
+    showValue(page, 108, PRINCIPALSHOWN(d.authorizedUser).c_str());
     showValue(page, 109, std::strlen(d.authorizedLocation) >= 10 ? d.authorizedLocation : "Anywhere");
 }
 
@@ -84,9 +86,12 @@ INT_PTR CALLBACK PathsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG:
             SHT5 = 0;
+            LISTPAGESHOWN(FETCHPATHDATA);
             for (long i = 0, n = DIRCOUNT(); i < n; ++i) ADDITEM(page, LIST, DIRINFO[static_cast<size_t>(i)]->httpPath);
             if (PATHLISTINCOMPLETE()) {
                 SHOWINCOMPLETE(page, {NEWPATH, EDITPATH, DELETEPATH}, NOTICE, "path");
+            } else {
+                SHOWSURPLUS(page, NOTICE, PATHSURPLUS(), "directory mapping", "directory mappings");
             }
             return TRUE;
         case WM_COMMAND:

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/win32.h"
-
 bool LISTKEYEXISTS(const char* path) {
     HKEY k;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
@@ -15,3 +13,18 @@ bool LISTKEYEXISTS(const char* path) {
 long COUNTOF(const char* field) { return std::atol(field); }
 
 void SETCOUNT(char* field, size_t capacity, long n) { std::snprintf(field, capacity, "%ld", n); }
+
+bool COUNTVALID(const char* field) {
+    if (!*field) return false;
+    for (const char* c = field; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    return true;
+}
+
+long SUBKEYCOUNT(HKEY key) {
+    DWORD subkeys = 0;
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return -1;
+    return static_cast<long>(subkeys);
+}

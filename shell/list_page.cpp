@@ -1,6 +1,25 @@
 #include "shell/list_page.h"
 
+#include <vector>
+
 #include "shell/shell.h"
+
+namespace {
+
+struct ListState {
+    LISTSAVE save;
+    bool updated, shown;
+};
+std::vector<ListState> LISTS;
+
+ListState& stateOf(LISTSAVE save) {
+    for (ListState& l : LISTS)
+        if (l.save == save) return l;
+    LISTS.push_back({save, false, false});
+    return LISTS.back();
+}
+
+}  // namespace
 
 std::string SELECTEDITEM(HWND page, int list, LRESULT& at) {
     HWNDCTRL = GetDlgItem(page, list);
@@ -43,3 +62,25 @@ void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, c
     std::string text = std::string("The ") + what + " list could not be read completely and will not be saved.";
     SetDlgItemTextA(page, notice, text.c_str());
 }
+
+void SHOWSURPLUS(HWND page, int notice, long n, const char* one, const char* many) {
+    if (n <= 0) return;
+    std::string text = std::to_string(n) + " more " + (n == 1 ? one : many) + (n == 1 ? " is" : " are") +
+                       " stored than counted; the server does not read " + (n == 1 ? "it" : "them") +
+                       ", and saving this list removes " + (n == 1 ? "it." : "them.");
+    SetDlgItemTextA(page, notice, text.c_str());
+}
+
+void LISTUPDATED(LISTSAVE save) { stateOf(save).updated = true; }
+
+void LISTPAGESHOWN(LISTSAVE save) { stateOf(save).shown = true; }
+
+void SAVEUPDATEDLISTS(HWND page) {
+    for (ListState& l : LISTS) {
+        if (!l.updated || l.shown) continue;
+        l.save(page);
+        l.updated = false;
+    }
+}
+
+void RESETLISTPAGES() { LISTS.clear(); }

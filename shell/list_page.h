@@ -27,3 +27,22 @@ bool LISTFULL(HWND page, long count, int digits, const char* what);
 // Disables the page's `buttons` and says in `notice` that the `what` list
 // could not be read completely and will not be saved.
 void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, const char* what);
+// Says in `notice` that `n` entries (`one` / `many`: "user" / "users") are
+// stored beyond the count, so the server does not read them and a save of
+// the list removes them. Nothing when `n` is 0.
+void SHOWSURPLUS(HWND page, int notice, long n, const char* one, const char* many);
+
+// A list's save step, as the sheet's pages run them.
+using LISTSAVE = void (*)(HWND page);
+// A page changed the list that `save` writes on behalf of another (a rename
+// carried into it, a deleted user taken out of its groups). A list whose own
+// page is shown is saved by that page; one whose page never showed would not
+// be saved at all, so SAVEUPDATEDLISTS saves it with the page that changed it.
+void LISTUPDATED(LISTSAVE save);
+// The page of the list that `save` writes has been shown: it saves that list.
+void LISTPAGESHOWN(LISTSAVE save);
+// Runs the save of every list updated by another page whose own page has not
+// been shown. Part of the save step of a page that updates other lists.
+void SAVEUPDATEDLISTS(HWND page);
+// The sheet starts: no list page shown, no list updated.
+void RESETLISTPAGES();

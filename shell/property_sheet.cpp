@@ -5,6 +5,7 @@
 #include "mime/mime_page.h"
 #include "paths/paths_page.h"
 #include "users/users_page.h"
+#include "shell/list_page.h"
 #include "shell/shell.h"
 
 namespace {
@@ -55,6 +56,7 @@ void CREATEPROPERTYSHEET(HWND parent) {
     header.pfnCallback = PropSheetProc;
 
     SHT1 = SHT2 = SHT3 = SHT4 = SHT5 = SHT6 = SHT7 = SHT8 = 1;
+    RESETLISTPAGES();
     // A sheet that cannot be shown posts no quit request from its pages:
     // the program must not wait for one behind a window never shown.
     if (PropertySheetA(&header) < 0) PostQuitMessage(1);

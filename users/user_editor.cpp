@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/list_page.h"
+#include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 #include "users/users_page.h"
@@ -24,14 +25,13 @@ const char* refusal(const char* name, const char*& caption) {
         caption = "Incorrect Format";
         return "Names cannot contain a backslash (\\).";
     }
-    if (NOTLISTED(NAMES, name)) return nullptr;
-    for (long i = 0, n = USERCOUNT(); i < n; ++i) {
-        if (BEDIT && i == INDEX) continue;  // renaming to its own name in another case is fine
-        if (SAMENAME(USERINFO[static_cast<size_t>(i)]->userName, name)) {
-            caption = "Duplicate Name";
-            return "A user of this name already exists.";
-        }
-    }
+    caption = "Duplicate Name";
+    // Renaming to its own name in another case is fine.
+    if (!NOTLISTED(NAMES, name) && USERNAMED(name, BEDIT ? INDEX : -1)) return "A user of this name already exists.";
+    // A mapping naming it could not tell the user from the group. A user who
+    // keeps the name of such a pair, as stored, may still be edited.
+    bool keepsName = BEDIT && SAMENAME(USERINFO[static_cast<size_t>(INDEX)]->userName, name);
+    if (!keepsName && GROUPNAMED(name)) return "A user or group of this name already exists.";
     return nullptr;
 }
 
@@ -49,16 +49,23 @@ void accept(HWND editor) {
         MessageBoxA(editor, why, caption, MB_OK | MB_ICONEXCLAMATION);
         return;  // the editor stays open with everything as typed
     }
+    // A rename asks first when groups or mappings name the user.
+    std::string old = BEDIT ? USERINFO[static_cast<size_t>(INDEX)]->userName : "";
+    int carry = IDNO;
+    if (BEDIT && old != name) {
+        carry = ASKABOUTREFERENCES(editor, true, old.c_str(), name, REFERENCESTO(old.c_str(), true));
+        if (carry == IDCANCEL) return;  // back to the editor, nothing changed
+    }
     if (!BEDIT) {
-        INDEX = static_cast<int32_t>(USERCOUNT());
-        auto entry = std::make_unique<UserEntry>();
-        std::memset(entry.get(), 0, sizeof(UserEntry));
-        USERINFO.push_back(std::move(entry));
+        INDEX = static_cast<int32_t>(USERINFO.size());
+        USERINFO.push_back(std::make_unique<UserEntry>());
         SETUSERCOUNT(INDEX + 1);
     }
     UserEntry& u = *USERINFO[static_cast<size_t>(INDEX)];
     std::memcpy(u.userName, name, sizeof name);
     std::memcpy(u.password, password, sizeof password);
+    if (carry == IDYES) CARRYNAME(old.c_str(), name, true);
+    PRINCIPALSCHANGED();
     BOKFLAG = true;
     EndDialog(editor, 0);
 }
@@ -69,6 +76,9 @@ INT_PTR CALLBACK UserDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_INITDIALOG:
             NAMES = reinterpret_cast<HWND>(lParam);
+            // The fields take no more than the save keeps.
+            SendDlgItemMessageA(editor, NAME, EM_LIMITTEXT, NAMECAPACITY - 1, 0);
+            SendDlgItemMessageA(editor, PASSWORD, EM_LIMITTEXT, PASSWORDCAPACITY - 1, 0);
             if (BEDIT) {
                 const UserEntry& u = *USERINFO[static_cast<size_t>(INDEX)];
                 SetDlgItemTextA(editor, NAME, u.userName);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/list_page.h"
+#include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 
@@ -51,14 +52,26 @@ void command(HWND page, int id) {
         case DELETEUSER: {
             std::string text = SELECTEDITEM(page, LIST, at);
             if (at == CB_ERR) return;
+            // Groups and mappings that name the user: asked first.
+            int answer = ASKABOUTREFERENCES(page, true, text.c_str(), nullptr, REFERENCESTO(text.c_str(), true));
+            if (answer == IDCANCEL) return;
             SendDlgItemMessageA(page, LIST, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
             INDEX = findUser(text);
             if (INDEX < 0) return;
             USERINFO.erase(USERINFO.begin() + INDEX);
             SETUSERCOUNT(USERCOUNT() - 1);
+            if (answer == IDYES) DROPMEMBER(text.c_str());
+            PRINCIPALSCHANGED();
             return;
         }
     }
+}
+
+// The page's save step: the users, and the lists a rename or a delete here
+// changed whose pages were never shown.
+void save(HWND page) {
+    FETCHUSERDATA(page);
+    SAVEUPDATEDLISTS(page);
 }
 
 }  // namespace
@@ -73,13 +86,15 @@ INT_PTR CALLBACK UsersDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
             if (USERLISTINCOMPLETE()) {
                 // Shown as loaded, but not to be changed: a save keeps the stored list.
                 SHOWINCOMPLETE(page, {NEWUSER, EDITUSER, DELETEUSER}, NOTICE, "user");
+            } else {
+                SHOWSURPLUS(page, NOTICE, USERSURPLUS(), "user", "users");
             }
             return TRUE;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
             return TRUE;
         case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT6, FETCHUSERDATA);
+            return PAGENOTIFY(page, lParam, &SHT6, save);
         case WM_HELP:
             PAGEHELP(page, false);
             return TRUE;

@@ -226,7 +226,8 @@ TEST_F(Groups, AStoredGroupNamedAsTheMarkerIsPassedOverAndNotCounted) {
     EXPECT_TRUE(loadsWithoutMessage()) << "the saved tree loads again";
 }
 
-TEST_F(Groups, RenamingAndDeletingUsersLeaveTheGroupsAsTheyAre) {
+// Asked whether to update the groups, the administrator says No.
+TEST_F(Groups, RenamingAndDeletingUsersAnsweredNoLeaveTheGroupsAsTheyAre) {
     tree(defaultTree() + kTree);
     script_.then([](Script& s) { s.clickText("Users"); });
     stepSelect(script_, 105, "bob");
@@ -235,8 +236,16 @@ TEST_F(Groups, RenamingAndDeletingUsersLeaveTheGroupsAsTheyAre) {
         SetWindowTextA(s.find(101), "robert");
         s.key(VK_RETURN);
     });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Rename User");
+        s.clickText("No");
+    });
     stepSelect(script_, 105, "alice");
     stepPress(script_, 101);  // Delete User
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Delete User");
+        s.clickText("No");
+    });
     stepTab(script_, "Groups");
     stepSelect(script_, LIST, "staff");
     stepPress(script_, EDITGROUP);

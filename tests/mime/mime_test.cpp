@@ -83,7 +83,7 @@ TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
         const char* text;
     };
     for (Refusal r : {Refusal{"HTM", "Duplicate Extension", "This extension already has a MIME type."},
-                      Refusal{"HTMLX", "Duplicate Extension", "This extension already has a MIME type."},  // as stored: HTML
+                      Refusal{"HTMLX", "Duplicate Extension", "This extension already has a MIME type."},  // taken as HTML
                       Refusal{"a\\b", "Incorrect Format", "Extensions cannot contain a backslash (\\)."}}) {
         stepPress(script_, NEWMIME);
         fill(script_, r.ext, "x/y");
@@ -93,7 +93,8 @@ TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
             s.key(VK_RETURN);
         });
         script_.then([r](Script& s) {
-            EXPECT_EQ(s.text(EXTENSION), r.ext) << "everything as typed";
+            // As typed, up to the four characters the field takes.
+            EXPECT_EQ(s.text(EXTENSION), std::string(r.ext).substr(0, 4)) << "everything as typed";
             s.key(VK_ESCAPE);
         });
     }

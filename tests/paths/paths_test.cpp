@@ -96,8 +96,9 @@ TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
         EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Admins", "Anyone", "bob"}));
         EXPECT_EQ(s.text(WHO), "Admins") << "\"admins\" matches the group ignoring case";
         EXPECT_EQ(comboItems(s.find(WHERE)), (std::vector<std::string>{"Anywhere", "Class A Subnet", "Class B Subnet",
-                                                                      "Class C Subnet", "Class D Subnet"}));
-        EXPECT_EQ(s.text(WHERE), "Anywhere") << "\"Near\" begins no item: the first is chosen";
+                                                                      "Class C Subnet", "Class D Subnet",
+                                                                      "Near (no such location)"}));
+        EXPECT_EQ(s.text(WHERE), "Near (no such location)") << "\"Near\" is no location: shown as stored, marked";
         EXPECT_EQ(s.text(HTTP), "/private");
         EXPECT_EQ(s.text(LOCAL), "/srv/private");
         s.key(VK_ESCAPE);
@@ -313,7 +314,7 @@ namespace {
 
 using PathsWho = EditorRun;
 
-TEST_F(PathsWho, ADeletedGroupIsNotOfferedAndAStaleUserTakesTheFirstItem) {
+TEST_F(PathsWho, ADeletedGroupIsNotOfferedAndAStaleUserIsShownAsStored) {
     tree(defaultTree() + three() +
          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/private]\n"
          "\"Authorized User\"=\"gone\"\n");
@@ -328,8 +329,9 @@ TEST_F(PathsWho, ADeletedGroupIsNotOfferedAndAStaleUserTakesTheFirstItem) {
     stepSelect(script_, LIST, "/private");
     stepPress(script_, EDITPATH);
     script_.then([](Script& s) {
-        EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Anyone", "bob"})) << "no deleted group";
-        EXPECT_EQ(s.text(WHO), "Anyone") << "a user that is gone selects the first item";
+        EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Anyone", "bob", "gone (no such user or group)"}))
+            << "no deleted group";
+        EXPECT_EQ(s.text(WHO), "gone (no such user or group)") << "a user that is gone is shown as stored";
         s.key(VK_ESCAPE);
     });
     stepOk(script_, LIST);
@@ -361,6 +363,82 @@ TEST_F(PathsFull, ListOf99999RefusesANewMappingAndStaysReadable) {
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "99999");
     EXPECT_TRUE(loadsWithoutMessage());
+}
+
+}  // namespace
+
+namespace {
+
+// A stored "Authorized User" or "Authorized Location" that no item equals
+// (letter case ignored) is shown as it is, marked, and OK keeps it: the
+// editor never changes who may reach a directory by itself.
+struct StoredWho {
+    const char* user;
+    const char* location;
+    const char* info;       // what Path Info shows beside "User/Group:"
+    const char* who;        // what the editor's list shows
+    const char* where;
+    const char* savedUser;  // after OK in the editor
+};
+
+void PrintTo(const StoredWho& c, std::ostream* os) { *os << c.user << " / " << c.location; }
+
+class PathsStored : public EditorRun, public ::testing::WithParamInterface<StoredWho> {};
+
+TEST_P(PathsStored, AreShownAsTheyAreAndKeptByOk) {
+    const StoredWho c = GetParam();
+    tree(defaultTree() + three() + mapping("/private", "/srv/private", "0", "None", c.user, c.location) +
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\alice]\n\"Password\"=\"\"\n"
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"2\"\n");
+    stepTab(script_, "Paths");
+    stepSelect(script_, LIST, "/private");
+    script_.then([c](Script& s) { EXPECT_EQ(s.text(108), c.info); });
+    stepPress(script_, EDITPATH);
+    script_.then([c](Script& s) {
+        EXPECT_EQ(s.text(WHO), c.who);
+        EXPECT_EQ(s.text(WHERE), c.where);
+        SetFocus(s.find(LOCAL));
+        s.key(VK_RETURN);  // OK, nothing chosen
+    });
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings\\/private", "Authorized User"), c.savedUser);
+    EXPECT_EQ(value("\\Directory Mappings\\/private", "Authorized Location"), c.location);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PathsStored,
+    ::testing::Values(
+        StoredWho{"ghost", "short", "ghost (no such user or group)", "ghost (no such user or group)",
+                  "short (no such location)", "ghost"},
+        // "al" only begins "alice": no item is it.
+        StoredWho{"al", "Class B Subnet", "al (no such user or group)", "al (no such user or group)", "Class B Subnet",
+                  "al"},
+        StoredWho{"ALICE", "Anywhere", "ALICE", "alice", "Anywhere", "alice"},
+        StoredWho{"", "", "(empty) (no such user or group)", "(empty) (no such user or group)",
+                  "(empty) (no such location)", ""}));
+
+using PathsChoose = EditorRun;
+
+// The marked name is an item like the others: choosing another stores it.
+TEST_F(PathsChoose, AnotherItemChosenOverAStoredNameIsStored) {
+    tree(defaultTree() + three() + mapping("/private", "/srv/private", "0", "None", "ghost", "short"));
+    stepTab(script_, "Paths");
+    stepSelect(script_, LIST, "/private");
+    stepPress(script_, EDITPATH);
+    script_.then([](Script& s) {
+        SendMessageA(s.find(WHO), CB_SETCURSEL,
+                     static_cast<WPARAM>(SendMessageA(s.find(WHO), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                      reinterpret_cast<LPARAM>("bob"))),
+                     0);
+        SendMessageA(s.find(WHERE), CB_SETCURSEL, 0, 0);  // Anywhere
+        SetFocus(s.find(LOCAL));
+        s.key(VK_RETURN);
+    });
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings\\/private", "Authorized User"), "bob");
+    EXPECT_EQ(value("\\Directory Mappings\\/private", "Authorized Location"), "Anywhere");
 }
 
 }  // namespace

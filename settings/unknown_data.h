@@ -1,0 +1,50 @@
+// What a stored list entry holds that the editor does not know: values
+// besides the ones it reads and writes, and subkeys besides its own, each
+// with everything below it. A save deletes a list's key and writes the list
+// anew; the entry's unknown data goes with it and is written back under the
+// entry's name, its new one after a rename, so a save loses nothing that
+// the editor does not own. An entry deleted in the editor goes whole.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+struct KEPTVALUE {
+    std::string name;
+    DWORD type;
+    std::string data;
+    bool known;  // one the editor writes itself: it only holds the value's place
+};
+
+// A key as stored: its values in their order, and its subkeys whole.
+struct KEPTKEY {
+    std::string name;
+    std::vector<KEPTVALUE> values;
+    std::vector<KEPTKEY> subkeys;
+};
+
+// A value the editor writes: its name and its text (REG_SZ, no NUL).
+struct NAMEDTEXT {
+    const char* name;
+    const char* text;
+};
+
+// Reads what the open `key` holds besides the values named `known` and the
+// subkeys named `knownKeys` (letter case ignored); with `subkeysAreEntries`
+// every subkey is the editor's (a list key's subkeys are its entries). The
+// caller has read every known value and opened every known subkey, so when
+// the key holds just as many values and subkeys as are known there is
+// nothing else, which one query tells: `out` is then null, as it is for
+// nearly every entry. 0, or the failure of a read.
+LONG READUNKNOWN(HKEY key, std::initializer_list<const char*> known, std::initializer_list<const char*> knownKeys,
+                 bool subkeysAreEntries, std::unique_ptr<KEPTKEY>& out);
+
+// Writes `values` into the open `key` and, when `kept` is given, what it
+// kept: the values in the order they were stored (a known one at its old
+// place, with the editor's text), then the unknown subkeys with everything
+// below them. Results are not looked at, as for every other write of a save.
+void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::initializer_list<NAMEDTEXT> values);
