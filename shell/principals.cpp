@@ -62,6 +62,18 @@ std::string whoNames(const REFERENCES& r) {
     return s;
 }
 
+// "the group and the mapping go on naming", "the 2 groups go on naming"
+std::string theyName(const REFERENCES& r) {
+    auto the = [](long n, const char* one, const char* many) {
+        return n == 1 ? std::string("the ") + one : "the " + std::to_string(n) + " " + many;
+    };
+    std::string s;
+    if (r.groups) s = the(r.groups, "group", "groups");
+    if (r.groups && r.mappings) s += " and ";
+    if (r.mappings) s += the(r.mappings, "mapping", "mappings");
+    return s + (r.groups + r.mappings == 1 ? " goes on naming" : " go on naming");
+}
+
 }  // namespace
 
 bool USERNAMED(const char* name, long except) {
@@ -134,10 +146,11 @@ int ASKABOUTREFERENCES(HWND owner, bool isUser, const char* name, const char* to
     }
     if (to) {
         text += std::string("Yes: rename it there too, to \"") + to + "\".\n" + "No: rename the " + kind +
-                " only; they go on naming " + quoted + ".\n" + "Cancel: go back to the editor.";
+                " only; " + theyName(r) + " " + quoted + ".\n" + "Cancel: go back to the editor.";
     } else {
         text += "Yes: delete the user and take it out of " + std::string(r.groups == 1 ? "that group" : "those groups") +
-                ".\n" + "No: delete the user and leave the groups as they are.\n" + "Cancel: do not delete it.";
+                ".\n" + "No: delete the user and leave " + std::string(r.groups == 1 ? "the group as it is" : "the groups as they are") +
+                ".\n" + "Cancel: do not delete it.";
         if (r.mappings) text += "\n\n" + keeps;
     }
     return MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
