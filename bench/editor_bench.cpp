@@ -88,7 +88,7 @@ const ListPage PAGES[] = {
      }},
     {"Groups", "group00002", 101, 102, {1},
      [](Script& s) {
-         typeInto(s, 105, "added");
+         typeInto(s, 105, "added group");  // a name no user has: a user is "added"
      }},
     {"MIME", "b", 101, 102, {},
      [](Script& s) {

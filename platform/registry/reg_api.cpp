@@ -69,7 +69,7 @@ LONG listing(OpenKey* k) {
     if (LONG e = s.freshStamp(now)) return e;
     if (k->listed && now.sameLists(k->listedAt)) return ERROR_SUCCESS;
     k->listed = false;
-    if (LONG e = s.children(k->id, k->names, &k->ids)) return e;
+    if (LONG e = s.children(k->id, k->names, &k->ids, k->parent)) return e;
     k->listed = true;
     k->listedAt = s.stamp();
     return ERROR_SUCCESS;
@@ -121,9 +121,10 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
     return ERROR_SUCCESS;
 }
 
-HKEY newHandle(KeyId id, int depth, REGSAM access) {
+HKEY newHandle(KeyId id, int depth, REGSAM access, KeyId parent = 0) {
     OpenKey k;
     k.id = id;
+    k.parent = parent;
     k.depth = depth;
     k.access = access;
     k.checked = store().stamp();
@@ -196,7 +197,8 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     if ((samDesired & kWriteRights) && !store().writable()) return ERROR_ACCESS_DENIED;
     KeyId id;
     if (LONG e = walk(parent, names, id)) return e;
-    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired);
+    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired,
+                           names.size() == 1 ? parent->id : 0);
     return ERROR_SUCCESS;
 }
 
@@ -316,7 +318,16 @@ LONG RegQueryInfoKeyAImpl(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD,
     bool subkeys = lpcSubKeys || lpcbMaxSubKeyLen;
     bool values = lpcValues || lpcbMaxValueNameLen || lpcbMaxValueLen;
     KeyInfo info;
-    if (LONG e = store().info(k->id, subkeys, values, info)) return e;
+    // A key that was enumerated, as a loader's list key is, counts its
+    // listing (brought up to date first) instead of its rows.
+    const bool counted = subkeys && k->listed;
+    if (counted)
+        if (LONG e = listing(k)) return e;
+    if (LONG e = store().info(k->id, subkeys && !counted, values, info)) return e;
+    if (counted) {
+        info.subkeys = static_cast<DWORD>(k->names.size());
+        for (const std::string& n : k->names) info.maxSubkeyName = std::max(info.maxSubkeyName, static_cast<DWORD>(n.size()));
+    }
     if (lpClass && lpcchClass && *lpcchClass) lpClass[0] = 0;
     if (lpcchClass) *lpcchClass = 0;
     if (lpcSubKeys) *lpcSubKeys = info.subkeys;

@@ -420,7 +420,7 @@ LONG Store::exists(KeyId id, bool& exists) {
     return ERROR_SUCCESS;
 }
 
-LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids) {
+LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids, KeyId above) {
     out.clear();
     if (ids) ids->clear();
     if (LONG e = readScope()) return e;
@@ -435,7 +435,15 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     }
     if (rc != SQLITE_DONE) return fail(rc);
     // Listed again after another writer's commit: what was read is stale.
-    if (ids && (childValues_.parent != parent || childValues_.external != stamp().external)) {
+    // A listing below one of the children keeps what was read of them all:
+    // a loader that lists what lies in each entry (a group's members) goes
+    // back to the next entry, whose values are then still at hand.
+    const bool sameFile = childValues_.external == stamp().external;
+    auto isChild = [&](KeyId k) {
+        return k && std::binary_search(childValues_.ids.begin(), childValues_.ids.end(), k);
+    };
+    const bool ofAChild = childValues_.parent && sameFile && (isChild(parent) || isChild(above));
+    if (ids && !ofAChild && (childValues_.parent != parent || !sameFile)) {
         forgetChildValues();
         childValues_.parent = parent;
         childValues_.external = stamp().external;

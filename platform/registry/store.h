@@ -76,7 +76,10 @@ public:
     LONG exists(KeyId id, bool& exists);
     // Names of the direct children, in case-insensitive order (byte order
     // with the ASCII letters folded, shorter first), and their ids if asked.
-    LONG children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids = nullptr);
+    // `above`, when known, is the key `parent` lies in: a listing of the
+    // subkeys of one of the children listed last, or of theirs, keeps what
+    // was read of those children.
+    LONG children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids = nullptr, KeyId above = 0);
     // The value `name` of `key`: 0, its type, and its bytes in `data`
     // (valid until the next call); or 2.
     LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);

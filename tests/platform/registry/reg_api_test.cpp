@@ -628,7 +628,10 @@ using Infos = std::map<std::string, Info>;
 
 // Lists `path` afresh and asks each subkey as the loaders do; `between`
 // runs between reading entry i's value and asking it for its info.
-Infos loaderPass(const char* path, bool readValue, const std::function<void(DWORD)>& between = {}) {
+// With `listBelow`, each entry's own subkeys are listed too before it is
+// asked about, as the groups loader lists each group's members.
+Infos loaderPass(const char* path, bool readValue, const std::function<void(DWORD)>& between = {},
+                 bool listBelow = false) {
     Infos out;
     HKEY list;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &list), ERROR_SUCCESS);
@@ -646,6 +649,21 @@ Infos loaderPass(const char* path, bool readValue, const std::function<void(DWOR
         DWORD size = 0;
         if (readValue) RegQueryValueExA(k, "P", nullptr, nullptr, nullptr, &size);
         if (between) between(i);
+        if (listBelow) {
+            std::vector<std::string> below;
+            EXPECT_EQ(listSubkeys(k, below), ERROR_SUCCESS);
+            for (const std::string& b : below) {
+                HKEY sub;
+                if (RegOpenKeyExA(k, b.c_str(), 0, KEY_READ, &sub) != ERROR_SUCCESS) {
+                    ADD_FAILURE() << b;
+                    continue;
+                }
+                char n2[64];
+                DWORD n2size = sizeof n2;
+                RegEnumKeyExA(sub, 0, n2, &n2size, nullptr, nullptr, nullptr, nullptr);
+                RegCloseKey(sub);
+            }
+        }
         out[name] = queryInfo(k);
         RegCloseKey(k);
     }
@@ -725,6 +743,7 @@ TEST_P(InfoWhileListing, AnswersAsPlainQueriesAndFollowsWrites) {
     EXPECT_EQ(loaderPass(list, false), before) << "asked without reading values first";
     EXPECT_EQ(plainAnswers(list), before);
     EXPECT_EQ(loaderPass(list, true), before);
+    EXPECT_EQ(loaderPass(list, true, {}, true), before) << "the entries' own subkeys listed on the way";
 
     // Writes in a batch halfway through a pass, to entries not asked yet
     // (entry 2 is "c").
@@ -744,6 +763,7 @@ TEST_P(InfoWhileListing, AnswersAsPlainQueriesAndFollowsWrites) {
     EXPECT_EQ(written.at("e"), (Info{0, 0, 0, 0, 0}));
     EXPECT_EQ(during, written);
     EXPECT_EQ(loaderPass(list, true), written);
+    EXPECT_EQ(loaderPass(list, true, {}, true), written);
     rollbackBatch();
     EXPECT_EQ(loaderPass(list, true), before);
 
