@@ -326,7 +326,8 @@ LONG RegQueryInfoKeyAImpl(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD,
     if (LONG e = store().info(k->id, subkeys && !counted, values, info)) return e;
     if (counted) {
         info.subkeys = static_cast<DWORD>(k->names.size());
-        for (const std::string& n : k->names) info.maxSubkeyName = std::max(info.maxSubkeyName, static_cast<DWORD>(n.size()));
+        for (const std::string& n : k->names)
+            info.maxSubkeyName = std::max(info.maxSubkeyName, static_cast<DWORD>(n.size()));
     }
     if (lpClass && lpcchClass && *lpcchClass) lpClass[0] = 0;
     if (lpcchClass) *lpcchClass = 0;
