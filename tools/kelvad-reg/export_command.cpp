@@ -1,12 +1,9 @@
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "tools/kelvad-reg/commands.h"
 #include "tools/kelvad-reg/diagnostics.h"
+#include "tools/kelvad-reg/export_file.h"
 #include "tools/kelvad-reg/key_argument.h"
 #include "tools/kelvad-reg/key_path.h"
 #include "tools/kelvad-reg/reg_writer.h"
@@ -91,33 +88,26 @@ int runExport(bool utf16, const std::optional<std::string>& keyWord, const std::
     if (rc != ERROR_SUCCESS) return fail(registryError(printable(fullKeyName(key.path)), rc));
 
     // The file is opened only once the key is known to exist, so that a
-    // mistyped key does not truncate it.
+    // mistyped key does not touch it.
     const bool toFile = file && *file != "-";
-    std::ofstream fileStream;
+    ExportFile target;
     if (toFile) {
-        fileStream.open(*file, std::ios::binary | std::ios::trunc);
-        if (!fileStream) return fail(*file + ": " + std::strerror(errno));
+        std::string refused = target.open(*file, platform::registry::hivePath());
+        if (!refused.empty()) return fail(refused);
     }
-    std::ostream& out = toFile ? static_cast<std::ostream&>(fileStream) : std::cout;
-    const std::string target = toFile ? *file : std::string("standard output");
+    std::ostream& out = toFile ? target.stream() : std::cout;
 
     RegWriter writer(out, utf16 ? Encoding::Utf16le : Encoding::Utf8);
     writer.writeHeader();
     std::string failure = exportTree(top.get(), fullKeyName(storedSpelling(key.path)), writer);
-    out.flush();
-    if (failure.empty() && !out) failure = target + ": write failed";
-    if (!failure.empty()) {
-        if (toFile) {
-            fileStream.close();
-            std::error_code ignored;
-            if (std::filesystem::is_regular_file(*file, ignored)) std::filesystem::remove(*file, ignored);
-        }
-        return fail(failure);
-    }
+    if (!failure.empty()) return fail(failure);  // the file, if any, is left as it was
     if (toFile) {
-        fileStream.close();
-        if (!fileStream) return fail(target + ": write failed");
+        failure = target.commit();
+        if (!failure.empty()) return fail(failure);
+        return 0;
     }
+    out.flush();
+    if (!out) return fail("standard output: write failed");
     return 0;
 }
 

@@ -1,9 +1,13 @@
 // The built kelvad-reg against a fresh hive per case, as a user runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/registry/registry.h"
 #include "tests/support/temp_hive.h"
@@ -284,6 +288,77 @@ TEST_F(KelvadRegCli, ExportRefusesNamesWithLineBreaks) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("HKEY_LOCAL_MACHINE\\B"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("cr\\r"), std::string::npos) << r.err;
+}
+
+// An export over yesterday's backup that fails leaves the backup, also
+// when it is reached through a link, and no temporary file behind.
+TEST_F(KelvadRegCli, AFailedExportLeavesTheFileItWouldReplace) {
+    ASSERT_EQ(run({"set", "A\\line\nbreak", "v", "x"}).exitCode, 0);
+    const std::string backup = writeFile("backup.reg", "yesterday");
+    const std::string link = dir_ + "/latest.reg";
+    std::filesystem::create_symlink(backup, link);
+    for (const std::string& target : {backup, link}) {
+        const ToolRun r = run({"export", "A", target});
+        EXPECT_EQ(r.exitCode, 1) << target;
+        EXPECT_EQ(readFile(backup), "yesterday") << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(entry.path().filename().string().rfind(".backup.reg.", 0), 0u) << entry.path();
+}
+
+// Exporting onto the hive itself, by its name or through a link, is refused
+// before anything is written.
+TEST_F(KelvadRegCli, AnExportNeverReplacesTheHive) {
+    importOk(kSample);
+    const std::string before = readFile(path_);
+    const std::string link = dir_ + "/hive-link.db";
+    std::filesystem::create_symlink(path_, link);
+    for (const std::string& target : {path_, link, dir_ + "/./hive.db"}) {
+        const ToolRun r = run({"export", "HKLM", target});
+        EXPECT_EQ(r.exitCode, 1) << target;
+        EXPECT_NE(r.err.find("is the hive itself"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFile(path_), before);
+    EXPECT_EQ(exportOk({"export", "SOFTWARE\\MELDRIX\\Kelvad"}), kSample);
+}
+
+// An export holds the passwords: a new file is its owner's alone whatever
+// the umask; a file replaced keeps the mode it had.
+TEST_F(KelvadRegCli, ExportsArePrivateAndAReplacedFileKeepsItsMode) {
+    importOk(kSample);
+    const mode_t was = ::umask(0);
+    const std::string fresh = dir_ + "/new.reg";
+    const ToolRun r = run({"export", "HKLM", fresh});
+    const std::string kept = writeFile("kept.reg", "old");
+    ::chmod(kept.c_str(), 0640);
+    const ToolRun again = run({"export", "SOFTWARE\\MELDRIX\\Kelvad", kept});
+    ::umask(was);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    struct stat st;
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(readFile(kept), kSample);
+}
+
+// A file that is no regular file (a pipe, a terminal, /dev/null) is written
+// as it is, never replaced by a regular file.
+TEST_F(KelvadRegCli, APipeIsWrittenNotReplaced) {
+    importOk(kSample);
+    const std::string fifo = dir_ + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = readFile(fifo); });
+    const ToolRun r = run({"export", "SOFTWARE\\MELDRIX\\Kelvad", fifo});
+    reader.join();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(got, kSample);
+    struct stat st;
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
