@@ -74,19 +74,23 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L        // key or value does not exist
+#define ERROR_PATH_NOT_FOUND 3L        // no hive yet: its file is missing or empty (a snapshot has nothing to read)
 #define ERROR_ACCESS_DENIED 5L         // handle lacks the right, or hive is read-only
 #define ERROR_INVALID_HANDLE 6L        // not an open key handle
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_BAD_FORMAT 11L           // the hive file is a database but not a hive; it is left untouched
 #define ERROR_DISK_FULL 112L
 #define ERROR_INVALID_PARAMETER 87L    // a null out pointer, a name over its limit
 #define ERROR_BAD_PATHNAME 161L        // a key path with an empty component
 #define ERROR_BUSY 170L                // the hive stayed locked past the busy timeout
 #define ERROR_MORE_DATA 234L           // the buffer is smaller than the data
 #define ERROR_NO_MORE_ITEMS 259L       // enumeration index past the end
+#define ERROR_DIRECTORY 267L           // the hive path names a directory
 #define ERROR_BADKEY 1010L             // the key would lie deeper than 512 levels
-#define ERROR_REGISTRY_CORRUPT 1015L   // the hive file is damaged or not a hive
+#define ERROR_REGISTRY_CORRUPT 1015L   // the hive file is damaged, or is no database at all
 #define ERROR_REGISTRY_IO_FAILED 1016L // reading or writing the hive file failed
 #define ERROR_KEY_DELETED 1018L        // the key was deleted after it was opened
+#define ERROR_CANT_RESOLVE_FILENAME 1921L  // the hive path is a link to nothing
 
 // ---------------------------------------------------------------------------
 // 3. Registry
@@ -234,6 +238,13 @@ LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
 // Releases a handle. HKEY_LOCAL_MACHINE: 0 and nothing happens. A bad or
 // already closed handle: 6.
 LONG RegCloseKey(HKEY hKey);
+
+// Whether this user may read the hive but not write it (the file, or its
+// folder, is read-only to them): TRUE with the hive's path in `lpPath`, cut
+// to fit `cchPath` bytes with its NUL; FALSE when there is no hive file yet,
+// when it may be written, or when it cannot be read either. A program refused
+// 5 on opening the tree for writing asks it to tell the user why.
+BOOL RegIsHiveReadOnlyA(LPSTR lpPath, DWORD cchPath);
 
 // ---------------------------------------------------------------------------
 // 4. Windows

@@ -9,7 +9,7 @@ data=${XDG_DATA_HOME:-}
 [[ $data == /* ]] || data=$HOME/.local/share
 hive=${KELVAD_REGISTRY:-$data/kelvad/registry.db}
 
-if [[ ! -e $hive ]]; then
+if [[ ! -s $hive ]]; then  # missing, or empty: no hive yet
   "$bin/kelvad-reg" import resources/default.reg
   echo "Seeded the hive $hive from resources/default.reg."
 fi

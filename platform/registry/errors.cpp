@@ -56,6 +56,10 @@ const char* errorText(LONG code) {
     switch (code) {
         case ERROR_SUCCESS: return "success";
         case ERROR_FILE_NOT_FOUND: return "not found";
+        case ERROR_PATH_NOT_FOUND: return "the hive is missing (no file there, or an empty one)";
+        case ERROR_BAD_FORMAT: return "not a Kelvad hive";
+        case ERROR_DIRECTORY: return "the hive path is a directory, not a file";
+        case ERROR_CANT_RESOLVE_FILENAME: return "the hive path is a link to a file that does not exist";
         case ERROR_ACCESS_DENIED: return "access denied (the hive cannot be written)";
         case ERROR_INVALID_HANDLE: return "invalid key handle";
         case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
@@ -66,7 +70,7 @@ const char* errorText(LONG code) {
         case ERROR_MORE_DATA: return "the data is longer than the buffer";
         case ERROR_NO_MORE_ITEMS: return "no more items";
         case ERROR_BADKEY: return "the key would lie deeper than 512 levels";
-        case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged or is not a hive";
+        case ERROR_REGISTRY_CORRUPT: return "the hive file is damaged, or is no database";
         case ERROR_REGISTRY_IO_FAILED: return "reading or writing the hive file failed";
         case ERROR_KEY_DELETED: return "the key has been deleted";
         default: return "registry error";

@@ -194,7 +194,9 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     std::vector<std::string_view> names;
     if (LONG e = splitPath(lpSubKey, names)) return e;
     // Asking to write a hive we may only read fails at once, found or not.
-    if ((samDesired & kWriteRights) && !store().writable()) return ERROR_ACCESS_DENIED;
+    if (samDesired & kWriteRights) {
+        if (LONG e = store().writeAccess()) return e;
+    }
     KeyId id;
     if (LONG e = walk(parent, names, id)) return e;
     *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired,
@@ -213,7 +215,9 @@ LONG RegCreateKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM
     int depth = parent->depth + static_cast<int>(names.size());
     if (depth > REG_MAX_DEPTH) return ERROR_BADKEY;
     if (!names.empty() && !(parent->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-    if ((samDesired & kWriteRights) && !store().writable()) return ERROR_ACCESS_DENIED;
+    if (samDesired & kWriteRights) {
+        if (LONG e = store().writeAccess()) return e;
+    }
     KeyId id;
     bool created = false;
     if (LONG e = store().createPath(parent->id, names, id, created)) return e;
@@ -350,7 +354,7 @@ LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
     if (LONG e = splitPath(lpSubKey, names)) return e;
     KeyId id;
     if (LONG e = walk(parent, names, id)) return e;
-    if (!store().writable()) return ERROR_ACCESS_DENIED;
+    if (LONG e = store().writeAccess()) return e;
     return store().deleteTree(id);
 }
 
@@ -405,5 +409,16 @@ LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpRe
 }
 
 LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return kept(RegDeleteKeyAImpl(hKey, lpSubKey)); }
+
+BOOL RegIsHiveReadOnlyA(LPSTR lpPath, DWORD cchPath) {
+    Store& s = store();
+    if (!s.readOnlyHive()) return FALSE;
+    if (lpPath && cchPath) {
+        size_t n = std::min<size_t>(s.path().size(), cchPath - 1);
+        std::memcpy(lpPath, s.path().data(), n);
+        lpPath[n] = '\0';
+    }
+    return TRUE;
+}
 
 LONG RegCloseKey(HKEY hKey) { return removeHandle(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE; }

@@ -55,7 +55,8 @@ bool inBatch();
 
 // A snapshot: reads between beginSnapshot and endSnapshot all see the tree as
 // it was when the first of them ran, whatever other processes commit meanwhile.
-// Not inside a batch (87).
+// Not inside a batch (87). 3 when there is no hive yet (its file is missing
+// or empty): no snapshot is open then, and nothing has been made.
 LONG beginSnapshot();
 void endSnapshot();
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 
@@ -244,8 +246,54 @@ bool Store::creatable() const {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+// Writing a hive in WAL mode needs its folder as well as the file: the log
+// and its index are made beside it.
+bool Store::canWriteFile() const {
+    return ::access(path_.c_str(), W_OK) == 0 && ::access(parentFolder(path_).c_str(), W_OK | X_OK) == 0;
+}
+
+LONG Store::probe(HiveFile& kind) const {
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0) {
+        if (errno != ENOENT) return errorFromErrno(errno);
+        struct stat link;
+        if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return ERROR_CANT_RESOLVE_FILENAME;
+        kind = HiveFile::Missing;
+        return ERROR_SUCCESS;
+    }
+    if (S_ISDIR(st.st_mode)) return ERROR_DIRECTORY;
+    kind = S_ISREG(st.st_mode) && st.st_size == 0 ? HiveFile::Empty : HiveFile::Present;
+    return ERROR_SUCCESS;
+}
+
+namespace {
+
+// "file:" and the path with every byte that could mean something in a URI
+// escaped, so that a name holding '?', '#' or '%' stays a name.
+std::string fileUri(const std::string& path, bool immutable) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    if (immutable) uri += "?immutable=1";
+    return uri;
+}
+
+}  // namespace
+
 LONG Store::connect(bool create) {
-    if (create) {
+    HiveFile kind;
+    if (LONG e = probe(kind)) return e;
+    // A read of a file that holds nothing yet opens nothing: SQLite would
+    // leave a log and an index beside it, and reads find the root only.
+    if (!create && kind != HiveFile::Present) return ERROR_SUCCESS;
+    if (kind == HiveFile::Missing) {
         if (!makeFolders(parentFolder(path_))) return errorFromErrno(errno);
         // Made here rather than by SQLite so that it is private from its first
         // byte: the tree holds the users' passwords.
@@ -256,10 +304,19 @@ LONG Store::connect(bool create) {
         } else if (errno != EEXIST) {
             return errorFromErrno(errno);
         }
+    } else if (kind == HiveFile::Empty && ::access(path_.c_str(), W_OK) == 0) {
+        // An empty file someone made for the hive becomes one, as private as
+        // a hive we make (when it is ours to change).
+        ::chmod(path_.c_str(), 0600);
     }
-    bool canWrite = ::access(path_.c_str(), W_OK) == 0;
-    int flags = (canWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    const bool canWrite = canWriteFile();
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (canWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    // A reader that may not write would leave an index (and a log) behind it
+    // where the folder lets it, and cannot open a WAL hive at all where the
+    // folder does not. With no log beside the file there is no writer at
+    // work, and the file is read as it lies; a log there is read through.
+    const bool immutable = !canWrite && !fileExists(path_ + "-wal");
+    int rc = sqlite3_open_v2(fileUri(path_, immutable).c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         LONG e = fail(rc);
         disconnect();
@@ -272,7 +329,7 @@ LONG Store::connect(bool create) {
     // allocated as they are used.
     sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
-    LONG e = prepareSchema();
+    LONG e = prepareSchema(create);
     if (e != ERROR_SUCCESS) {
         disconnect();
         return e;
@@ -280,30 +337,40 @@ LONG Store::connect(bool create) {
     return ERROR_SUCCESS;
 }
 
-LONG Store::prepareSchema() {
+LONG Store::prepareSchema(bool create) {
     auto run = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); };
-    int rc = SQLITE_OK;
-    if (!readOnly_) {
-        // WAL lets the HTTP server read while the editor writes; FULL makes a
-        // committed save survive a power cut.
-        rc = run("PRAGMA journal_mode = WAL");
-        if (rc == SQLITE_OK) rc = run("PRAGMA synchronous = FULL");
-        if (rc != SQLITE_OK) return fail(rc);
-    }
+    // Nothing is written before the file is known to be a hive, or to hold
+    // nothing at all: another program's database is left as it lies, its
+    // journal mode included. A hive bears its application id and has no
+    // tables but its own.
     sqlite3_stmt* q = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT (SELECT count(*) FROM sqlite_master WHERE name = 'key'), "
-                                 "(SELECT application_id FROM pragma_application_id)", -1, &q, nullptr);
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT (SELECT page_count FROM pragma_page_count), "
+                                "(SELECT application_id FROM pragma_application_id), "
+                                "(SELECT count(*) FROM sqlite_master WHERE name = 'key'), "
+                                "(SELECT count(*) FROM sqlite_master WHERE name NOT IN ('key', 'value', 'meta') "
+                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\')",
+                                -1, &q, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(q);
-    bool present = rc == SQLITE_ROW && sqlite3_column_int(q, 0) > 0;
-    int appId = rc == SQLITE_ROW ? sqlite3_column_int(q, 1) : 0;
     if (rc != SQLITE_ROW) {
         sqlite3_finalize(q);
         return fail(rc);
     }
+    const bool blank = sqlite3_column_int64(q, 0) == 0;
+    const int appId = sqlite3_column_int(q, 1);
+    bool present = sqlite3_column_int(q, 2) > 0;
+    const bool foreign = sqlite3_column_int(q, 3) > 0;
     sqlite3_finalize(q);
-    if (appId != 0 && appId != kApplicationId) return ERROR_REGISTRY_CORRUPT;  // someone else's database
-    if (!present && !readOnly_) {
+    if (!blank && (appId != kApplicationId || foreign)) return ERROR_BAD_FORMAT;
+    if (!readOnly_) {
+        // FULL makes a committed save survive a power cut.
+        rc = run("PRAGMA synchronous = FULL");
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    if (!present && !readOnly_ && create) {
+        // The tables and the marker first, in one transaction, then WAL: a
+        // crash in between leaves a hive, never a marked-less database.
         rc = run("BEGIN IMMEDIATE");
         if (rc == SQLITE_OK) rc = run(kSchema);
         if (rc == SQLITE_OK) rc = run("COMMIT");
@@ -313,8 +380,19 @@ LONG Store::prepareSchema() {
         }
         present = true;
     }
+    if (present && !readOnly_ && create) {
+        // WAL lets the HTTP server read while the editor writes.
+        sqlite3_stmt* m = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &m, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(m);
+        const bool wal = rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(m, 0)), "wal") == 0;
+        sqlite3_finalize(m);
+        if (rc != SQLITE_ROW) return fail(rc);
+        if (!wal && (rc = run("PRAGMA journal_mode = WAL")) != SQLITE_OK) return fail(rc);
+    }
     schema_ = present;
-    if (!schema_) return ERROR_SUCCESS;  // read-only and empty: reads find the root only
+    if (!schema_) return ERROR_SUCCESS;  // no tables yet: reads find the root only
     // Two levels of a subtree being deleted (see deleteTree).
     rc = run("PRAGMA temp_store = MEMORY;"
              "CREATE TEMP TABLE IF NOT EXISTS level0(id INTEGER PRIMARY KEY);"
@@ -356,20 +434,32 @@ void Store::endReads() {
 }
 
 LONG Store::connectIfPresent() {
-    if (db_) return ERROR_SUCCESS;
-    if (snapshot_ || !fileExists(path_)) return ERROR_SUCCESS;  // no file: an empty tree
-    return connect(false);
+    if (db_ || snapshot_) return ERROR_SUCCESS;
+    return connect(false);  // no file, or an empty one: an empty tree
 }
 
-bool Store::writable() {
+LONG Store::writeAccess() {
     // A connection opened for writing goes on writing after the file has
     // been made read-only: ask again before a transaction begins.
-    if (db_ && !readOnly_) return !sqlite3_get_autocommit(db_) || ::access(path_.c_str(), W_OK) == 0;
-    if (!db_) return fileExists(path_) ? ::access(path_.c_str(), W_OK) == 0 : creatable();
+    if (db_ && !readOnly_)
+        return !sqlite3_get_autocommit(db_) || ::access(path_.c_str(), W_OK) == 0 ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    if (!db_) {
+        HiveFile kind;
+        if (LONG e = probe(kind)) return e;
+        if (kind == HiveFile::Missing) return creatable() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        return canWriteFile() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    }
     // Read-only connection: the file may have been made writable since.
-    if (batch_ || snapshot_ || ::access(path_.c_str(), W_OK) != 0) return false;
+    if (batch_ || snapshot_ || !canWriteFile()) return ERROR_ACCESS_DENIED;
     disconnect();  // ends the grouped reads too
-    return connect(false) == ERROR_SUCCESS && !readOnly_;
+    if (LONG e = connect(false)) return e;
+    return readOnly_ ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
+bool Store::readOnlyHive() {
+    HiveFile kind;
+    return probe(kind) == ERROR_SUCCESS && kind != HiveFile::Missing && ::access(path_.c_str(), R_OK) == 0 &&
+           writeAccess() == ERROR_ACCESS_DENIED;
 }
 
 Stamp Store::stamp() {
@@ -711,7 +801,7 @@ LONG Store::write(Op&& op) {
         noteFailure(e);
         return e;
     }
-    if (!writable()) return ERROR_ACCESS_DENIED;
+    if (LONG e = writeAccess()) return e;
     if (!db_ || !st_) {
         if (db_) disconnect();
         if (LONG e = connect(true)) return e;
@@ -860,8 +950,7 @@ LONG Store::beginBatch() {
     batch_ = true;
     batchFailure_ = ERROR_SUCCESS;
     LONG e = ERROR_SUCCESS;
-    if (!writable()) {
-        e = ERROR_ACCESS_DENIED;
+    if ((e = writeAccess()) != ERROR_SUCCESS) {
     } else if (!db_ || !st_) {
         if (db_) disconnect();
         e = connect(true);
@@ -899,6 +988,7 @@ LONG Store::beginSnapshot() {
     if (batch_ || snapshot_) return ERROR_INVALID_PARAMETER;
     endReads();
     if (LONG e = connectIfPresent()) return e;
+    if (!db_) return ERROR_PATH_NOT_FOUND;  // no hive yet: nothing to take a snapshot of
     snapshot_ = true;
     if (!st_) return ERROR_SUCCESS;  // no tree yet: it stays empty for the snapshot
     if (LONG e = exec(st_->beginRead)) {

@@ -5,7 +5,8 @@
 // business of reg_api.cpp. Single-threaded, like the editor.
 //
 // Map of store.cpp:
-//   1. Opening: the file is opened lazily, created on the first write
+//   1. Opening: the file is opened lazily, created on the first write; only
+//      a hive is opened as one, and reads never write
 //   2. Statements: each prepared once per connection
 //   3. Reads
 //   4. Writes: each runs in its own transaction, or inside the open batch
@@ -60,7 +61,13 @@ public:
     // True when the hive can be written: the file exists and may be written,
     // or it does not exist yet and its folder can be made. A read-only
     // connection is reopened for writing when the file has become writable.
-    bool writable();
+    bool writable() { return writeAccess() == ERROR_SUCCESS; }
+    // 0 when the hive can be written, or why not: 5, or what makes the path
+    // no hive file (267 a directory, 1921 a dangling link, 11 another
+    // program's database).
+    LONG writeAccess();
+    // True when the hive file exists and this user may read it, not write it.
+    bool readOnlyHive();
 
     // `external` as of the last read: another writer's commit since shows
     // only once a read has begun. freshStamp() begins the grouped reads
@@ -118,9 +125,17 @@ private:
     LONG connectIfPresent();                 // for reads: opens an existing file
     LONG readScope();                        // before a read: connects, groups reads
     void endReads();
-    LONG connect(bool create);               // opens, creating the file when asked
+    // Opens the file, after making it when asked: a missing or empty file is
+    // opened only for a write, and any other is refused (11) unless it is a
+    // hive. Nothing is written to a file before that check.
+    LONG connect(bool create);
     void disconnect();
-    LONG prepareSchema();
+    LONG prepareSchema(bool create);
+    enum class HiveFile { Missing, Empty, Present };
+    // What lies at the path: 0 and its kind, 267 for a directory, 1921 for a
+    // link to nothing, or the failure of looking.
+    LONG probe(HiveFile& kind) const;
+    bool canWriteFile() const;               // the file and its folder may be written
     LONG fail(int rc);                       // maps an SQLite result; notes I/O trouble
     LONG exec(sqlite3_stmt* s);              // steps a statement without rows to DONE
     bool creatable() const;                  // can the file and its folder be made?
