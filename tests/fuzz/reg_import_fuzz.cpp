@@ -3,9 +3,8 @@
 // report, an import that succeeds must round-trip as the tool promises:
 // export the whole hive, import that into another fresh hive, export again,
 // and the two exports are the same bytes; the UTF-16LE export of the second
-// hive, imported into a third, exports the same bytes too. (A key or value
-// name holding a CR, which a .reg line can carry but no export can write,
-// makes the export fail, as the tool says it does: no round trip then.)
+// hive, imported into a third, exports the same bytes too. Every tree an
+// import makes exports: a name with a line break goes out escaped.
 // An import that is refused leaves the hive as it was: empty.
 
 #include <cstddef>
@@ -42,10 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::optional<std::string> first = exportKey("HKEY_LOCAL_MACHINE", scratch.path("first.reg"));
-    if (!first) {
-        if (namesHoldLineBreak("")) return 0;  // a name no .reg line can hold: the export refuses it, as it says
-        mismatch("the import succeeded but its export failed", "", nullptr);
-    }
+    if (!first) mismatch("the import succeeded but its export failed", "", nullptr);
 
     scratch.useHive("second.db");
     if (!importFile(scratch.path("first.reg"))) mismatch("the export does not import", *first, nullptr);

@@ -94,12 +94,9 @@ std::optional<std::string> exportKey(const std::string& key, const std::string& 
 namespace {
 
 // Writes the key `name` (open as `key`) and its subtree, depth first, into
-// `out`; notes a name holding a line break.
-void walk(HKEY key, const std::string& name, std::string& out, bool& lineBreak) {
-    auto add = [&](const std::string& text) {
-        out += std::to_string(text.size()) + ":" + text + " ";
-        if (text.find_first_of("\r\n") != std::string::npos) lineBreak = true;
-    };
+// `out`.
+void walk(HKEY key, const std::string& name, std::string& out) {
+    auto add = [&](const std::string& text) { out += std::to_string(text.size()) + ":" + text + " "; };
     out += "[";
     add(name);
     std::vector<platform::registry::Value> values;
@@ -116,31 +113,22 @@ void walk(HKEY key, const std::string& name, std::string& out, bool& lineBreak) 
             out += "(cannot open " + s + ")";
             continue;
         }
-        walk(child, s, out, lineBreak);
+        walk(child, s, out);
         RegCloseKey(child);
     }
     out += "]\n";
 }
 
-std::optional<std::string> walkFrom(const std::string& path, bool& lineBreak) {
+std::optional<std::string> walkFrom(const std::string& path) {
     HKEY key = HKEY_LOCAL_MACHINE;
     if (!path.empty() && RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return std::nullopt;
     std::string out;
-    walk(key, path, out, lineBreak);
+    walk(key, path, out);
     if (key != HKEY_LOCAL_MACHINE) RegCloseKey(key);
     return out;
 }
 
 }  // namespace
 
-std::optional<std::string> dumpKey(const std::string& path) {
-    bool lineBreak = false;
-    return walkFrom(path, lineBreak);
-}
-
-bool namesHoldLineBreak(const std::string& path) {
-    bool lineBreak = false;
-    walkFrom(path, lineBreak);
-    return lineBreak;
-}
+std::optional<std::string> dumpKey(const std::string& path) { return walkFrom(path); }

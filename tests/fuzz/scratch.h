@@ -43,6 +43,3 @@ std::optional<std::string> exportKey(const std::string& key, const std::string& 
 // Nothing when the key is not there. Unlike an export it takes any name.
 std::optional<std::string> dumpKey(const std::string& path);
 
-// True when a key or value name below `path` holds a CR or an LF: an export
-// refuses such a tree, as the tool says it does.
-bool namesHoldLineBreak(const std::string& path);

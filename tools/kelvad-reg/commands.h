@@ -9,20 +9,27 @@
 namespace kelvad_reg {
 
 // Imports a .reg file in one batch: all of it, or nothing when any line is
-// wrong or any registry call fails ("FILE:LINE: what is wrong").
-int runImport(const std::string& file);
+// wrong (a name holding a raw CR among them) or any registry call fails
+// ("FILE:LINE: what is wrong"). With
+// `replace`, the subtree of each of the file's shallowest keys is emptied
+// first, in the same batch: below those keys the tree becomes exactly the
+// file's, and a backup restored takes away what was added since.
+int runImport(const std::string& file, bool replace = false);
 
 // Exports KEY (default the root) and everything below it to `file`
 // (default, or "-": standard output) in UTF-8, or UTF-16LE when `utf16`.
-// A key or value name holding a CR or LF fails the export, and a partly
-// written file is removed.
+// A failed export removes its partly written file. To a terminal, control
+// characters in names and data are shown as escapes; anywhere else the
+// bytes are exact.
 int runExport(bool utf16, const std::optional<std::string>& key, const std::optional<std::string>& file);
 
 // Prints one value's data, or without `value` the key's values as export
-// lines followed by its direct subkeys as "name\" lines.
+// lines followed by its direct subkeys as "name\" lines. To a terminal,
+// control characters in names and data are shown as escapes.
 int runQuery(const std::string& key, const std::optional<std::string>& value);
 
-// Sets a REG_SZ value of exactly the bytes of `text`, creating the key.
+// Sets a REG_SZ value of exactly the bytes of `text`, creating the key. A
+// key or value name holding a CR or LF is refused.
 int runSet(const std::string& key, const std::string& value, const std::string& text);
 
 // Deletes one value, or without `value` the key and its subtree. A missing

@@ -1,20 +1,33 @@
 #include "tools/kelvad-reg/diagnostics.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "platform/registry/registry.h"
+#include "tools/kelvad-reg/text_codec.h"
 
 namespace kelvad_reg {
 
 int fail(std::string_view message) {
     std::cout.flush();
-    std::cerr << "kelvad-reg: " << message << '\n';
+    // Every message may carry a file name or file text: none of it may act
+    // on the terminal. (Text made printable already comes through as it is.)
+    std::cerr << "kelvad-reg: " << printable(message) << '\n';
     return 1;
 }
 
 std::string registryError(std::string_view subject, LONG code) {
+    // What is wrong with the hive file itself is said of the file, by its path.
     std::string text(subject);
+    switch (code) {
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_BAD_FORMAT:
+        case ERROR_DIRECTORY:
+        case ERROR_CANT_RESOLVE_FILENAME:
+            text = platform::registry::hivePath();
+            break;
+        default:
+            break;
+    }
     text += ": ";
     text += platform::registry::errorText(code);
     return text;
@@ -24,25 +37,6 @@ std::string valueLabel(std::string_view name) {
     return name.empty() ? std::string("default value") : "value \"" + printable(name) + "\"";
 }
 
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (b < 0x20 || b == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", b);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string printable(std::string_view text) { return visibleControls(text); }
 
 }  // namespace kelvad_reg

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <vector>
 
@@ -19,15 +21,8 @@ std::string exportTree(HKEY key, const std::string& fullName, RegWriter& writer)
     std::vector<platform::registry::Value> values;
     LONG rc = platform::registry::listValues(key, values);
     if (rc != ERROR_SUCCESS) return registryError(printable(fullName), rc);
-    if (!writer.beginKey(fullName)) {
-        return "cannot export key \"" + printable(fullName) + "\": its name holds a line break";
-    }
-    for (const platform::registry::Value& v : values) {
-        if (!writer.addValue(v.name, v.type, v.data)) {
-            return "cannot export key \"" + printable(fullName) + "\": the name of its value \"" +
-                   printable(v.name) + "\" holds a line break";
-        }
-    }
+    writer.beginKey(fullName);
+    for (const platform::registry::Value& v : values) writer.addValue(v.name, v.type, v.data);
     values.clear();
     writer.endKey();
 
@@ -97,7 +92,9 @@ int runExport(bool utf16, const std::optional<std::string>& keyWord, const std::
     }
     std::ostream& out = toFile ? target.stream() : std::cout;
 
-    RegWriter writer(out, utf16 ? Encoding::Utf16le : Encoding::Utf8);
+    // On a terminal, a value's control bytes would act on the screen: they
+    // are shown as escapes there, and kept exact anywhere else.
+    RegWriter writer(out, utf16 ? Encoding::Utf16le : Encoding::Utf8, !toFile && ::isatty(1));
     writer.writeHeader();
     std::string failure = exportTree(top.get(), fullKeyName(storedSpelling(key.path)), writer);
     if (!failure.empty()) return fail(failure);  // the file, if any, is left as it was

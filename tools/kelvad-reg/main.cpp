@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "tools/kelvad-reg/commands.h"
+#include "tools/kelvad-reg/diagnostics.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kelvad-reg import FILE\n"
+    "usage: kelvad-reg import [--replace] FILE\n"
     "       kelvad-reg export [--utf16] [KEY [FILE]]\n"
     "       kelvad-reg query KEY [VALUE]\n"
     "       kelvad-reg set KEY VALUE TEXT\n"
@@ -20,10 +21,12 @@ constexpr const char* kUsage =
     "VALUE \"\" is the key's default value. export writes to standard output\n"
     "when FILE is missing or \"-\"; --utf16 writes UTF-16LE instead of UTF-8.\n"
     "set stores TEXT as a REG_SZ value, creating the key. delete without VALUE\n"
-    "removes the key with everything below it.\n";
+    "removes the key with everything below it. import --replace empties each\n"
+    "key the file names first (the shallowest ones: a backup's top key), so\n"
+    "below them the tree is exactly the file's; plain import merges the file in.\n";
 
 int usageError(const std::string& problem = {}) {
-    if (!problem.empty()) std::cerr << "kelvad-reg: " << problem << '\n';
+    if (!problem.empty()) std::cerr << "kelvad-reg: " << kelvad_reg::printable(problem) << '\n';
     std::cerr << kUsage;
     return 1;
 }
@@ -48,8 +51,19 @@ int main(int argc, char** argv) {
         return std::cout ? 0 : 1;
     }
     if (command == "import") {
-        if (n != 1) return usageError();
-        return kelvad_reg::runImport(words[0]);
+        bool replace = false;
+        std::vector<std::string> positional;
+        for (const std::string& word : words) {
+            if (word == "--replace") {
+                replace = true;
+            } else if (word.size() > 1 && word[0] == '-') {
+                return usageError("unknown option \"" + word + "\"");
+            } else {
+                positional.push_back(word);
+            }
+        }
+        if (positional.size() != 1) return usageError();
+        return kelvad_reg::runImport(positional[0], replace);
     }
     if (command == "export") {
         bool utf16 = false;

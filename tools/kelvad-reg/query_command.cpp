@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "tools/kelvad-reg/key_path.h"
 #include "tools/kelvad-reg/query_format.h"
 #include "tools/kelvad-reg/registry_scope.h"
+#include "tools/kelvad-reg/text_codec.h"
 #include "tools/kelvad-reg/value_format.h"
 
 namespace kelvad_reg {
@@ -44,28 +47,29 @@ int runQuery(const std::string& keyWord, const std::optional<std::string>& value
     LONG rc = openKey(key.path, KEY_READ, handle);
     if (rc != ERROR_SUCCESS) return fail(registryError(keyName, rc));
 
+    // On a terminal, control bytes of names and data are shown as escapes
+    // rather than let act on the screen; anywhere else they are exact.
+    const bool onTerminal = ::isatty(1);
     std::string out;
     if (value) {
         DWORD type = REG_NONE;
         std::string data;
         rc = readValue(handle.get(), *value, type, data);
         if (rc != ERROR_SUCCESS) return fail(registryError(keyName + ": " + valueLabel(*value), rc));
-        out = formatQueryValue(type, data);
+        out = formatQueryValue(type, data, onTerminal);
     } else {
         std::vector<platform::registry::Value> values;
         rc = platform::registry::listValues(handle.get(), values);
         if (rc != ERROR_SUCCESS) return fail(registryError(keyName, rc));
         for (const platform::registry::Value& v : values) {
-            if (!isWritableName(v.name)) {
-                return fail(keyName + ": the name of " + valueLabel(v.name) + " holds a line break");
-            }
-            out += formatValueLine(v.name, v.type, v.data);
+            const std::string line = formatValueLine(v.name, v.type, v.data);
+            out += onTerminal ? visibleControls(line, true) : line;
         }
         std::vector<std::string> subkeys;
         rc = platform::registry::listSubkeys(handle.get(), subkeys);
         if (rc != ERROR_SUCCESS) return fail(registryError(keyName, rc));
         for (const std::string& name : subkeys) {
-            out += name;
+            out += onTerminal ? visibleControls(name) : name;
             out += "\\\n";
         }
     }

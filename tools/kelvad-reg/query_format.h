@@ -16,6 +16,8 @@ namespace kelvad_reg {
 //                           list are not strings; empty data prints nothing
 //   REG_DWORD of 4 bytes    the number in decimal
 //   anything else           the data form of an export (hex:..., hex(n):...)
-std::string formatQueryValue(DWORD type, std::string_view data);
+// `forTerminal` shows control characters of the text as escapes, LF and tab
+// too (see visibleControls); only the line ends of the layout stay.
+std::string formatQueryValue(DWORD type, std::string_view data, bool forTerminal = false);
 
 }  // namespace kelvad_reg

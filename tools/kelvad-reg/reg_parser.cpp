@@ -173,6 +173,17 @@ private:
         std::string_view name = line.substr(1, close - 1);
         const bool remove = !name.empty() && name.front() == '-';
         if (remove) name.remove_prefix(1);
+        // A name holding a line break is exported quoted; no root starts
+        // with '"', so the quoted form is no other key's.
+        std::string unquoted;
+        if (!name.empty() && name.front() == '"') {
+            std::string_view after;
+            if (std::optional<Fault> fault = quoted(name, "key name", unquoted, after, true)) return fault;
+            if (!trim(after).empty()) return here("unexpected text after the quoted key name");
+            name = unquoted;
+        } else if (name.find('\r') != std::string_view::npos) {
+            return here("a key name cannot hold a CR as it is; write the name quoted, with \\r");
+        }
 
         const std::size_t slash = name.find('\\');
         const std::string_view root = name.substr(0, slash);
@@ -195,8 +206,11 @@ private:
     }
 
     // Reads a quoted string at the start of `s` (which starts with '"'),
-    // unescaping \\ and \". `rest` gets what follows the closing quote.
-    std::optional<Fault> quoted(std::string_view s, std::string_view what, std::string& out, std::string_view& rest) {
+    // unescaping \\ and \". A name (`isName`) may hold \r and \n, the line
+    // breaks no line can carry, and may not hold a raw CR: that is how the
+    // export writes them. `rest` gets what follows the closing quote.
+    std::optional<Fault> quoted(std::string_view s, std::string_view what, std::string& out, std::string_view& rest,
+                                bool isName = false) {
         for (std::size_t i = 1; i < s.size(); ++i) {
             const char c = s[i];
             if (c == '"') {
@@ -206,11 +220,16 @@ private:
             if (c == '\\') {
                 if (i + 1 == s.size()) break;
                 const char next = s[++i];
-                if (next != '\\' && next != '"') {
+                if (isName && (next == 'r' || next == 'n')) {
+                    out += next == 'r' ? '\r' : '\n';
+                } else if (next == '\\' || next == '"') {
+                    out += next;
+                } else {
                     return here("unknown escape \"\\" + excerpt(s.substr(i, 1)) + "\" in the " + std::string(what) +
-                                " (only \\\\ and \\\" are known)");
+                                (isName ? " (only \\\\, \\\", \\r and \\n are known)" : " (only \\\\ and \\\" are known)"));
                 }
-                out += next;
+            } else if (isName && c == '\r') {
+                return here("a " + std::string(what) + " cannot hold a CR as it is; write it as \\r");
             } else {
                 out += c;
             }
@@ -223,7 +242,7 @@ private:
         std::string_view rest;
         if (line.front() == '@') {
             rest = line.substr(1);
-        } else if (std::optional<Fault> fault = quoted(line, "value name", op.valueName, rest)) {
+        } else if (std::optional<Fault> fault = quoted(line, "value name", op.valueName, rest, true)) {
             return fault;
         }
         if (op.valueName.find('\0') != std::string::npos) return here("a value name cannot hold a NUL byte");

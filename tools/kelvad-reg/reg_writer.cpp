@@ -11,18 +11,14 @@ void RegWriter::writeHeader() {
     flush();
 }
 
-bool RegWriter::beginKey(std::string_view fullName) {
-    if (!isWritableName(fullName)) return false;
+void RegWriter::beginKey(std::string_view fullName) {
     pending_ += '[';
-    pending_ += fullName;
+    pending_ += holdsLineBreak(fullName) ? quoted(fullName) : fullName;
     pending_ += "]\n";
-    return true;
 }
 
-bool RegWriter::addValue(std::string_view name, DWORD type, std::string_view data) {
-    if (!isWritableName(name)) return false;
+void RegWriter::addValue(std::string_view name, DWORD type, std::string_view data) {
     pending_ += formatValueLine(name, type, data);
-    return true;
 }
 
 void RegWriter::endKey() {
@@ -31,6 +27,9 @@ void RegWriter::endKey() {
 }
 
 void RegWriter::flush() {
+    // Names and data hold no LF by now (a name's is escaped, data with one
+    // is in hex), so every LF left ends a line.
+    if (forTerminal_) pending_ = visibleControls(pending_, true);
     if (encoding_ == Encoding::Utf8) {
         out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     } else {

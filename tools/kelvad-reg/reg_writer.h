@@ -18,18 +18,23 @@ enum class Encoding {
 
 class RegWriter {
 public:
-    RegWriter(std::ostream& out, Encoding encoding) : out_(out), encoding_(encoding) {}
+    // `forTerminal`: the text goes to a terminal, so control characters in
+    // names and data are shown as escapes (see visibleControls); the file
+    // is then for reading, not for importing.
+    RegWriter(std::ostream& out, Encoding encoding, bool forTerminal = false)
+        : out_(out), encoding_(encoding), forTerminal_(forTerminal) {}
 
     // "Windows Registry Editor Version 5.00" and a blank line.
     void writeHeader();
 
-    // Starts the block of a key given by its full name ("HKEY_LOCAL_MACHINE\A").
-    // Returns false and writes nothing when the name holds a CR or LF.
-    bool beginKey(std::string_view fullName);
+    // Starts the block of a key given by its full name ("HKEY_LOCAL_MACHINE\A"):
+    // [HKEY_LOCAL_MACHINE\A]. A name holding a CR or LF, which the line
+    // cannot carry, is written quoted as a value name is, its backslashes
+    // doubled and its line breaks as \r and \n: ["HKEY_LOCAL_MACHINE\\A\n"].
+    void beginKey(std::string_view fullName);
 
-    // Adds a value line to the current block. Returns false and adds nothing
-    // when the name holds a CR or LF.
-    bool addValue(std::string_view name, DWORD type, std::string_view data);
+    // Adds a value line to the current block (see formatValueLine).
+    void addValue(std::string_view name, DWORD type, std::string_view data);
 
     // Ends the block with a blank line and writes it to the stream.
     void endKey();
@@ -39,6 +44,7 @@ private:
 
     std::ostream& out_;
     Encoding encoding_;
+    bool forTerminal_;
     std::string pending_;  // UTF-8 text with LF line ends, not yet written
 };
 

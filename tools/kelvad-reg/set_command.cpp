@@ -3,6 +3,7 @@
 #include "tools/kelvad-reg/key_argument.h"
 #include "tools/kelvad-reg/key_path.h"
 #include "tools/kelvad-reg/registry_scope.h"
+#include "tools/kelvad-reg/value_format.h"
 
 namespace kelvad_reg {
 
@@ -10,6 +11,10 @@ int runSet(const std::string& keyWord, const std::string& value, const std::stri
     const KeyArgument key = parseKeyArgument(keyWord);
     if (!key.ok) return fail(key.error);
     const std::string keyName = printable(fullKeyName(key.path));
+    // No .reg line carries a line break in a name as it is: such a key or
+    // value would only make trouble for every export and listing.
+    if (holdsLineBreak(key.path)) return fail(keyName + ": a key name cannot hold a line break (CR or LF)");
+    if (holdsLineBreak(value)) return fail(keyName + ": a value name cannot hold a line break (CR or LF)");
 
     Batch batch;
     if (batch.startStatus() != ERROR_SUCCESS) return fail(registryError(keyName, batch.startStatus()));

@@ -1,5 +1,7 @@
 #include "tools/kelvad-reg/text_codec.h"
 
+#include <cstdio>
+
 namespace kelvad_reg {
 
 namespace {
@@ -117,6 +119,50 @@ Utf16Decoded utf16ToUtf8(std::u16string_view units) {
         }
     }
     return result;
+}
+
+std::string visibleControls(std::string_view text, bool keepLineFeeds) {
+    std::string out;
+    out.reserve(text.size());
+    auto escapeByte = [&](unsigned char b) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", b);
+        out += hex;
+    };
+    char32_t cp;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = decodeSequence(text, i, cp);
+        if (n == 0) {
+            // A stray byte: 0x80..0x9F would be a C1 control to a terminal
+            // that reads bytes as Latin-1.
+            if (b <= 0x9F) {
+                escapeByte(b);
+            } else {
+                out += text[i];
+            }
+            ++i;
+        } else if (n == 2 && cp <= 0x9F) {
+            escapeByte(b);
+            escapeByte(static_cast<unsigned char>(text[i + 1]));
+            i += 2;
+        } else if (n > 1 || (b >= 0x20 && b != 0x7F) || (b == '\n' && keepLineFeeds)) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            if (b == '\r') {
+                out += "\\r";
+            } else if (b == '\n') {
+                out += "\\n";
+            } else if (b == '\t') {
+                out += "\\t";
+            } else {
+                escapeByte(b);
+            }
+            ++i;
+        }
+    }
+    return out;
 }
 
 std::string toUtf16leBytes(std::u16string_view units) {

@@ -31,6 +31,16 @@ struct Utf16Decoded {
 // refused: ok is false and errorIndex points at it.
 Utf16Decoded utf16ToUtf8(std::u16string_view units);
 
+// `text` made safe to show on a terminal: every control character becomes
+// a visible escape, \r, \n, \t or \xNN (the C0 bytes and DEL), so that none
+// of them acts on the screen. The C1 controls are escaped too, byte by
+// byte: U+0080..U+009F in UTF-8 (\xc2\x80..\xc2\x9f) and the stray bytes
+// 0x80..0x9F, which a terminal not in UTF-8 takes as controls. With
+// `keepLineFeeds`, LF stays as it is, for text whose own lines end in it.
+// Everything else, backslashes included, is left alone: this is for
+// reading, not for reading back.
+std::string visibleControls(std::string_view text, bool keepLineFeeds = false);
+
 // Code units as little-endian bytes.
 std::string toUtf16leBytes(std::u16string_view units);
 

@@ -38,15 +38,21 @@ bool isPlainText(std::string_view text) {
 
 }  // namespace
 
-bool isWritableName(std::string_view name) { return name.find_first_of("\r\n") == std::string_view::npos; }
+bool holdsLineBreak(std::string_view name) { return name.find_first_of("\r\n") != std::string_view::npos; }
 
 std::string quoted(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
     for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            if (c == '\\' || c == '"') out += '\\';
+            out += c;
+        }
     }
     out += '"';
     return out;

@@ -13,11 +13,14 @@ namespace kelvad_reg {
 // Lines of value data are wrapped to stay within this many characters.
 inline constexpr std::size_t kLineWidth = 80;
 
-// Whether a key or value name can be written in a .reg file: it may not hold
-// a CR or LF, which would end its line.
-bool isWritableName(std::string_view name);
+// Whether a name holds a CR or LF. No .reg line can carry one as it is, so
+// the tool refuses to make such names; one made otherwise is exported with
+// the line break escaped (see quoted()).
+bool holdsLineBreak(std::string_view name);
 
-// `text` between double quotes, with \ and " escaped by a backslash.
+// `text` between double quotes, with \ and " escaped by a backslash, and CR
+// and LF written as \r and \n (which the parser reads back in names only:
+// data with a line break is written in its hex form).
 std::string quoted(std::string_view text);
 
 // Appends the data form of a value, for a line whose text so far is
@@ -36,7 +39,7 @@ std::string quoted(std::string_view text);
 void appendValueData(std::string& out, DWORD type, std::string_view data, std::size_t column);
 
 // One value's line(s), the final LF included: @=data for the default value
-// (name ""), "name"=data otherwise. The name must be writable.
+// (name ""), "name"=data otherwise.
 std::string formatValueLine(std::string_view name, DWORD type, std::string_view data);
 
 }  // namespace kelvad_reg

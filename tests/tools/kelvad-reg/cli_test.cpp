@@ -1,9 +1,12 @@
 // The built kelvad-reg against a fresh hive per case, as a user runs it.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -273,33 +276,181 @@ TEST_F(KelvadRegCli, FailuresExitWithOneAndAMessage) {
     EXPECT_EQ(help.err, "");
 }
 
-TEST_F(KelvadRegCli, ExportRefusesNamesWithLineBreaks) {
-    // Names a .reg line cannot carry; the registry itself takes them.
-    for (const std::string& bad : {std::string("A\\line\nbreak"), std::string("B")}) {
-        ASSERT_EQ(run({"set", bad, bad == "B" ? "cr\r" : "v", "x"}).exitCode, 0) << bad;
+// A name holding a line break is refused on the way in, by set and by
+// import alike, before anything is written.
+TEST_F(KelvadRegCli, SetAndImportRefuseNamesWithLineBreaks) {
+    importOk(kSample);
+    const std::string before = exportOk();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;  // a part of standard error
+    } sets[] = {
+        {{"set", "A\\line\nbreak", "v", "x"}, "HKEY_LOCAL_MACHINE\\A\\line\\nbreak: a key name cannot hold a line break"},
+        {{"set", "A\\cr\r", "v", "x"}, "HKEY_LOCAL_MACHINE\\A\\cr\\r: a key name cannot hold a line break"},
+        {{"set", "A", "line\nbreak", "x"}, "HKEY_LOCAL_MACHINE\\A: a value name cannot hold a line break"},
+        {{"set", "A", "cr\r", "x"}, "HKEY_LOCAL_MACHINE\\A: a value name cannot hold a line break"},
+    };
+    for (const auto& c : sets) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const std::string file = dir_ + "/partial.reg";
-    ToolRun r = run({"export", "A", file});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("HKEY_LOCAL_MACHINE\\A\\line\\nbreak"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(file));  // no half-written export is left behind
+    // In a file an LF ends the line: a CR is what a name can hold as it is.
+    const std::string changes = "Windows Registry Editor Version 5.00\n[HKLM\\New]\n\"x\"=\"y\"\n";
+    const struct {
+        std::string tail;  // after line 3
+        std::string where;  // ":LINE: what"
+    } files[] = {
+        {"[HKLM\\New\\cr\r]\n", ":4: a key name cannot hold a CR"},
+        {"[HKLM\\New]\n\"cr\r\"=\"x\"\n", ":5: a value name cannot hold a CR"},
+        {"[HKLM\\New]\n@=\"x\"\n\"a\rb\"=-\n", ":6: a value name cannot hold a CR"},
+    };
+    for (const auto& c : files) {
+        const std::string file = writeFile("line-break.reg", changes + c.tail);
+        const ToolRun r = run({"import", file});
+        EXPECT_EQ(r.exitCode, 1) << c.where;
+        EXPECT_EQ(r.err.rfind("kelvad-reg: " + file + c.where, 0), 0u) << r.err;
+    }
+    EXPECT_EQ(exportOk(), before);
+}
 
-    r = run({"export", "--utf16", "B"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("HKEY_LOCAL_MACHINE\\B"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("cr\\r"), std::string::npos) << r.err;
+// A program may still make such names through the registry: the export
+// writes them escaped, and an import of that makes them again.
+TEST_F(KelvadRegCli, NamesWithLineBreaksMadeThroughTheRegistryExportAndComeBack) {
+    const struct {
+        const char* key;
+        const char* value;
+    } names[] = {
+        {"A\\line\nbreak", "v"},
+        {"A\\cr\r", ""},
+        {"A", "lf\n, cr\r"},
+        {"A\\\"q\" ] \\\r\n", "\n"},
+        {"A\\not\\n a break", "\\n \\r \\\"q"},  // only backslashes and letters
+    };
+    for (const auto& n : names) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, n.key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(key, n.value, 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 1), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    platform::registry::closeHive();
+
+    for (const bool utf16 : {false, true}) {
+        SCOPED_TRACE(utf16 ? "UTF-16LE" : "UTF-8");
+        std::vector<std::string> exportArgs = {"export"};
+        if (utf16) exportArgs.push_back("--utf16");
+        const std::string first = exportOk(exportArgs);
+        const std::string copy = dir_ + (utf16 ? "/wide.db" : "/copy.db");
+        importOk(first, copy);
+        EXPECT_EQ(runOn(copy, exportArgs).out, first);
+        EXPECT_EQ(runOn(copy, {"export"}).out, exportOk());
+    }
+    EXPECT_EQ(exportOk({"export", "A"}), std::string(kHeader) +
+                                             "[HKEY_LOCAL_MACHINE\\A]\n"
+                                             "\"lf\\n, cr\\r\"=\"x\"\n\n"
+                                             "[HKEY_LOCAL_MACHINE\\A\\\"q\" ] ]\n\n"
+                                             "[\"HKEY_LOCAL_MACHINE\\\\A\\\\\\\"q\\\" ] \\\\\\r\\n\"]\n"
+                                             "\"\\n\"=\"x\"\n\n"
+                                             "[\"HKEY_LOCAL_MACHINE\\\\A\\\\cr\\r\"]\n"
+                                             "@=\"x\"\n\n"
+                                             "[\"HKEY_LOCAL_MACHINE\\\\A\\\\line\\nbreak\"]\n"
+                                             "\"v\"=\"x\"\n\n"
+                                             "[HKEY_LOCAL_MACHINE\\A\\not]\n\n"
+                                             "[HKEY_LOCAL_MACHINE\\A\\not\\n a break]\n"
+                                             "\"\\\\n \\\\r \\\\\\\"q\"=\"x\"\n\n");
+    // query reads them, and lists values in the export's form.
+    EXPECT_EQ(run({"query", "A\\cr\r", ""}).out, "x\n");
+    EXPECT_EQ(run({"query", "A"}).out.rfind("\"lf\\n, cr\\r\"=\"x\"\n", 0), 0u);
+}
+
+// A value that would set the window title, hide the cursor and clear the
+// screen is shown as escapes on a terminal, and kept exact in a pipe.
+TEST_F(KelvadRegCli, ATerminalSeesControlCharactersAsEscapesAndAPipeTheBytes) {
+    const std::string evil = "\x1b]0;pwned\x07\x1b[?25l\x1b[2J\xc2\x9b" "1m\tend";
+    const std::string shown = "\\x1b]0;pwned\\x07\\x1b[?25l\\x1b[2J\\xc2\\x9b1m\\tend";
+    ASSERT_EQ(run({"set", "A\\k\x1b[5m", "title\x07", evil}).exitCode, 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string onTerminal, inPipe;
+    } cases[] = {
+        {{"query", "A\\k\x1b[5m", "title\x07"}, shown + "\n", evil + "\n"},
+        {{"query", "A\\k\x1b[5m"}, "\"title\\x07\"=\"" + shown + "\"\n", "\"title\x07\"=\"" + evil + "\"\n"},
+        {{"query", "A"}, "k\\x1b[5m\\\n", "k\x1b[5m\\\n"},
+        {{"export", "A"},
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\k\\x1b[5m]\n\"title\\x07\"=\"" + shown +
+             "\"\n\n",
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\k\x1b[5m]\n\"title\x07\"=\"" + evil +
+             "\"\n\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun shownRun = runKelvadRegOnTerminal(c.args, path_, dir_);
+        EXPECT_EQ(shownRun.exitCode, 0) << shownRun.err;
+        EXPECT_EQ(shownRun.out, c.onTerminal) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(run(c.args).out, c.inPipe) << c.args[0] << " " << c.args[1];
+    }
+    const ToolRun wide = runKelvadRegOnTerminal({"export", "--utf16", "A"}, path_, dir_);
+    EXPECT_EQ(wide.exitCode, 0) << wide.err;
+    EXPECT_EQ(wide.out.find_first_of("\x1b\x07\x9b"), std::string::npos);
+    EXPECT_NE(wide.out.find("\\\0x\0" "1\0b\0", 0, 8), std::string::npos);
+}
+
+// Messages on standard error show control characters of names, file names
+// and file text as escapes, whatever the path to them.
+TEST_F(KelvadRegCli, MessagesShowControlCharactersAsEscapes) {
+    ASSERT_EQ(run({"set", "A", "v", "x"}).exitCode, 0);
+    const std::string badName = dir_ + "/bad\x1b]0;x\x07.reg";
+    std::ofstream(badName, std::ios::binary) << "REGEDIT4\n[HKCU\xc2\x9b\x9b]\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;  // a part of standard error
+    } cases[] = {
+        {{"query", "A\x1b[2J"}, "HKEY_LOCAL_MACHINE\\A\\x1b[2J: not found"},
+        {{"query", "A", "v\xc2\x9b"}, "value \"v\\xc2\\x9b\": not found"},
+        {{"delete", "A", "\x7f"}, "value \"\\x7f\": not found"},
+        {{"set", "HKCU\\\x1b[2J", "v", "x"}, "\"HKCU\\\\x1b[2J\": only keys"},
+        {{"import", dir_ + "/missing\x1b[2J.reg"}, "missing\\x1b[2J.reg: No such file"},
+        {{"import", badName}, "bad\\x1b]0;x\\x07.reg:2: unknown root \"HKCU\\xc2\\x9b\\x9b\""},
+        {{"export", "A", dir_ + "/no\x1b[2J/out.reg"}, "no\\x1b[2J"},
+        {{"frobnicate\x1b[2J"}, "unknown command \"frobnicate\\x1b[2J\""},
+        {{"export", "-\x1b[2J"}, "unknown option \"-\\x1b[2J\""},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find_first_of("\x1b\x07\x7f\x9b\r"), std::string::npos) << r.err;
+    }
 }
 
 // An export over yesterday's backup that fails leaves the backup, also
 // when it is reached through a link, and no temporary file behind.
 TEST_F(KelvadRegCli, AFailedExportLeavesTheFileItWouldReplace) {
-    ASSERT_EQ(run({"set", "A\\line\nbreak", "v", "x"}).exitCode, 0);
+    // The export of 40000 bytes takes three times as many characters: under
+    // a file size limit between the two, the hive can be read and the export
+    // cannot be written.
+    std::string big = "hex:ab";
+    for (int i = 1; i < 40000; ++i) big += ",ab";
+    importOk("REGEDIT4\n[HKLM\\A]\n\"big\"=" + big + "\n");
+    const auto exportUnderLimit = [&](const std::string& target) {
+        rlimit was{};
+        ::getrlimit(RLIMIT_FSIZE, &was);
+        rlimit limited = was;
+        limited.rlim_cur = 80000;
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, not the process
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const ToolRun r = run({"export", "A", target});
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, handler);
+        return r;
+    };
     const std::string backup = writeFile("backup.reg", "yesterday");
     const std::string link = dir_ + "/latest.reg";
     std::filesystem::create_symlink(backup, link);
     for (const std::string& target : {backup, link}) {
-        const ToolRun r = run({"export", "A", target});
+        const ToolRun r = exportUnderLimit(target);
         EXPECT_EQ(r.exitCode, 1) << target;
+        EXPECT_NE(r.err.find("write failed"), std::string::npos) << r.err;
         EXPECT_EQ(readFile(backup), "yesterday") << target;
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -359,6 +510,188 @@ TEST_F(KelvadRegCli, APipeIsWrittenNotReplaced) {
     struct stat st;
     ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace
+
+namespace {
+
+// A backup restored with --replace takes away what was added since, below
+// the keys the file names and nowhere else; plain import only merges.
+TEST_F(KelvadRegCli, ImportReplaceRestoresABackupExactly) {
+    importOk(kSample);
+    importOk("REGEDIT4\n[HKLM\\SOFTWARE\\MELDRIX\\Later]\n[HKLM\\SOFTWARE\\Other]\n\"keep\"=\"1\"\n");
+    const std::string backup = dir_ + "/backup.reg";
+    ASSERT_EQ(exportOk({"export", "HKLM\\SOFTWARE\\MELDRIX\\Kelvad", backup}), "");
+    const std::string whole = exportOk();
+
+    const auto addSinceBackup = [&] {
+        ASSERT_EQ(run({"set", "SOFTWARE\\MELDRIX\\Kelvad\\Logs\\Added", "x", "1"}).exitCode, 0);
+        ASSERT_EQ(run({"set", "SOFTWARE\\MELDRIX\\Kelvad\\HTTPd", "Extra", "2"}).exitCode, 0);
+        ASSERT_EQ(run({"set", "SOFTWARE\\MELDRIX\\Kelvad\\HTTPd", "Port", "8080"}).exitCode, 0);
+        ASSERT_EQ(run({"delete", "SOFTWARE\\MELDRIX\\Kelvad", "DNS Entry"}).exitCode, 0);
+        ASSERT_EQ(run({"set", "SOFTWARE\\Other", "new", "3"}).exitCode, 0);  // outside: stays
+    };
+    addSinceBackup();
+    ToolRun r = run({"import", backup});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(run({"query", "SOFTWARE\\MELDRIX\\Kelvad\\HTTPd", "Extra"}).out, "2\n");  // merged, not replaced
+
+    r = run({"import", "--replace", backup});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(exportOk({"export", "SOFTWARE\\MELDRIX\\Kelvad"}), readFile(backup));
+    EXPECT_EQ(run({"query", "SOFTWARE\\Other", "new"}).out, "3\n");
+    // Everything else, and the order of the keys beside the replaced one.
+    ASSERT_EQ(run({"delete", "SOFTWARE\\Other", "new"}).exitCode, 0);
+    EXPECT_EQ(exportOk(), whole);
+
+    // Two unrelated keys, one below the other's sibling: both subtrees go,
+    // the keys between them stay; a key the hive lacks is simply made.
+    importOk("REGEDIT4\n[HKLM\\A\\Old]\n[HKLM\\B\\C\\Old]\n\"v\"=\"1\"\n[HKLM\\B\\Beside]\n\"w\"=\"2\"\n");
+    const std::string two = writeFile("two.reg", "REGEDIT4\n"
+                                                 "[HKLM\\a\\New]\n"  // caseless: below [HKLM\A], not a top of its own
+                                                 "[HKLM\\A]\n"
+                                                 "\"x\"=\"1\"\n"
+                                                 "[HKLM\\B\\C]\n"
+                                                 "[HKLM\\Fresh\\Key]\n");
+    r = run({"import", "--replace", two});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(run({"query", "A"}).out, "\"x\"=\"1\"\nNew\\\n");
+    EXPECT_EQ(run({"query", "B\\C"}).out, "");
+    EXPECT_EQ(run({"query", "B\\Beside"}).out, "\"w\"=\"2\"\n");
+    EXPECT_EQ(run({"query", "Fresh"}).out, "Key\\\n");
+
+    // A backup of the whole hive names the root: the whole tree is the file's.
+    const std::string all = dir_ + "/all.reg";
+    ASSERT_EQ(exportOk({"export", "HKLM", all}), "");
+    addSinceBackup();
+    ASSERT_EQ(run({"set", "Top", "t", "1"}).exitCode, 0);
+    r = run({"import", "--replace", all});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(exportOk(), readFile(all));
+}
+
+// Whatever fails, before or after the emptying, nothing changes.
+TEST_F(KelvadRegCli, AFaultyReplaceLeavesTheHiveAsItWas) {
+    importOk(kSample);
+    ASSERT_EQ(run({"set", "SOFTWARE\\MELDRIX\\Kelvad\\Logs\\Added", "x", "1"}).exitCode, 0);
+    const std::string before = exportOk();
+    std::string deep = "[HKLM\\SOFTWARE\\MELDRIX\\Kelvad";
+    for (int i = 0; i < 513; ++i) deep += "\\d";
+    deep += "]\n";
+    struct Case {
+        std::vector<std::string> args;  // "FILE" stands for the file of `tail`
+        std::string tail;               // after the sample's lines
+        std::string message;
+    } cases[] = {
+        {{"import", "--replace", "FILE"}, "\"bad\"=hex:1\n", "bad hex byte"},
+        {{"import", "FILE", "--replace"}, deep, platform::registry::errorText(ERROR_BADKEY)},
+        {{"import", "--replace"}, "", "usage: kelvad-reg import [--replace] FILE"},
+        {{"import", "--replace", "FILE", "FILE"}, "", "usage: kelvad-reg"},
+        {{"import", "--replce", "FILE"}, "", "unknown option \"--replce\""},
+    };
+    for (Case c : cases) {
+        const std::string file = writeFile("bad.reg", kSample + c.tail);
+        for (std::string& word : c.args)
+            if (word == "FILE") word = file;
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(exportOk(), before) << c.message;
+    }
+}
+
+// A database of another program, run over by a read or a write: refused by
+// its path, left byte for byte and in its journal mode. With no hive yet
+// (no file, or an empty one), a read says so and makes nothing.
+TEST_F(KelvadRegCli, WhatIsNoHiveIsRefusedByItsPathAndLeftAsItLies) {
+    auto sqlite = [](const std::string& path, const char* sql, std::string* first = nullptr) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        auto row = [](void* out, int, char** cols, char**) {
+            if (out && cols[0]) *static_cast<std::string*>(out) = cols[0];
+            return 0;
+        };
+        EXPECT_EQ(sqlite3_exec(db, sql, row, first, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    };
+    auto journalMode = [&](const std::string& path) {
+        std::string mode;
+        if (std::filesystem::exists(path)) sqlite(path, "PRAGMA journal_mode", &mode);
+        return mode;
+    };
+    struct Case {
+        const char* what;
+        const char* sql;  // nullptr: an empty file; "": no file
+        const char* says;
+    } cases[] = {
+        {"tables of its own", "CREATE TABLE t(x); INSERT INTO t VALUES('a');", "not a Kelvad hive"},
+        {"tables of its own, WAL", "PRAGMA journal_mode = WAL; CREATE TABLE t(x);", "not a Kelvad hive"},
+        {"another application id", "PRAGMA application_id = 7; CREATE TABLE key(id);", "not a Kelvad hive"},
+        {"a user_version", "PRAGMA user_version = 3;", "not a Kelvad hive"},
+        {"an empty file", nullptr, "the hive is missing (no file there, or an empty one)"},
+        {"no file", "", "the hive is missing (no file there, or an empty one)"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path_);
+        if (!c.sql) {
+            std::ofstream(path_).close();
+            ::chmod(path_.c_str(), 0644);
+        } else if (*c.sql) {
+            sqlite(path_, c.sql);
+        }
+        const bool there = std::filesystem::exists(path_);
+        const std::string bytes = there ? readFile(path_) : "", mode = journalMode(path_);
+        const bool writes = c.sql && *c.sql;  // a write makes a hive of the others
+        std::vector<std::vector<std::string>> commands = {{"query", "HKLM"}, {"export"}, {"query", "A", "v"}};
+        if (writes) commands.push_back({"set", "A", "v", "x"});
+        for (const auto& args : commands) {
+            const ToolRun r = run(args);
+            EXPECT_EQ(r.exitCode, 1) << c.what << ": " << args[0];
+            EXPECT_EQ(r.out, "") << c.what << ": " << args[0];
+            EXPECT_EQ(r.err, "kelvad-reg: " + path_ + ": " + c.says + "\n") << c.what << ": " << args[0];
+        }
+        EXPECT_EQ(std::filesystem::exists(path_), there) << c.what;
+        if (there) {
+            EXPECT_EQ(readFile(path_), bytes) << c.what;
+            EXPECT_EQ(journalMode(path_), mode) << c.what;
+            struct stat st;
+            ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+            if (!c.sql) {
+                EXPECT_EQ(st.st_mode & 0777, 0644u) << c.what;
+            }
+        }
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(std::filesystem::exists(path_ + suffix)) << c.what << suffix;
+    }
+}
+
+TEST_F(KelvadRegCli, ASetMakesAnEmptyFileAPrivateHive) {
+    std::ofstream(path_).close();
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+    const ToolRun set = run({"set", "A", "v", "x"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(run({"query", "A", "v"}).out, "x\n");
+}
+
+TEST_F(KelvadRegCli, AHivePathThatIsADirectoryOrADanglingLinkSaysSo) {
+    const std::string folder = dir_ + "/folder", link = dir_ + "/link.db";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((dir_ + "/nowhere.db").c_str(), link.c_str()), 0);
+    for (const auto& [hive, says] : {std::pair{folder, "directory"}, std::pair{link, "link"}}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"query", "A"}, {"set", "A", "v", "x"}}) {
+            const ToolRun r = runOn(hive, args);
+            EXPECT_EQ(r.exitCode, 1) << hive << " " << args[0];
+            EXPECT_EQ(r.err.rfind("kelvad-reg: " + hive + ": ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("access denied"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/nowhere.db"));
 }
 
 }  // namespace

@@ -32,5 +32,24 @@ TEST(QueryFormat, PrintsEachTypeForAReader) {
     }
 }
 
+// For a terminal, tabs and line breaks inside the text are escaped like any
+// control; the line ends between strings are the layout's and stay.
+TEST(QueryFormat, ShowsControlCharactersOfTheTextForATerminal) {
+    struct Case {
+        DWORD type;
+        std::string data;
+        std::string printed;
+    } cases[] = {
+        {REG_SZ, "a\tb\r\nc\x1b[2J\x07", "a\\tb\\r\\nc\\x1b[2J\\x07\n"},
+        {REG_EXPAND_SZ, std::string("%H%\x9b\0\x1b", 7), "%H%\\x9b\n"},
+        {REG_MULTI_SZ, std::string("a\n\0\xC2\x9b\0\0", 7), "a\\n\n\\xc2\\x9b\n"},
+        {REG_BINARY, "\x1b", "hex:1b\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatQueryValue(c.type, c.data, true), c.printed) << "type " << c.type;
+        EXPECT_EQ(formatQueryValue(c.type, c.data, false), formatQueryValue(c.type, c.data)) << "type " << c.type;
+    }
+}
+
 }  // namespace
 }  // namespace kelvad_reg

@@ -209,6 +209,15 @@ TEST(RegParser, ReportsTheFirstFaultWithItsLine) {
         {"[HKLM\\K]\nfoo\n", 3, "not a key, a value or a comment"},
         {std::string("[HKLM\\K]\n\"a\0b\"=\"\"\n", 18), 3, "NUL"},
         {std::string("[HKLM\\a\0b]\n", 11), 2, "NUL"},
+        // A raw CR in a name is refused; the escaped form is the only way in.
+        {"[HKLM\\a\rb]\n", 2, "cannot hold a CR"},
+        {"[HKLM\\K]\n\"a\rb\"=\"\"\n", 3, "cannot hold a CR"},
+        {"[\"HKLM\\\\a\rb\"]\n", 2, "cannot hold a CR"},
+        {"[\"HKLM\\\\a\\tb\"]\n", 2, "unknown escape"},
+        {"[\"HKLM\\\\a\"b]\n", 2, "after the quoted key name"},
+        {"[\"HKLM\\\\a]\n", 2, "unterminated key name"},
+        {"[\"HKLM\\\\a\\\\\"]\n", 2, "empty key name"},
+        {"[\"HKCU\\\\a\\n\"]\n", 2, "unknown root"},
         // Faults inside continued data are told at their own line, and
         // data that ends with a continuation at the end of the file at its last.
         {"[HKLM\\K]\n\"a\"=hex:01,\\\n  02,\\\n  zz\n", 5, "bad hex byte"},
@@ -224,6 +233,28 @@ TEST(RegParser, ReportsTheFirstFaultWithItsLine) {
         EXPECT_NE(result.error->message.find(c.message), std::string::npos)
             << "body:\n" << c.body << "message: " << result.error->message;
     }
+}
+
+// Names holding a line break are written escaped: \r and \n in a quoted
+// value name, and a key name quoted whole, its levels split by \\. A
+// backslash and a letter stay what they were in plain names.
+TEST(RegParser, ReadsEscapedLineBreaksInNames) {
+    const std::string file = std::string(kHeader) +
+                             "[\"HKEY_LOCAL_MACHINE\\\\A\\nB\\\\c\\r\\\"q\\\"]\"]\n"
+                             "\"x\\ny\\r\"=\"1\"\n"
+                             "\"x\\\\ny\"=\"2\"\n"
+                             "[-\"HKLM\\\\A\\n\"]\n"
+                             "[\"HKLM\"]\n"
+                             "[HKLM\\A\\nB]\n";
+    const std::vector<Operation> expected = {
+        createKey(2, "A\nB\\c\r\"q\"]"),
+        setValue(3, "A\nB\\c\r\"q\"]", "x\ny\r", REG_SZ, "1"),
+        setValue(4, "A\nB\\c\r\"q\"]", "x\\ny", REG_SZ, "2"),  // \\ then n: a backslash and a letter
+        deleteKey(5, "A\n"),
+        createKey(6, ""),
+        createKey(7, "A\\nB"),  // plain: the levels A and nB
+    };
+    EXPECT_EQ(parseOk(file), expected);
 }
 
 TEST(RegParser, RefusesFilesWithoutAHeaderOrInAnUnreadableEncoding) {

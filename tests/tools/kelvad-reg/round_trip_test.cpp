@@ -28,8 +28,8 @@ std::string write(const std::vector<Key>& tree, Encoding encoding) {
     RegWriter writer(out, encoding);
     writer.writeHeader();
     for (const Key& key : tree) {
-        EXPECT_TRUE(writer.beginKey(fullKeyName(key.path)));
-        for (const Value& v : key.values) EXPECT_TRUE(writer.addValue(v.name, v.type, v.data));
+        writer.beginKey(fullKeyName(key.path));
+        for (const Value& v : key.values) writer.addValue(v.name, v.type, v.data);
         writer.endKey();
     }
     return out.str();
@@ -103,10 +103,15 @@ TEST(RoundTrip, EveryTypeAndOddTextComesBack) {
              {"odd type", 0xDEADBEEFu, "\x01"},
              {"\"q\\u\"o\\", REG_SZ, "\\"},
              {stray, REG_SZ, "stray name"},
+             {"line\nbreak\r", REG_SZ, "escaped"},
+             {"\\n\\r not a break", REG_SZ, "a backslash and a letter"},
+             {"\r\n\"\\\n", REG_DWORD, "\1\0\0\0"},
              {std::string(90, 'L'), REG_BINARY, std::string(90, '\1')},
          }},
         {"SOFTWARE\\" + stray + "\\] [x", {{"@", REG_SZ, "not the default"}}},
         {" spaced \\-dash", {}},
+        {"line\nbreak\\cr\r \"q\" ] \\n", {{"a\nb", REG_SZ, "in a key whose name is quoted"}}},
+        {"\n", {}},
     };
     expectRoundTrip(tree);
 }
@@ -124,8 +129,9 @@ TEST(RoundTrip, RandomTreesComeBack) {
         }
         return s;
     };
-    const std::string_view noLineBreak("\r\n\0", 3);
-    const std::string_view noLevelBreak("\r\n\0\\", 4);
+    // Line breaks in names are escaped, so they come back too.
+    const std::string_view noNul("\0", 1);
+    const std::string_view noLevelBreak("\0\\", 2);
     const DWORD types[] = {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, REG_MULTI_SZ, REG_QWORD, 0x10000};
     for (int round = 0; round < 20; ++round) {
         std::vector<Key> tree;
@@ -139,7 +145,7 @@ TEST(RoundTrip, RandomTreesComeBack) {
             Key key{path, {}};
             for (int v = 0, count = random() % 6; v < count; ++v) {
                 const DWORD type = types[random() % std::size(types)];
-                key.values.push_back({randomBytes(10, noLineBreak), type, randomBytes(100, "")});
+                key.values.push_back({randomBytes(10, noNul), type, randomBytes(100, "")});
             }
             tree.push_back(key);
         }

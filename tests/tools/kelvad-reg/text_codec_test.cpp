@@ -98,5 +98,30 @@ TEST(TextCodec, Utf16leBytesAreLowByteFirst) {
     EXPECT_FALSE(fromUtf16leBytes("abc").has_value());  // odd length
 }
 
+// What a terminal would act on is shown instead; text it only displays,
+// UTF-8 and stray bytes above the C1 range included, is left as it is.
+TEST(TextCodec, VisibleControlsEscapesWhatATerminalActsOn) {
+    struct Case {
+        std::string text;
+        std::string shown;
+        std::string shownKeepingLineFeeds;
+    } cases[] = {
+        {"plain \\ \"text\" \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "", ""},  // "" here: the text itself
+        {"\x1b]0;pwned\x07\x1b[?25l\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[?25l\\x1b[2J", ""},
+        {std::string("a\0b\x7f", 4), "a\\x00b\\x7f", ""},
+        {"\t\r\n", "\\t\\r\\n", "\\t\\r\n"},
+        {"\xC2\x80\xC2\x9b\xC2\x9f\xC2\xA0", "\\xc2\\x80\\xc2\\x9b\\xc2\\x9f\xC2\xA0", ""},  // C1 in UTF-8; U+00A0 is no control
+        {"\x80\x9b\x9f\xA0\xFF\xC2", "\\x80\\x9b\\x9f\xA0\xFF\xC2", ""},  // stray bytes: only 0x80..0x9F act
+        {"\xE2\x80\x9b", "", ""},  // a continuation byte inside a sequence is no control
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.shown.empty() ? c.text : c.shown;
+        EXPECT_EQ(visibleControls(c.text), shown) << hexOf(c.text);
+        EXPECT_EQ(visibleControls(c.text, true), c.shownKeepingLineFeeds.empty() ? shown : c.shownKeepingLineFeeds)
+            << hexOf(c.text);
+        EXPECT_EQ(visibleControls(shown), shown) << "shown again: " << hexOf(c.text);
+    }
+}
+
 }  // namespace
 }  // namespace kelvad_reg

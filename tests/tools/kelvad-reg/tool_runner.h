@@ -14,3 +14,9 @@ struct ToolRun {
 // environment inherited and standard input empty. `scratchDir` holds the
 // files that catch its output.
 ToolRun runKelvadReg(const std::vector<std::string>& args, const std::string& hive, const std::string& scratchDir);
+
+// As runKelvadReg, with standard output a pseudo-terminal in raw mode (so
+// the bytes are the tool's, no line ends translated), as a user's terminal
+// is; `out` is what reached it.
+ToolRun runKelvadRegOnTerminal(const std::vector<std::string>& args, const std::string& hive,
+                               const std::string& scratchDir);

@@ -89,10 +89,11 @@ TEST(ValueFormat, KeepsTheFirstByteBesideAVeryLongName) {
     EXPECT_EQ(text, "\"" + name + "\"=hex:01,\\\n  02\n");
 }
 
-TEST(ValueFormat, RefusesNamesThatWouldBreakTheirLine) {
-    EXPECT_TRUE(isWritableName("a b\t\"\\]"));
-    EXPECT_FALSE(isWritableName("a\nb"));
-    EXPECT_FALSE(isWritableName("a\r"));
+TEST(ValueFormat, EscapesLineBreaksOfNamesToKeepThemOnTheirLine) {
+    EXPECT_FALSE(holdsLineBreak("a b\t\"\\]"));
+    EXPECT_TRUE(holdsLineBreak("a\nb"));
+    EXPECT_TRUE(holdsLineBreak("a\r"));
+    EXPECT_EQ(formatValueLine("a\nb\r\\n", REG_DWORD, std::string("\1\0\0\0", 4)), "\"a\\nb\\r\\\\n\"=dword:00000001\n");
 }
 
 }  // namespace
