@@ -5,6 +5,9 @@
 #               then a short run of each fuzz target (a third build, with clang)
 #   make fuzz   a longer run of the fuzz targets: FUZZTIME seconds, FUZZJOBS
 #               processes each
+#   make install  build, then install the programs into $(PREFIX)/bin and the
+#               help file and default tree into $(PREFIX)/share/kelvad, all
+#               below $(DESTDIR) when it is set (for packaging)
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
@@ -16,7 +19,10 @@ FUZZ     ?= $(BUILD)-fuzz
 FUZZTIME ?= 60
 FUZZJOBS ?= 1
 
-.PHONY: deps build run test bench clean fuzz-build fuzz
+PREFIX   ?= /usr/local
+DESTDIR  ?=
+
+.PHONY: deps build run test bench clean fuzz-build fuzz install
 
 # Installs the missing packages when run as root; otherwise says how.
 deps:
@@ -61,6 +67,9 @@ fuzz-build: deps
 # seeds in $(FUZZ)/fuzz/corpus/; a crash or a sanitizer report fails it.
 fuzz: fuzz-build
 	tests/fuzz/run.sh $(FUZZ) $(FUZZTIME) $(FUZZJOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	$(BUILD)/bin/registry-bench

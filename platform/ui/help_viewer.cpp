@@ -27,7 +27,9 @@ std::string programFolder() {
 }
 
 // Beside the program, then in the resources folder of the tree it was built
-// from (build/bin/ lies two levels below it), then in ./resources.
+// from (build/bin/ lies two levels below it), then where make install puts
+// it (bin/../share/kelvad), then in ./resources. The build tree comes first,
+// so a built editor never shows the help of an older installed one.
 std::string findHelpFile(const std::string& name) {
     if (name.find('/') != std::string::npos) return std::ifstream(name) ? name : std::string();
     std::string here = programFolder();
