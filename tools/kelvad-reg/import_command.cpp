@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,8 +17,15 @@ namespace kelvad_reg {
 
 namespace {
 
-// Reads a whole file; "" or the reason it could not be read.
+// Reads a whole file; "" or the reason it could not be read. Only a regular
+// file or a pipe is read: a folder cannot be, and a device such as
+// /dev/zero would never end.
 std::string readFile(const std::string& path, std::string& bytes) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return "is a folder, not a .reg file";
+        if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return "is no regular file or pipe";
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return std::strerror(errno);
     char buffer[1 << 16];

@@ -1,6 +1,7 @@
 // kelvad-reg: imports, exports, queries and edits the hive from the shell.
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +37,23 @@ std::optional<std::string> wordAt(const std::vector<std::string>& words, std::si
     return std::nullopt;
 }
 
+int run(int argc, char** argv);
+
 }  // namespace
 
+// A command that runs out of memory says so and fails, as any other failure.
 int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "kelvad-reg: out of memory\n";
+        return 1;
+    }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     if (argc < 2) return usageError();
     const std::string command = argv[1];
@@ -94,3 +109,5 @@ int main(int argc, char** argv) {
     }
     return usageError("unknown command \"" + command + "\"");
 }
+
+}  // namespace

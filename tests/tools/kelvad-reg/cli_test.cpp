@@ -694,4 +694,34 @@ TEST_F(KelvadRegCli, AHivePathThatIsADirectoryOrADanglingLinkSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/nowhere.db"));
 }
 
+// Import reads only regular files and pipes: a device such as /dev/zero
+// would never end, a folder is no file. One larger than the memory it may
+// use is refused with a message, never a crash.
+TEST_F(KelvadRegCli, ImportRefusesWhatItCannotReadWhole) {
+    struct Case {
+        std::string file, message;
+    };
+    for (const Case& c : {Case{"/dev/zero", "/dev/zero: is no regular file or pipe"},
+                          Case{dir_, dir_ + ": is a folder, not a .reg file"}}) {
+        const ToolRun r = run({"import", c.file});
+        EXPECT_EQ(r.exitCode, 1) << c.file;
+        EXPECT_EQ(r.err, "kelvad-reg: " + c.message + "\n");
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot start under an address-space limit";
+#endif
+    const std::string big = dir_ + "/big.reg";  // sparse: no disk is used
+    std::filesystem::resize_file(writeFile("big.reg", ""), 2ull << 30);
+    const std::string command = "ulimit -v 1048576; KELVAD_REGISTRY='" + path_ + "' '" + KELVAD_REG_BINARY +
+                                "' import '" + big + "' 2>&1; echo \"exit $?\"";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {  // through sh, which sets the limit
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ::pclose(p);
+    }
+    EXPECT_EQ(out, "kelvad-reg: out of memory\nexit 1\n");
+    EXPECT_FALSE(std::filesystem::exists(path_)) << "nothing was written";
+}
+
 }  // namespace
