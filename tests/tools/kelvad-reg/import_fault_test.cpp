@@ -51,10 +51,12 @@ std::string slurp(const std::string& path) {
 struct Case {
     Kind kind;
     bool persistent;  // every call from the Nth on fails, not the Nth alone
+    bool replace;     // import --replace: the emptying of the file's keys is part of the one transaction
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-    *os << fault_vfs::kindName(c.kind) << (c.persistent ? ", from the Nth on" : ", the Nth only");
+    *os << fault_vfs::kindName(c.kind) << (c.persistent ? ", from the Nth on" : ", the Nth only")
+        << (c.replace ? ", --replace" : "");
 }
 
 // What the import in a child process tells the test, in memory they share.
@@ -80,7 +82,7 @@ int importInChild(void* arg) {
         fault_vfs::arm(run->c.kind, run->n, run->c.persistent);
     else
         fault_vfs::reset();
-    run->report->exitCode = kelvad_reg::runImport(run->file);
+    run->report->exitCode = kelvad_reg::runImport(run->file, run->c.replace);
     platform::registry::closeHive();  // as the tool ends: the log folded into the hive
     run->report->counts = fault_vfs::counts();
     run->report->injected = fault_vfs::injected();
@@ -154,13 +156,15 @@ TEST_P(ImportFaults, EveryPointOfTheImportFailsWithNothingWrittenOrImportsTheWho
         }
         if (::testing::Test::HasFailure()) break;  // one point at a time
     }
-    std::printf("%s faults%s: %d points of the import, %d failed it, %d left it whole\n",
-                fault_vfs::kindName(c.kind), c.persistent ? " (persistent)" : "", calls, failed, calls - failed);
+    std::printf("%s faults%s%s: %d points of the import, %d failed it, %d left it whole\n",
+                fault_vfs::kindName(c.kind), c.persistent ? " (persistent)" : "", c.replace ? " with --replace" : "",
+                calls, failed, calls - failed);
 }
 
 const Case kCases[] = {
-    {Kind::Write, false}, {Kind::Write, true}, {Kind::Sync, false},   {Kind::Sync, true},
-    {Kind::Lock, false},  {Kind::Lock, true},  {Kind::ShmMap, false}, {Kind::ShmMap, true},
+    {Kind::Write, false, false}, {Kind::Write, true, false}, {Kind::Sync, false, false},   {Kind::Sync, true, false},
+    {Kind::Lock, false, false},  {Kind::Lock, true, false},  {Kind::ShmMap, false, false}, {Kind::ShmMap, true, false},
+    {Kind::Write, false, true},  {Kind::Write, true, true},  {Kind::Sync, true, true},     {Kind::Lock, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ImportFaults, ::testing::ValuesIn(kCases),
@@ -168,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ImportFaults, ::testing::ValuesIn(kCases),
                              std::string name = fault_vfs::kindName(i.param.kind);
                              if (name == "shm-map") name = "ShmMap";
                              name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-                             return name + (i.param.persistent ? "FromTheNthOn" : "TheNthOnly");
+                             return name + (i.param.persistent ? "FromTheNthOn" : "TheNthOnly") +
+                                    (i.param.replace ? "Replacing" : "");
                          });
 
 }  // namespace
