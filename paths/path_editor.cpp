@@ -44,18 +44,16 @@ void selectStored(HWND editor, int id, const char* stored, const char* mark) {
     SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
-// The text of the item selected in `id`, cut to the field's 30 characters;
-// `none` when nothing is; `stored` when it is the stored name's own item.
-void selectedText(HWND editor, int id, char* out, const char* none, const char* stored) {
+// Puts the text of the item selected in `id` into `out`, cut to the field's
+// 30 characters; `none` when nothing is selected. The stored name's own
+// item leaves `out`, the stored field, as it is.
+void selectedText(HWND editor, int id, char* out, const char* none) {
     LRESULT at = SendDlgItemMessageA(editor, id, CB_GETCURSEL, 0, 0);
     if (at == CB_ERR) {
         std::strcpy(out, none);
         return;
     }
-    if (SendDlgItemMessageA(editor, id, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == STOREDNAME) {
-        if (out != stored) std::strcpy(out, stored);
-        return;
-    }
+    if (SendDlgItemMessageA(editor, id, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == STOREDNAME) return;
     char text[64] = {};
     SendDlgItemMessageA(editor, id, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     std::strncpy(out, text, 30);
@@ -97,8 +95,8 @@ void accept(HWND editor) {
     GetWindowTextA(GetDlgItem(editor, LOCAL), d.localDirectory, LOCALCAPACITY);
     std::strcpy(d.scripting, SendDlgItemMessageA(editor, CGI, BM_GETCHECK, 0, 0) ? "CGI" : "None");
     std::strcpy(d.allowListing, SendDlgItemMessageA(editor, LISTING, BM_GETCHECK, 0, 0) ? "1" : "0");
-    selectedText(editor, WHO, d.authorizedUser, "Anyone", d.authorizedUser);
-    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere", d.authorizedLocation);
+    selectedText(editor, WHO, d.authorizedUser, "Anyone");
+    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere");
     EndDialog(editor, 0);
     BOKFLAG = true;
 }

@@ -86,9 +86,8 @@ std::string ExportFile::commit() {
     if (existed_) {
         // The file replaced keeps its mode and, where we may, its owner.
         if (::chmod(temp_.c_str(), mode_) != 0) return failure(path_, std::strerror(errno));
-        if (::chown(temp_.c_str(), owner_, group_) != 0) {
-            // Only its owner or root may hand a file over: ours it stays.
-        }
+        // Only root may hand a file to another owner: otherwise it stays ours.
+        [[maybe_unused]] int handedOver = ::chown(temp_.c_str(), owner_, group_);
     }
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return failure(path_, std::strerror(errno));
     temp_.clear();
