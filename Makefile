@@ -75,6 +75,7 @@ bench: build
 	$(BUILD)/bin/registry-bench
 	$(BUILD)/bin/editor-bench
 	$(BUILD)/bin/item-list-bench
+	$(BUILD)/bin/import-bench
 
 clean:
 	rm -rf $(BUILD) $(FUZZ)

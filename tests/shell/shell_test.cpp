@@ -2,7 +2,10 @@
 // and Apply, the exit code, and help on F1 and the Help button.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/win32.h"
@@ -153,6 +156,52 @@ TEST_F(Help, AMissingTreeShowsTheMessageThenAnEmptySheet) {
         key(s, VK_ESCAPE);
     });
     EXPECT_EQ(runEditor(), 0);
+}
+
+// A hive this user may read but not write is no damage: the editor says so
+// before its usual message and reads nothing; an OK says the save failed
+// and writes nothing. Root writes whatever the modes say, so as root the editor runs as
+// the user nobody.
+TEST_F(Help, AHiveThatMayOnlyBeReadIsToldBeforeTheUsualMessage) {
+    tree(defaultTree());
+    const std::string before = exported();
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), root ? 0555 : 0500), 0);
+    const std::string where = path_ + " but not write it.";
+    script_.then([where](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        EXPECT_TRUE(s.shows("The configuration cannot be changed: you may read") && s.shows(where)) << s.screenText();
+        key(s, VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        EXPECT_TRUE(s.shows("Corrupted Registry - ReInstall Kelvad")) << s.screenText();
+        key(s, VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties");
+        key(s, VK_RETURN);  // OK
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        EXPECT_TRUE(s.shows("The configuration was not saved: access denied")) << s.screenText();
+        key(s, VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "the sheet stays, with what was typed";
+        key(s, VK_ESCAPE);
+    });
+    const int code = runInChild([&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 90;
+        const int exit = runEditor();
+        return ::testing::Test::HasFailure() ? 91 : exit;
+    });
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+    EXPECT_EQ(code, 0) << (code == 90 ? "cannot switch to the user nobody" : "the editor's run failed");
+    EXPECT_FALSE(std::filesystem::exists(path_ + "-wal") || std::filesystem::exists(path_ + "-shm"));
+    EXPECT_EQ(exported(), before);
 }
 
 }  // namespace

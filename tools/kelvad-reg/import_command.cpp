@@ -1,10 +1,11 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "tools/kelvad-reg/commands.h"
@@ -17,23 +18,79 @@ namespace kelvad_reg {
 
 namespace {
 
-// Reads a whole file; "" or the reason it could not be read. Only a regular
-// file or a pipe is read: a folder cannot be, and a device such as
-// /dev/zero would never end.
-std::string readFile(const std::string& path, std::string& bytes) {
+// The bytes of an open file. When `copy` is given, every byte read is
+// written there too, so that a pipe can be read a second time.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(int fd, int copy = -1) : fd_(fd), copy_(copy) {}
+
+    long read(char* buffer, std::size_t size) override {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n > 0 && copy_ >= 0 && !writeAll(buffer, static_cast<std::size_t>(n))) {
+            copyError_ = errno;
+            return 0;  // the copy is short: nothing more is read
+        }
+        return static_cast<long>(n);
+    }
+    // 0, or why the copy could not be written.
+    int copyError() const { return copyError_; }
+
+private:
+    bool writeAll(const char* bytes, std::size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::write(copy_, bytes, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    int fd_, copy_;
+    int copyError_ = 0;
+};
+
+// A file descriptor closed when its owner goes.
+struct FileDescriptor {
+    int fd = -1;
+    FileDescriptor() = default;
+    explicit FileDescriptor(int f) : fd(f) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens the file to import: "" or the reason it cannot be read. Only a
+// regular file or a pipe is read: a folder cannot be, and a device such as
+// /dev/zero would never end. `regular` tells which it is.
+std::string openInput(const std::string& path, FileDescriptor& file, bool& regular) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return "is a folder, not a .reg file";
         if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return "is no regular file or pipe";
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::strerror(errno);
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const int readError = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    return readError ? std::strerror(readError) : std::string();
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0) return std::strerror(errno);
+    if (::fstat(file.fd, &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a .reg file";
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return "is no regular file or pipe";
+    regular = S_ISREG(st.st_mode);
+    return std::string();
+}
+
+// A file of our own with no name, for the copy of a pipe: only this
+// process can reach it, and it goes when the import ends however it ends.
+std::string openCopy(FileDescriptor& copy) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/kelvad-reg-import-XXXXXX";
+    copy.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (copy.fd < 0) return "cannot make a copy of the pipe in " + pattern.substr(0, pattern.rfind('/')) + ": " +
+                            std::strerror(errno);
+    ::unlink(pattern.c_str());
+    return std::string();
 }
 
 // Removes the key of a [-...] line. A key that is not there, or whose parent
@@ -56,29 +113,32 @@ std::string folded(std::string_view path) {
     return out;
 }
 
-// The shallowest keys the file creates: those with no other key of the file
-// above them. Shallower paths go first, so an ancestor is always seen before
-// the keys below it; the set makes each check a few lookups, not a scan.
-std::vector<std::string> topLevelKeys(const std::vector<Operation>& operations) {
-    std::vector<const std::string*> paths;
-    for (const Operation& op : operations)
-        if (op.kind == OperationKind::CreateKey) paths.push_back(&op.keyPath);
-    const auto depth = [](const std::string* p) { return p->empty() ? 0 : 1 + std::count(p->begin(), p->end(), '\\'); };
-    std::stable_sort(paths.begin(), paths.end(), [&](auto* a, auto* b) { return depth(a) < depth(b); });
-
-    std::set<std::string> seen;  // folded
-    std::vector<std::string> tops;
-    for (const std::string* path : paths) {
-        const std::string key = folded(*path);
-        bool below = seen.count(std::string()) > 0 || seen.count(key) > 0;
-        for (std::size_t at = key.find('\\'); !below && at != std::string::npos; at = key.find('\\', at + 1))
-            below = seen.count(key.substr(0, at)) > 0;
-        if (below) continue;
-        seen.insert(key);
-        tops.push_back(*path);
+// The shallowest keys a file creates: those with no other key of the file
+// above them, gathered as the file is read. A key met later may lie above
+// keys met before it: it takes their place.
+class TopLevelKeys {
+public:
+    void add(const std::string& path) {
+        const std::string key = folded(path);
+        if (tops_.count(key) > 0 || tops_.count(std::string()) > 0) return;
+        for (std::size_t at = key.find('\\'); at != std::string::npos; at = key.find('\\', at + 1))
+            if (tops_.count(key.substr(0, at)) > 0) return;
+        if (key.empty()) {
+            tops_.clear();
+        } else {
+            const std::string below = key + '\\';
+            auto it = tops_.lower_bound(below);
+            while (it != tops_.end() && it->first.compare(0, below.size(), below) == 0) it = tops_.erase(it);
+        }
+        tops_.emplace(key, path);
     }
-    return tops;
-}
+
+    // Folded path to the path as the file first wrote it.
+    const std::map<std::string, std::string>& paths() const { return tops_; }
+
+private:
+    std::map<std::string, std::string> tops_;
+};
 
 // Empties a key: every value and every subkey with its subtree goes, the key
 // itself stays where it is among its siblings. A key that is not there is
@@ -99,33 +159,57 @@ LONG clearKey(const std::string& path) {
     return ERROR_SUCCESS;
 }
 
+// The first reading of the file: every line is checked before anything is
+// written, and the keys that --replace empties are gathered.
+std::string checkFile(const std::string& file, ByteSource& source, TopLevelKeys* tops) {
+    RegParser parser(source);
+    Operation op{OperationKind::CreateKey, 0};
+    while (parser.next(op))
+        if (tops != nullptr && op.kind == OperationKind::CreateKey) tops->add(op.keyPath);
+    if (const auto& error = parser.error()) return file + ":" + std::to_string(error->line) + ": " + error->message;
+    return std::string();
+}
+
 }  // namespace
 
+// The file is read twice, a line at a time: once to check it whole, once to
+// write it, so that memory goes by its longest line, not by its size. A pipe
+// is copied to a file of our own on the first reading.
 int runImport(const std::string& file, bool replace) {
-    std::string bytes;
-    if (const std::string problem = readFile(file, bytes); !problem.empty()) return fail(file + ": " + problem);
+    FileDescriptor input, copy;
+    bool regular = false;
+    if (std::string problem = openInput(file, input, regular); !problem.empty()) return fail(file + ": " + problem);
+    if (!regular)
+        if (std::string problem = openCopy(copy); !problem.empty()) return fail(file + ": " + problem);
 
-    const ParseResult parsed = parseRegFile(bytes);
-    bytes.clear();
-    bytes.shrink_to_fit();
-    if (parsed.error) return fail(file + ":" + std::to_string(parsed.error->line) + ": " + parsed.error->message);
+    TopLevelKeys tops;
+    {
+        FileSource source(input.fd, copy.fd);
+        const std::string problem = checkFile(file, source, replace ? &tops : nullptr);
+        if (source.copyError() != 0)
+            return fail(file + ": cannot copy the pipe to read it again: " + std::strerror(source.copyError()));
+        if (!problem.empty()) return fail(problem);
+    }
+    const int again = regular ? input.fd : copy.fd;
+    if (::lseek(again, 0, SEEK_SET) != 0) return fail(file + ": cannot read it again: " + std::strerror(errno));
 
     Batch batch;
     if (batch.startStatus() != ERROR_SUCCESS) return fail(registryError(file, batch.startStatus()));
 
     // Emptied in the same batch as the writes, so a failure later in the
     // file rolls the emptying back too.
-    if (replace) {
-        for (const std::string& path : topLevelKeys(parsed.operations)) {
-            const LONG rc = clearKey(path);
-            if (rc != ERROR_SUCCESS) return fail(registryError(file + ": " + printable(fullKeyName(path)), rc));
-        }
+    for (const auto& [key, path] : tops.paths()) {
+        const LONG rc = clearKey(path);
+        if (rc != ERROR_SUCCESS) return fail(registryError(file + ": " + printable(fullKeyName(path)), rc));
     }
 
     // The key of the latest key line stays open for the values under it, so
     // a value costs one call, not an open and a close.
+    FileSource source(again);
+    RegParser parser(source);
     KeyHandle current;
-    for (const Operation& op : parsed.operations) {
+    Operation op{OperationKind::CreateKey, 0};
+    while (parser.next(op)) {
         LONG rc = ERROR_SUCCESS;
         switch (op.kind) {
         case OperationKind::CreateKey:
@@ -147,6 +231,9 @@ int runImport(const std::string& file, bool replace) {
         if (rc != ERROR_SUCCESS) return fail(registryError(file + ":" + std::to_string(op.line), rc));
     }
     current.reset();
+    // The file changed since its first reading.
+    if (const auto& error = parser.error())
+        return fail(file + ":" + std::to_string(error->line) + ": " + error->message);
 
     const LONG rc = batch.commit();
     if (rc != ERROR_SUCCESS) return fail(registryError(file, rc));

@@ -64,50 +64,6 @@ struct Fault {
     std::string message;
 };
 
-// The text of the file as UTF-8, or the fault of its encoding.
-std::optional<Fault> decodeFile(std::string_view file, std::string& text) {
-    if (file.size() >= 2 && file[0] == '\xFE' && file[1] == '\xFF') {
-        return Fault{1, "UTF-16 big-endian files are not supported; save it as UTF-16LE or UTF-8"};
-    }
-    if (file.size() >= 2 && file[0] == '\xFF' && file[1] == '\xFE') {
-        const std::string_view body = file.substr(2);
-        std::optional<std::u16string> units = fromUtf16leBytes(body);
-        if (!units) {
-            // Report it on the last line, where the stray byte is.
-            std::optional<std::u16string> whole = fromUtf16leBytes(body.substr(0, body.size() - 1));
-            std::size_t line = 1;
-            for (char16_t u : *whole) line += u == u'\n';
-            return Fault{line, "odd number of bytes in a UTF-16 file"};
-        }
-        Utf16Decoded decoded = utf16ToUtf8(*units);
-        if (!decoded.ok) {
-            std::size_t line = 1;
-            for (std::size_t i = 0; i < decoded.errorIndex; ++i) line += (*units)[i] == u'\n';
-            return Fault{line, "invalid UTF-16: unpaired surrogate"};
-        }
-        text = std::move(decoded.text);
-        return std::nullopt;
-    }
-    if (file.size() >= 3 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
-    text.assign(file);
-    return std::nullopt;
-}
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // Data joined from a line and its continuation lines, remembering where each
 // line's part starts so that a fault is told at its own line.
 struct JoinedData {
@@ -123,46 +79,53 @@ struct JoinedData {
     }
 };
 
-class Parser {
-public:
-    explicit Parser(std::vector<std::string_view> lines) : lines_(std::move(lines)) {}
+}  // namespace
 
-    ParseResult run() {
-        ParseResult result;
-        if (std::optional<Fault> fault = parse()) {
-            result.error = ParseError{fault->line, std::move(fault->message)};
-        } else {
-            result.operations = std::move(operations_);
-        }
-        return result;
+class RegParser::Impl {
+public:
+    explicit Impl(ByteSource& source) : reader_(source) {}
+
+    bool next(Operation& op) {
+        if (error_) return false;
+        out_ = &op;
+        produced_ = false;
+        std::optional<Fault> fault = header_ ? std::nullopt : header();
+        while (!fault && !produced_ && reader_.next(line_)) fault = oneLine(trimLeft(line_));
+        if (!fault && reader_.fault()) fault = Fault{reader_.fault()->line, reader_.fault()->message};
+        if (fault) error_ = ParseError{fault->line, std::move(fault->message)};
+        return produced_ && !error_;
     }
 
+    const std::optional<ParseError>& error() const { return error_; }
+
 private:
-    std::optional<Fault> parse() {
-        const std::string_view header = lines_.empty() ? std::string_view() : trimRight(lines_[0]);
-        if (header == kHeader5) {
+    std::optional<Fault> header() {
+        header_ = true;
+        const bool read = reader_.next(line_);
+        if (!read && reader_.fault()) return std::nullopt;  // next() tells it
+        const std::string_view first = read ? trimRight(line_) : std::string_view();
+        if (first == kHeader5) {
             unicodeText_ = true;
-        } else if (header != kHeader4) {
+        } else if (first != kHeader4) {
             return Fault{1, "not a registry file: the first line must be \"Windows Registry Editor Version 5.00\" "
                             "or \"REGEDIT4\""};
-        }
-        for (index_ = 1; index_ < lines_.size(); ++index_) {
-            const std::string_view line = trimLeft(lines_[index_]);
-            std::optional<Fault> fault;
-            if (line.empty() || line.front() == ';') continue;
-            if (line.front() == '[') {
-                fault = keyLine(line);
-            } else if (line.front() == '"' || line.front() == '@') {
-                fault = valueLine(line);
-            } else {
-                fault = here("not a key, a value or a comment: \"" + excerpt(line) + "\"");
-            }
-            if (fault) return fault;
         }
         return std::nullopt;
     }
 
-    std::size_t lineNumber() const { return index_ + 1; }
+    std::optional<Fault> oneLine(std::string_view line) {
+        if (line.empty() || line.front() == ';') return std::nullopt;
+        if (line.front() == '[') return keyLine(line);
+        if (line.front() == '"' || line.front() == '@') return valueLine(line);
+        return here("not a key, a value or a comment: \"" + excerpt(line) + "\"");
+    }
+
+    void produce(Operation&& op) {
+        *out_ = std::move(op);
+        produced_ = true;
+    }
+
+    std::size_t lineNumber() const { return reader_.lineNumber(); }
     Fault here(std::string message) const { return Fault{lineNumber(), std::move(message)}; }
 
     std::optional<Fault> keyLine(std::string_view line) {
@@ -198,8 +161,7 @@ private:
         if (path.find('\0') != std::string_view::npos) return here("a key name cannot hold a NUL byte");
         if (remove && path.empty()) return here("HKEY_LOCAL_MACHINE itself cannot be deleted");
 
-        Operation op{remove ? OperationKind::DeleteKey : OperationKind::CreateKey, lineNumber(), std::string(path)};
-        operations_.push_back(std::move(op));
+        produce(Operation{remove ? OperationKind::DeleteKey : OperationKind::CreateKey, lineNumber(), std::string(path)});
         inKey_ = !remove;
         keyPath_ = std::string(path);
         return std::nullopt;
@@ -272,12 +234,12 @@ private:
             fault = here("unknown kind of data \"" + excerpt(data) + "\"");
         }
         if (fault) return fault;
-        operations_.push_back(std::move(op));
+        produce(std::move(op));
         return std::nullopt;
     }
 
     // hex:bb,... or hex(N):bb,..., continued on the next line while it ends
-    // with a backslash. Moves index_ past the continuation lines it takes.
+    // with a backslash. Reads the continuation lines it takes.
     std::optional<Fault> hexData(std::string_view first, Operation& op) {
         const std::size_t valueLine = lineNumber();
         JoinedData joined;
@@ -285,10 +247,17 @@ private:
         joined.text.assign(first);
         while (!joined.text.empty() && joined.text.back() == '\\') {
             joined.text.pop_back();
-            if (index_ + 1 >= lines_.size()) break;
-            ++index_;
+            if (!reader_.next(line_)) {
+                if (reader_.fault()) return Fault{reader_.fault()->line, reader_.fault()->message};
+                break;
+            }
+            const std::string_view more = trim(line_);
+            if (joined.text.size() + more.size() > kMaxLineBytes) {
+                return here("value data longer than " + std::to_string(kMaxLineBytes >> 20) +
+                            " MiB with its continuation lines");
+            }
             joined.parts.push_back({joined.text.size(), lineNumber()});
-            joined.text += trim(lines_[index_]);
+            joined.text += more;
         }
         const std::string_view s = joined.text;
         auto faultAt = [&](std::size_t offset, std::string message) { return Fault{joined.lineAt(offset), std::move(message)}; };
@@ -342,24 +311,30 @@ private:
         return std::nullopt;
     }
 
-    std::vector<std::string_view> lines_;
-    std::size_t index_ = 0;
+    LineReader reader_;
+    std::string line_;  // the line read last
+    bool header_ = false;
     bool unicodeText_ = false;
     bool inKey_ = false;
     std::string keyPath_;
-    std::vector<Operation> operations_;
+    Operation* out_ = nullptr;
+    bool produced_ = false;
+    std::optional<ParseError> error_;
 };
 
-}  // namespace
+RegParser::RegParser(ByteSource& source) : impl_(std::make_unique<Impl>(source)) {}
+RegParser::~RegParser() = default;
+bool RegParser::next(Operation& op) { return impl_->next(op); }
+const std::optional<ParseError>& RegParser::error() const { return impl_->error(); }
 
 ParseResult parseRegFile(std::string_view file) {
-    std::string text;
-    if (std::optional<Fault> fault = decodeFile(file, text)) {
-        ParseResult result;
-        result.error = ParseError{fault->line, std::move(fault->message)};
-        return result;
-    }
-    return Parser(splitLines(text)).run();
+    StringSource source(file);
+    RegParser parser(source);
+    ParseResult result;
+    Operation op{OperationKind::CreateKey, 0};
+    while (parser.next(op)) result.operations.push_back(std::move(op));
+    result.error = parser.error();
+    return result;
 }
 
 }  // namespace kelvad_reg

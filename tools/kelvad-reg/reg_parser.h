@@ -1,15 +1,18 @@
-// Reading a .reg file: its bytes become the list of changes it asks for, or
-// the first thing wrong with it. Nothing here touches the registry, so that
-// an import can refuse a bad file before it writes anything.
+// Reading a .reg file: its bytes become the changes it asks for, one after
+// the other, or the first thing wrong with it. Nothing here touches the
+// registry, so that an import can refuse a bad file before it writes
+// anything.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/win32.h"
+#include "tools/kelvad-reg/reg_lines.h"
 
 namespace kelvad_reg {
 
@@ -43,21 +46,36 @@ struct ParseResult {
     std::optional<ParseError> error;    // the first fault of the file
 };
 
-// Parses a whole .reg file.
-//
-// The bytes may be UTF-8 (a leading UTF-8 byte-order mark is skipped) or
-// UTF-16LE after the mark FF FE, which is converted to UTF-8 first (a lone
-// U+DC80..U+DCFF standing for a stray byte, any other lone surrogate refused
-// at its line); the mark FE FF is refused. Lines end with LF or CRLF. UTF-8
-// files are taken as bytes: names and texts keep whatever bytes they hold.
+// Reads a .reg file one operation at a time, so that the memory it takes
+// is that of its longest line (see LineReader for the encodings and the
+// line ends it reads).
 //
 // Line 1 must be "Windows Registry Editor Version 5.00" or "REGEDIT4". In a
 // 5.00 file the data of hex(1), hex(2) and hex(7) is UTF-16LE and is stored
-// as UTF-8; in a REGEDIT4 file it is stored as written.
+// as UTF-8; in a REGEDIT4 file it is stored as written. A value's data with
+// its continuation lines may be kMaxLineBytes long.
 //
-// Every value operation repeats the path of the key it belongs to. On a
-// fault the operations are of no use, and the error has the line and a short
-// lowercase message.
+// Every value operation repeats the path of the key it belongs to. The
+// error has the line and a short lowercase message.
+class RegParser {
+public:
+    explicit RegParser(ByteSource& source);
+    ~RegParser();
+    RegParser(const RegParser&) = delete;
+    RegParser& operator=(const RegParser&) = delete;
+
+    // The next operation of the file: true. False at the end of the file or
+    // at its first fault, which error() then tells.
+    bool next(Operation& op);
+    const std::optional<ParseError>& error() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Parses a whole .reg file held in memory. On a fault the operations are of
+// no use.
 ParseResult parseRegFile(std::string_view file);
 
 }  // namespace kelvad_reg

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,17 @@ protected:
         const ToolRun r = runOn(hive.empty() ? path_ : hive, {"import", writeFile("in.reg", text)});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "");
+    }
+
+    // What a shell command line writes to standard output.
+    static std::string shell(const std::string& command) {
+        std::string out;
+        if (FILE* p = ::popen(command.c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            ::pclose(p);
+        }
+        return out;
     }
 
     std::string exportOk(const std::vector<std::string>& args = {"export"}) {
@@ -572,6 +584,29 @@ TEST_F(KelvadRegCli, ImportReplaceRestoresABackupExactly) {
     EXPECT_EQ(exportOk(), readFile(all));
 }
 
+// A pipe is read as a file is: checked whole first, then written, the
+// emptying of --replace included.
+TEST_F(KelvadRegCli, APipeIsImportedAsAFileIs) {
+    importOk(kSample);
+    const std::string backup = dir_ + "/backup.reg";
+    ASSERT_EQ(exportOk({"export", "HKLM", backup}), "");
+    ASSERT_EQ(run({"set", "SOFTWARE\\MELDRIX\\Kelvad\\HTTPd", "Extra", "2"}).exitCode, 0);
+    const auto pipe = [&](const std::string& file, const std::string& options) {
+        const std::string command = "export TMPDIR='" + dir_ + "' KELVAD_REGISTRY='" + path_ + "'; cat '" + file +
+                                    "' | '" + KELVAD_REG_BINARY + "' import " + options + " /dev/stdin 2>&1; echo \"exit $?\"";
+        return shell(command);
+    };
+    const std::string before = exportOk(), saved = readFile(backup);
+    EXPECT_EQ(pipe(writeFile("bad.reg", saved + "[HKLM\\Z]\n\"v\"=dword:x\n"), "--replace"),
+              "kelvad-reg: /dev/stdin:" + std::to_string(std::count(saved.begin(), saved.end(), '\n') + 2) +
+                  ": bad dword \"x\": expected 1 to 8 hex digits\nexit 1\n");
+    EXPECT_EQ(exportOk(), before);
+    EXPECT_EQ(pipe(backup, "--replace"), "exit 0\n");
+    EXPECT_EQ(exportOk(), readFile(backup));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find("kelvad-reg-import"), std::string::npos) << entry.path();
+}
+
 // Whatever fails, before or after the emptying, nothing changes.
 TEST_F(KelvadRegCli, AFaultyReplaceLeavesTheHiveAsItWas) {
     importOk(kSample);
@@ -695,9 +730,10 @@ TEST_F(KelvadRegCli, AHivePathThatIsADirectoryOrADanglingLinkSaysSo) {
 }
 
 // Import reads only regular files and pipes: a device such as /dev/zero
-// would never end, a folder is no file. One larger than the memory it may
-// use is refused with a message, never a crash.
-TEST_F(KelvadRegCli, ImportRefusesWhatItCannotReadWhole) {
+// would never end, a folder is no file. It reads a line at a time, so a
+// file far larger than the memory it may use is read within it, and a line
+// longer than any value could need is refused at its line, never a crash.
+TEST_F(KelvadRegCli, ImportRefusesWhatItCannotReadWithinBounds) {
     struct Case {
         std::string file, message;
     };
@@ -712,16 +748,37 @@ TEST_F(KelvadRegCli, ImportRefusesWhatItCannotReadWhole) {
 #endif
     const std::string big = dir_ + "/big.reg";  // sparse: no disk is used
     std::filesystem::resize_file(writeFile("big.reg", ""), 2ull << 30);
-    const std::string command = "ulimit -v 1048576; KELVAD_REGISTRY='" + path_ + "' '" + KELVAD_REG_BINARY +
-                                "' import '" + big + "' 2>&1; echo \"exit $?\"";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {  // through sh, which sets the limit
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
+    // A header, then one value whose data goes on for 65 MiB of
+    // continuation lines, 60 bytes of data each (the first line's "hex:00,"
+    // 7): the limit is passed on the line that takes it past 64 MiB.
+    const std::string part = "  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\n";
+    std::string longData = "REGEDIT4\n[HKLM\\K]\n\"v\"=hex:00,\\\n";
+    for (std::size_t k = 0; k < (65u << 20) / 60; ++k) longData += part;
+    const std::string continued = writeFile("continued.reg", longData + "  00\n");
+    longData.clear();
+    longData.shrink_to_fit();
+    const std::size_t pastLimit = 3 + ((64u << 20) - 7) / 60 + 1;
+
+    // How sh runs the import ($REG is the tool), and what it says; "" for
+    // the continued data.
+    for (const auto& [how, says] : {Case{"$REG import '" + big + "'", big + ":1: line longer than 64 MiB"},
+                                    Case{"$REG import /dev/stdin < '" + big + "'", "/dev/stdin:1: line longer than 64 MiB"},
+                                    Case{"cat /dev/zero | $REG import /dev/stdin", "/dev/stdin:1: line longer than 64 MiB"},
+                                    Case{"$REG import '" + continued + "'", ""}}) {
+        const std::string command = "ulimit -v 1048576; export TMPDIR='" + dir_ + "' KELVAD_REGISTRY='" + path_ +
+                                    "'; REG='" + KELVAD_REG_BINARY + "'; " + how + " 2>&1; echo \"exit $?\"";
+        const std::string out = shell(command);
+        if (says.empty()) {
+            EXPECT_EQ(out, "kelvad-reg: " + continued + ":" + std::to_string(pastLimit) +
+                               ": value data longer than 64 MiB with its continuation lines\nexit 1\n");
+        } else {
+            EXPECT_EQ(out, "kelvad-reg: " + says + "\nexit 1\n") << how;
+        }
+        EXPECT_FALSE(std::filesystem::exists(path_)) << "nothing was written";
     }
-    EXPECT_EQ(out, "kelvad-reg: out of memory\nexit 1\n");
-    EXPECT_FALSE(std::filesystem::exists(path_)) << "nothing was written";
+    // The copy of a pipe goes with the import.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find("kelvad-reg-import"), std::string::npos) << entry.path();
 }
 
 }  // namespace

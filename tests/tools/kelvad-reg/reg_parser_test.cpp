@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "tools/kelvad-reg/text_codec.h"
@@ -255,6 +256,42 @@ TEST(RegParser, ReadsEscapedLineBreaksInNames) {
         createKey(7, "A\\nB"),  // plain: the levels A and nB
     };
     EXPECT_EQ(parseOk(file), expected);
+}
+
+// The file is read in pieces: a line, a CRLF, a UTF-16 unit or a surrogate
+// pair cut by the end of a piece reads as if it were whole.
+TEST(RegParser, ReadsLinesLongerThanWhatItReadsAtOnce) {
+    std::string text;
+    while (text.size() < 300'000) text += "ab\xF0\x9F\x98\x80 ";  // U+1F600: a pair in UTF-16
+    const std::string body = "[HKLM\\K]\r\n\"v\"=\"" + text + "\"\r\n\"w\"=\"" + text.substr(1) + "\"\r\n";
+    const std::vector<Operation> expected = {
+        createKey(2, "K"),
+        setValue(3, "K", "v", REG_SZ, text),
+        setValue(4, "K", "w", REG_SZ, text.substr(1)),
+    };
+    EXPECT_EQ(parseOk(std::string(kHeader) + body), expected);
+    EXPECT_EQ(parseOk("\xEF\xBB\xBF" + std::string(kHeader) + body), expected);  // the mark shifts every piece
+    EXPECT_EQ(parseOk(utf16leFile(std::string(kHeader) + body)), expected);
+
+    // A pipe may give any number of bytes at a time, odd ones too.
+    struct Trickle : ByteSource {
+        std::string_view rest;
+        long read(char* buffer, std::size_t size) override {
+            const std::size_t n = std::min({size, rest.size(), std::size_t{3}});
+            rest.copy(buffer, n);
+            rest.remove_prefix(n);
+            return static_cast<long>(n);
+        }
+    };
+    for (const std::string& file : {std::string(kHeader) + body, utf16leFile(std::string(kHeader) + body)}) {
+        Trickle source;
+        source.rest = file;
+        RegParser parser(source);
+        std::vector<Operation> got;
+        for (Operation op{OperationKind::CreateKey, 0}; parser.next(op);) got.push_back(op);
+        EXPECT_FALSE(parser.error());
+        EXPECT_EQ(got, expected);
+    }
 }
 
 TEST(RegParser, RefusesFilesWithoutAHeaderOrInAnUnreadableEncoding) {
