@@ -103,12 +103,20 @@ void accept(HWND editor) {
 
 void browse(HWND editor) {
     char path[MAX_PATH] = {};
+    char typed[LOCALCAPACITY] = {};
+    GetDlgItemTextA(editor, LOCAL, typed, LOCALCAPACITY);
     BROWSEINFOA bi = {};
     bi.hwndOwner = editor;
     bi.pidlRoot = nullptr;
     bi.pszDisplayName = path;
     bi.lpszTitle = "Select The Directory To Be Served:";
     bi.ulFlags = 0;
+    // The browser opens at the folder typed in the local path, when there is one.
+    bi.lpfn = [](HWND browser, UINT message, LPARAM, LPARAM start) -> int {
+        if (message == BFFM_INITIALIZED) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, start);
+        return 0;
+    };
+    bi.lParam = reinterpret_cast<LPARAM>(typed);
     LPITEMIDLIST chosen = SHBrowseForFolderA(&bi);
     // Cancelled, or no folder of the file system: the field stays as it was.
     if (!chosen) return;

@@ -826,6 +826,12 @@ typedef BROWSEINFOA* LPBROWSEINFOA;
 
 #define BIF_RETURNONLYFSDIRS 0x00000001
 
+// The browser calls lpfn with BFFM_INITIALIZED once it is shown; the callback
+// may then send it BFFM_SETSELECTIONA (wParam TRUE: lParam is a path string,
+// FALSE: an LPCITEMIDLIST) to open it at that folder.
+#define BFFM_INITIALIZED 1
+#define BFFM_SETSELECTIONA (WM_USER + 102)
+
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003

@@ -66,6 +66,14 @@ void endSnapshot();
 // (It also ends by itself after 50 ms, and before any write.)
 void idle();
 
+// A call that finds the hive locked by another program waits for it, up to
+// the busy timeout (5 s), past which a write fails with 170. A wait that
+// lasts past a short grace (150 ms) is told to `fn` once with true, and its
+// end, the lock taken or the wait given up, with false, before the call goes
+// on. Reads that wait are told too. `fn` runs inside the call that waits and
+// must not call the registry. Null: nobody is told.
+void setWaitObserver(void (*fn)(bool waiting));
+
 // A short English text for an error code, for messages: "access denied".
 const char* errorText(LONG code);
 

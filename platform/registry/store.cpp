@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
+#include <iterator>
 #include <memory>
 
 #include "platform/registry/errors.h"
@@ -44,7 +45,45 @@ constexpr const char* kSchema =
 
 constexpr int kApplicationId = 1263294020;
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kWaitToldAfterMs = 150;  // a lock let go sooner is ordinary contention
 constexpr auto kReadGrouping = std::chrono::milliseconds(50);
+
+// Waiting for another program's lock. SQLite calls onBusy before each new
+// try at a lock it was refused; the waits are those of SQLite's own busy
+// timeout, the same steps adding up to the same total, so that only the
+// observer is new. A wait ends when the statement that waited returns,
+// whatever it returned: the store says so as each statement is done with.
+void (*waitObserver)(bool waiting) = nullptr;
+bool waitTold = false;  // the observer heard of a wait that has not ended
+
+void waitOver() {
+    if (!waitTold) return;
+    waitTold = false;
+    if (waitObserver) waitObserver(false);
+}
+
+// `vfs`: the connection's file layer, which SQLite would sleep through.
+int onBusy(void* vfs, int tries) {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int kSteps = static_cast<int>(std::size(kDelays));
+    int delay = kDelays[std::min(tries, kSteps - 1)];
+    // The time slept so far, counted as asked for rather than by the clock,
+    // as SQLite counts it.
+    int prior = tries < kSteps ? kTotals[tries] : kTotals[kSteps - 1] + delay * (tries - (kSteps - 1));
+    if (prior >= kWaitToldAfterMs && !waitTold && waitObserver) {
+        waitTold = true;
+        waitObserver(true);
+    }
+    if (prior + delay > kBusyTimeoutMs) {
+        delay = kBusyTimeoutMs - prior;
+        if (delay <= 0) return 0;  // given up: the statement returns SQLITE_BUSY
+    }
+    auto* v = static_cast<sqlite3_vfs*>(vfs);
+    if (v) v->xSleep(v, delay * 1000);
+    else sqlite3_sleep(delay);
+    return 1;
+}
 
 // Resets a statement when the scope that used it ends, so that no statement
 // keeps a read transaction open between calls.
@@ -54,6 +93,7 @@ struct Use {
     ~Use() {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        waitOver();
     }
 };
 
@@ -323,13 +363,16 @@ LONG Store::connect(bool create) {
         return e;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    sqlite3_busy_handler(db_, onBusy, vfs);
     // The editor reads and rewrites whole lists: a page cache that holds a
     // tree of a few hundred thousand keys keeps that linear. Pages are only
     // allocated as they are used.
     sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     LONG e = prepareSchema(create);
+    waitOver();  // its statements run outside Use
     if (e != ERROR_SUCCESS) {
         disconnect();
         return e;
@@ -1022,5 +1065,10 @@ Store& store() {
 }
 
 void closeStore() { theStore.reset(); }
+
+void setWaitObserver(void (*fn)(bool waiting)) {
+    waitOver();  // a wait the old observer heard of ends for it
+    waitObserver = fn;
+}
 
 }  // namespace platform::registry

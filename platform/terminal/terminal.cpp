@@ -1,22 +1,31 @@
 // ncurses behind the FrontEnd interface. Map of this file:
 //   1. Looks: colour pairs, or reverse and bold on a terminal without colours
 //   2. Drawing a Canvas, line characters where the terminal has them
-//   3. Reading keys: what terminfo knows, and the sequences it may not
-//   4. Opening, closing and restoring the terminal
+//   3. Reading keys: the terminal's own sequences, mouse reports, resizes
+//   4. Opening, closing and restoring the terminal; waiting for input
 
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/terminal/input_decoder.h"
 #include "platform/win32.h"
 
 namespace platform::terminal {
@@ -38,7 +47,10 @@ struct Style {
     attr_t mono;    // attributes without colours
 };
 
-// One row per Look, in the order of the enum.
+// One row per Look, in the order of the enum. With colours: grey windows
+// on a blue desktop, fields in cyan, buttons in cyan with the focus in
+// blue, a focused list's selected row in yellow; without colours, reverse
+// marks the focus, underline a field and bold a selection.
 const Style kStyles[] = {
     /* Desktop         */ {COLOR_WHITE, COLOR_BLUE, A_NORMAL, A_NORMAL},
     /* Window          */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
@@ -47,19 +59,28 @@ const Style kStyles[] = {
     /* Text            */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
     /* Field           */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_UNDERLINE},
     /* FieldFocused    */ {COLOR_WHITE, COLOR_BLUE, A_BOLD, A_REVERSE},
-    /* Selected        */ {COLOR_WHITE, COLOR_BLACK, A_NORMAL, A_BOLD},
-    /* SelectedFocused */ {COLOR_YELLOW, COLOR_BLUE, A_BOLD, A_REVERSE},
-    /* Button          */ {COLOR_BLACK, COLOR_GREEN, A_NORMAL, A_NORMAL},
+    /* Selected        */ {COLOR_BLACK, COLOR_WHITE, A_BOLD, A_BOLD},
+    /* SelectedFocused */ {COLOR_BLACK, COLOR_YELLOW, A_NORMAL, A_BOLD},
+    /* Button          */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_NORMAL},
     /* ButtonFocused   */ {COLOR_WHITE, COLOR_BLUE, A_BOLD, A_REVERSE},
-    /* ButtonDefault   */ {COLOR_BLACK, COLOR_GREEN, A_BOLD, A_BOLD},
+    /* ButtonDefault   */ {COLOR_BLACK, COLOR_CYAN, A_BOLD, A_BOLD},
     /* Disabled        */ {COLOR_BLACK, COLOR_WHITE, A_DIM, A_DIM},
     /* Tab             */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
     /* TabCurrent      */ {COLOR_WHITE, COLOR_BLUE, A_BOLD, A_REVERSE | A_BOLD},
     /* Sunken          */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_UNDERLINE},
     /* Note            */ {COLOR_WHITE, COLOR_RED, A_BOLD, A_REVERSE},
+    /* Shadow          */ {COLOR_WHITE, COLOR_BLACK, A_NORMAL, A_DIM},
+    /* Hint            */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_NORMAL},
+    /* HintKey         */ {COLOR_WHITE, COLOR_CYAN, A_BOLD, A_BOLD},
 };
+constexpr int kLooks = sizeof kStyles / sizeof kStyles[0];
+
+// Grey, where the terminal has more than the eight basic colours: what
+// disabled controls are written in.
+constexpr short kGrey = 8;
 
 bool colours = false;
+bool greyDisabled = false;  // disabled controls in grey rather than dim
 bool unicode = false;   // the terminal's locale can show UTF-8
 bool lineDrawing = true;  // the terminal has alternate line characters
 
@@ -68,7 +89,7 @@ attr_t attributesOf(const Cell& c, short& pair) {
     attr_t a;
     if (colours) {
         pair = static_cast<short>(static_cast<int>(c.look) + 1);
-        a = st.colour;
+        a = c.look == Look::Disabled && greyDisabled ? A_NORMAL : st.colour;
     } else {
         pair = 0;
         a = st.mono;
@@ -123,18 +144,6 @@ void draw(const Canvas& canvas) {
             }
             putCell(y, x, c.ch, a, pair);
         }
-    if (canvas.tooSmall()) {
-        // What fits is shown; a note on the last row says what is missing.
-        std::string note = " The terminal is too small: " + std::to_string(canvas.neededWidth()) + " x " +
-                           std::to_string(canvas.neededHeight()) + " are needed. ";
-        Cell cell;
-        cell.look = Look::Note;
-        short pair;
-        attr_t a = attributesOf(cell, pair);
-        int x = std::max(0, (COLS - static_cast<int>(note.size())) / 2);
-        for (size_t i = 0; i < note.size() && x + static_cast<int>(i) < COLS; ++i)
-            putCell(LINES - 1, x + static_cast<int>(i), static_cast<unsigned char>(note[i]), a, pair);
-    }
     if (canvas.hasCaret() && canvas.caret().x < COLS && canvas.caret().y < LINES) {
         curs_set(1);
         move(canvas.caret().y, canvas.caret().x);
@@ -148,42 +157,65 @@ void draw(const Canvas& canvas) {
 // 3. Reading keys
 // ---------------------------------------------------------------------------
 
-// Codes of our own for keys that terminfo may not name, defined from the
-// sequences that xterm-compatible terminals, tmux and screen send.
-enum : int {
-    kCtrlPageDown = KEY_MAX + 1,
-    kCtrlPageUp,
-    kCtrlTab,
-    kCtrlShiftTab,
-    kAltDown,
-    kAltUp,
-    kCtrlHome,
-    kCtrlEnd,
-};
-
-void defineKeys() {
-    struct Seq {
-        const char* seq;
-        int code;
+// What the terminal's description says its keys send, for the decoder, which
+// knows the common sequences itself: this adds the ones a terminal has of its
+// own, such as the linux console's Shift+Tab (Esc Tab).
+std::vector<KeySequence> describedKeys() {
+    enum : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
+    struct Cap {
+        const char* name;
+        int vk;
+        unsigned mods;
     };
-    const Seq seqs[] = {
-        {"\033[6;5~", kCtrlPageDown}, {"\033[5;5~", kCtrlPageUp},     // xterm, tmux
-        {"\033[6^", kCtrlPageDown},   {"\033[5^", kCtrlPageUp},       // rxvt
-        {"\033[27;5;9~", kCtrlTab},   {"\033[27;6;9~", kCtrlShiftTab},  // xterm with modified keys
-        {"\033[9;5u", kCtrlTab},      {"\033[9;6u", kCtrlShiftTab},
-        {"\033[1;3B", kAltDown},      {"\033[1;3A", kAltUp},
-        {"\033[1;5H", kCtrlHome},     {"\033[1;5F", kCtrlEnd},
-        {"\033[H", KEY_HOME},         {"\033[F", KEY_END},            // what terminfo may lack
-        {"\033[1~", KEY_HOME},        {"\033[4~", KEY_END},           // screen
-        {"\033OH", KEY_HOME},         {"\033OF", KEY_END},
+    static const Cap caps[] = {
+        {"kcuu1", VK_UP, 0},     {"kcud1", VK_DOWN, 0},   {"kcub1", VK_LEFT, 0},   {"kcuf1", VK_RIGHT, 0},
+        {"khome", VK_HOME, 0},   {"kend", VK_END, 0},     {"kich1", VK_INSERT, 0}, {"kdch1", VK_DELETE, 0},
+        {"kpp", VK_PRIOR, 0},    {"knp", VK_NEXT, 0},     {"kcbt", VK_TAB, kShift}, {"kent", VK_RETURN, 0},
+        // Extended names, where the description has them.
+        {"kUP", VK_UP, kShift},   {"kDN", VK_DOWN, kShift},   {"kLFT", VK_LEFT, kShift}, {"kRIT", VK_RIGHT, kShift},
+        {"kri", VK_UP, kShift},   {"kind", VK_DOWN, kShift},  {"kHOM", VK_HOME, kShift}, {"kEND", VK_END, kShift},
+        {"kIC", VK_INSERT, kShift}, {"kDC", VK_DELETE, kShift}, {"kPRV", VK_PRIOR, kShift}, {"kNXT", VK_NEXT, kShift},
+        {"kUP5", VK_UP, kCtrl},   {"kDN5", VK_DOWN, kCtrl},   {"kLFT5", VK_LEFT, kCtrl}, {"kRIT5", VK_RIGHT, kCtrl},
+        {"kHOM5", VK_HOME, kCtrl}, {"kEND5", VK_END, kCtrl},  {"kPRV5", VK_PRIOR, kCtrl}, {"kNXT5", VK_NEXT, kCtrl},
+        {"kUP3", VK_UP, kAlt},    {"kDN3", VK_DOWN, kAlt},    {"kLFT3", VK_LEFT, kAlt},  {"kRIT3", VK_RIGHT, kAlt},
     };
-    for (const Seq& s : seqs) define_key(s.seq, s.code);
+    std::vector<KeySequence> keys;
+    auto add = [&keys](const char* name, int vk, unsigned mods) {
+        const char* seq = tigetstr(const_cast<char*>(name));
+        if (!seq || seq == reinterpret_cast<char*>(-1) || !*seq) return;
+        Input key = Input::key(vk, mods & kShift, mods & kCtrl);
+        key.alt = mods & kAlt;
+        keys.push_back({seq, key});
+    };
+    for (const Cap& c : caps) add(c.name, c.vk, c.mods);
+    for (int i = 1; i <= 12; ++i) add(("kf" + std::to_string(i)).c_str(), VK_F1 + i - 1, 0);
+    return keys;
 }
 
-struct Clicks {
-    int x = -1, y = -1;
-    std::chrono::steady_clock::time_point at;
-};
+// Mouse reports of the first button and the wheel, in the SGR encoding where
+// the terminal has it (no limit on the column) and in X10 where it has not.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
+
+void say(const char* s, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(STDOUT_FILENO, s, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        s += w, n -= static_cast<size_t>(w);
+    }
+}
+
+// A change of the terminal's size wakes the wait for input through a pipe,
+// which also catches one that comes just before the wait.
+int resizePipe[2] = {-1, -1};
+
+void onResize(int) {
+    int saved = errno;
+    char b = 0;
+    if (::write(resizePipe[1], &b, 1) < 0) {}  // full already: one wake is enough
+    errno = saved;
+}
 
 // ---------------------------------------------------------------------------
 // 4. The front end
@@ -195,6 +227,7 @@ void restore() {
     if (active) {
         active = 0;
         endwin();
+        say(kMouseOff, sizeof kMouseOff - 1);  // after endwin, which flushes what ncurses had
     }
 }
 
@@ -202,6 +235,33 @@ void onFatalSignal(int sig) {
     restore();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// Ctrl+Z: the shell gets the terminal without mouse reports, and the
+// program gets them back when it goes on. ncurses' own handler, where it
+// set one, puts the screen away and back.
+struct sigaction ncursesSuspend;
+
+void onSuspend(int sig) {
+    int saved = errno;
+    if (active) say(kMouseOff, sizeof kMouseOff - 1);
+    if (ncursesSuspend.sa_flags & SA_SIGINFO) {
+        ncursesSuspend.sa_sigaction(sig, nullptr, nullptr);
+    } else if (ncursesSuspend.sa_handler != SIG_DFL && ncursesSuspend.sa_handler != SIG_IGN) {
+        ncursesSuspend.sa_handler(sig);
+    } else {
+        struct sigaction mine, plain = {};
+        plain.sa_handler = SIG_DFL;
+        sigaction(SIGTSTP, &plain, &mine);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        std::raise(SIGTSTP);  // stops here until the shell lets it go on
+        sigaction(SIGTSTP, &mine, nullptr);
+    }
+    if (active) say(kMouseOn, sizeof kMouseOn - 1);
+    errno = saved;
 }
 
 class Terminal : public platform::ui::FrontEnd {
@@ -212,25 +272,36 @@ public:
         cbreak();  // Ctrl+C still interrupts, and the handler restores the terminal
         noecho();
         nonl();
-        keypad(stdscr, TRUE);
         intrflush(stdscr, FALSE);
-        set_escdelay(25);  // Esc closes a dialog at once, not after a second
-        defineKeys();
-        colours = has_colors() && COLORS >= 8;
+        // COLORS is known only once start_color() has run. NO_COLOR set to
+        // anything asks for none.
+        const char* noColour = std::getenv("NO_COLOR");
+        colours = has_colors() && !(noColour && *noColour) && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > kLooks;
         if (colours) {
-            start_color();
-            for (size_t i = 0; i < sizeof kStyles / sizeof kStyles[0]; ++i)
-                init_pair(static_cast<short>(i + 1), kStyles[i].fg, kStyles[i].bg);
+            for (int i = 0; i < kLooks; ++i) {
+                short fg = kStyles[i].fg;
+                greyDisabled = COLORS > kGrey;
+                if (static_cast<Look>(i) == Look::Disabled && greyDisabled) fg = kGrey;
+                init_pair(static_cast<short>(i + 1), fg, kStyles[i].bg);
+            }
         }
         const char* set = nl_langinfo(CODESET);
         unicode = set && std::strcmp(set, "UTF-8") == 0;
         const char* acs = tigetstr(const_cast<char*>("acsc"));
         lineDrawing = acs && acs != reinterpret_cast<char*>(-1) && *acs;
-        mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
-        mouseinterval(0);  // presses as they come; double clicks are told apart here
+        // Input is read here as bytes, not by ncurses (keypad stays off): the
+        // decoder takes every sequence whole, where ncurses types the ones
+        // its description lacks.
+        decoder_ = InputDecoder(describedKeys(), unicode);
+        struct sigaction suspend = {};
+        suspend.sa_handler = onSuspend;
+        sigaction(SIGTSTP, nullptr, &ncursesSuspend);
+        if (ncursesSuspend.sa_handler != SIG_IGN) sigaction(SIGTSTP, &suspend, nullptr);
+        say(kMouseOn, sizeof kMouseOn - 1);
     }
     ~Terminal() override {
         restore();
+        sigaction(SIGTSTP, &ncursesSuspend, nullptr);
         delscreen(screen_);
     }
 
@@ -239,124 +310,56 @@ public:
     void present(const Canvas& canvas) override { draw(canvas); }
 
     Input nextInput() override {
+        using Clock = InputDecoder::Clock;
         for (;;) {
-            wint_t ch = 0;
-            int r = get_wch(&ch);
-            if (r == ERR) {
-                // Standard input is gone (the terminal hung up): end the program.
-                if (++errors_ > 100 || !isatty(0)) return Input{Input::Kind::Hangup};
+            if (auto in = decoder_.next()) return *in;
+            // Held bytes wait for the rest of their sequence no longer than
+            // the escape delay.
+            int wait = -1;
+            if (decoder_.holding()) {
+                auto left = std::chrono::ceil<std::chrono::milliseconds>(decoder_.deadline() - Clock::now());
+                wait = static_cast<int>(std::max<long long>(0, left.count()));
+            }
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0}};
+            int r = ::poll(fds, 2, wait);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return Input{Input::Kind::Hangup};
+            }
+            if (fds[1].revents & POLLIN) {
+                char drain[64];
+                while (::read(resizePipe[0], drain, sizeof drain) > 0) {}
+                if (resized()) return Input::resize(COLS, LINES);
+            }
+            if (r == 0) {
+                decoder_.expire(Clock::now());
                 continue;
             }
-            errors_ = 0;
-            Input in;
-            if (r == KEY_CODE_YES ? translateKey(static_cast<int>(ch), in) : translateChar(ch, in)) return in;
+            if (fds[0].revents) {
+                char bytes[512];
+                ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+                if (n > 0) {
+                    decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)), Clock::now());
+                } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    // Standard input is gone (the terminal hung up): end the program.
+                    return Input{Input::Kind::Hangup};
+                }
+            }
         }
     }
 
 private:
-    bool translateChar(wint_t ch, Input& in) {
-        switch (ch) {
-            case '\t': in = Input::key(VK_TAB); return true;
-            case '\r':
-            case '\n': in = Input::key(VK_RETURN); return true;
-            case 127:
-            case 8: in = Input::key(VK_BACK); return true;
-            case 27: return afterEscape(in);
-            default:
-                if (ch < 0x20) return false;  // other control characters mean nothing here
-                in = Input::character(static_cast<char32_t>(ch));
-                return true;
-        }
-    }
-
-    // Esc alone closes; Esc and a key is that key with Alt, as terminals
-    // send Alt when they do not send their own sequence.
-    bool afterEscape(Input& in) {
-        timeout(0);
-        wint_t next = 0;
-        int r = get_wch(&next);
-        timeout(-1);
-        if (r == ERR) {
-            in = Input::key(VK_ESCAPE);
-            return true;
-        }
-        if (r == KEY_CODE_YES && (next == KEY_DOWN || next == KEY_UP)) {
-            in = Input::key(next == KEY_DOWN ? VK_DOWN : VK_UP);
-            in.alt = true;
-            return true;
-        }
-        if (r == OK && next == 27) {
-            in = Input::key(VK_ESCAPE);
-            return true;
-        }
-        if (r == OK && !translateChar(next, in)) return false;
-        if (r == KEY_CODE_YES && !translateKey(static_cast<int>(next), in)) return false;
-        in.alt = true;
-        return true;
-    }
-
-    bool translateKey(int code, Input& in) {
-        switch (code) {
-            case KEY_UP: in = Input::key(VK_UP); return true;
-            case KEY_DOWN: in = Input::key(VK_DOWN); return true;
-            case KEY_LEFT: in = Input::key(VK_LEFT); return true;
-            case KEY_RIGHT: in = Input::key(VK_RIGHT); return true;
-            case KEY_HOME: in = Input::key(VK_HOME); return true;
-            case KEY_END: in = Input::key(VK_END); return true;
-            case KEY_PPAGE: in = Input::key(VK_PRIOR); return true;
-            case KEY_NPAGE: in = Input::key(VK_NEXT); return true;
-            case KEY_BACKSPACE: in = Input::key(VK_BACK); return true;
-            case KEY_DC: in = Input::key(VK_DELETE); return true;
-            case KEY_IC: in = Input::key(VK_INSERT); return true;
-            case KEY_ENTER: in = Input::key(VK_RETURN); return true;
-            case KEY_BTAB: in = Input::key(VK_TAB, true); return true;
-            case kCtrlPageDown: in = Input::key(VK_NEXT, false, true); return true;
-            case kCtrlPageUp: in = Input::key(VK_PRIOR, false, true); return true;
-            case kCtrlTab: in = Input::key(VK_TAB, false, true); return true;
-            case kCtrlShiftTab: in = Input::key(VK_TAB, true, true); return true;
-            case kCtrlHome: in = Input::key(VK_HOME, false, true); return true;
-            case kCtrlEnd: in = Input::key(VK_END, false, true); return true;
-            case kAltDown:
-            case kAltUp:
-                in = Input::key(code == kAltDown ? VK_DOWN : VK_UP);
-                in.alt = true;
-                return true;
-            case KEY_RESIZE: in = Input::resize(COLS, LINES); return true;
-            case KEY_MOUSE: return mouse(in);
-            default:
-                if (code >= KEY_F(1) && code <= KEY_F(12)) {
-                    in = Input::key(VK_F1 + (code - KEY_F(1)));
-                    return true;
-                }
-                return false;
-        }
-    }
-
-    bool mouse(Input& in) {
-        MEVENT ev;
-        if (getmouse(&ev) != OK) return false;
-        in.shift = ev.bstate & BUTTON_SHIFT;
-        in.ctrl = ev.bstate & BUTTON_CTRL;
-        if (ev.bstate & BUTTON4_PRESSED) {
-            in = Input::click(ev.x, ev.y, Input::Mouse::WheelUp);
-            return true;
-        }
-        if (ev.bstate & BUTTON5_PRESSED) {
-            in = Input::click(ev.x, ev.y, Input::Mouse::WheelDown);
-            return true;
-        }
-        if (!(ev.bstate & BUTTON1_PRESSED)) return false;
-        auto now = std::chrono::steady_clock::now();
-        bool twice = ev.x == last_.x && ev.y == last_.y && now - last_.at < std::chrono::milliseconds(400);
-        last_ = {ev.x, ev.y, now};
-        if (twice) last_.x = -1;  // a third press starts anew
-        in = Input::click(ev.x, ev.y, twice ? Input::Mouse::DoubleClick : Input::Mouse::Press);
+    // The terminal's new size, given to ncurses; false if it did not change.
+    bool resized() {
+        winsize ws{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+        if (ws.ws_row == LINES && ws.ws_col == COLS) return false;
+        resizeterm(ws.ws_row, ws.ws_col);
         return true;
     }
 
     SCREEN* screen_;
-    int errors_ = 0;
-    Clicks last_;
+    InputDecoder decoder_;
 };
 
 }  // namespace
@@ -374,6 +377,13 @@ std::unique_ptr<platform::ui::FrontEnd> openTerminal(std::string& error) {
         std::atexit(restore);
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
             std::signal(sig, onFatalSignal);
+        // Before newterm, so that ncurses leaves resizes to this handler.
+        if (::pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+            struct sigaction resize = {};
+            resize.sa_handler = onResize;
+            resize.sa_flags = SA_RESTART;
+            sigaction(SIGWINCH, &resize, nullptr);
+        }
     }
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (!screen) {

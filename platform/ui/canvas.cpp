@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+
 #include "platform/ui/text.h"
 
 namespace platform::ui {
@@ -43,6 +45,15 @@ void Canvas::underline(int x, int y, int w) {
     if (y < 0 || y >= height_) return;
     for (int i = x; i < x + w; ++i)
         if (i >= 0 && i < width_) cells_[static_cast<size_t>(y * width_ + i)].underline = true;
+}
+
+void Canvas::shade(const Rect& r) {
+    for (int y = std::max(0, r.y); y < std::min(height_, r.y + r.h); ++y)
+        for (int x = std::max(0, r.x); x < std::min(width_, r.x + r.w); ++x) {
+            Cell& c = cells_[static_cast<size_t>(y * width_ + x)];
+            c.look = Look::Shadow;
+            c.underline = false;
+        }
 }
 
 void Canvas::box(const Rect& r, Look look) {

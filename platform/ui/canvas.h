@@ -29,6 +29,9 @@ enum class Look : uint8_t {
     TabCurrent,
     Sunken,        // a sunken static
     Note,          // a notice of the front end ("terminal too small")
+    Shadow,        // the cells a modal window's shadow falls on
+    Hint,          // the key hint line at the bottom
+    HintKey,       // a key named in it
 };
 
 struct Cell {
@@ -63,6 +66,8 @@ public:
     // Returns the columns used.
     int text(int x, int y, std::string_view utf8, Look look, int maxWidth = 1 << 20);
     void underline(int x, int y, int w);
+    // Darkens `r`, keeping its characters: a window's shadow.
+    void shade(const Rect& r);
 
     // A frame of line characters around `r` (inside its edge).
     void box(const Rect& r, Look look);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ui/front_end.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 
 namespace platform::ui {
@@ -15,6 +16,17 @@ namespace {
 bool framed(const Window& w) { return !w.child(); }
 
 void paintDialog(Window& w, Canvas& c, const Rect& area) {
+    if (framed(w)) {
+        // Over its owner the window takes the rows it spans across the
+        // owner's whole face, so that nothing of the owner shows cut beside
+        // it; what lies above and below stays whole.
+        if (w.owner && w.owner->visible() && framed(*w.owner)) {
+            const Rect o = screenRect(w.owner);
+            c.fill({o.x + 1, area.y, o.w - 2, std::min(area.h + 1, o.y + o.h - 1 - area.y)}, U' ', Look::Window);
+        }
+        c.shade(shadowRight(area));
+        c.shade(shadowBelow(area));
+    }
     c.fill(area, U' ', Look::Window);
     if (!framed(w)) return;
     c.box(area, Look::Frame);
@@ -175,10 +187,7 @@ HWND createDialogWindow(const char* caption, DWORD style, DWORD exStyle, int cli
         // shows it enabled and without a frame of its own.
         style = (style & ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_DISABLED)) | WS_CHILD;
     } else {
-        r.w = clientW + 2;
-        r.h = clientH + 2;
-        r.x = std::max(0, (desktopWidth() - r.w) / 2);
-        r.y = std::max(0, (desktopHeight() - r.h) / 2);
+        r = placeIn(roomOver(windowOf(parent)), clientW + 2, clientH + 2);
         style &= ~static_cast<DWORD>(WS_CHILD);
     }
     // Shown only once its controls are in and initialised.
@@ -200,7 +209,8 @@ void populateDialog(HWND dlg, const DialogTemplate& t, const DialogLayout& layou
         Rect r = layout.controls[static_cast<size_t>(i)];
         r.x += inset;
         r.y += inset;
-        createWindow(c.exStyle, c.className, c.text, c.style | WS_CHILD, r, dlg, c.id, d->instance, nullptr);
+        d->templateControls.push_back(
+            createWindow(c.exStyle, c.className, c.text, c.style | WS_CHILD, r, dlg, c.id, d->instance, nullptr));
     }
     std::vector<Window*> stops = tabStops(d);
     HWND first = stops.empty() ? nullptr : stops.front()->handle;
@@ -211,6 +221,30 @@ void populateDialog(HWND dlg, const DialogTemplate& t, const DialogLayout& layou
         if (!f || !within(f, d)) focusFirstTabStop(d);
     }
     if (Window* w = windowOf(dlg)) w->style |= WS_VISIBLE;
+}
+
+void applyLayout(HWND dlg, const DialogLayout& layout) {
+    Window* d = windowOf(dlg);
+    if (!d) return;
+    const int inset = framed(*d) ? 1 : 0;
+    for (size_t i = 0; i < d->templateControls.size() && i < layout.controls.size(); ++i) {
+        Window* c = windowOf(d->templateControls[i]);
+        if (!c) continue;
+        Rect r = layout.controls[i];
+        r.x += inset;
+        r.y += inset;
+        c->rect = r;
+    }
+    d->rect.w = layout.width + 2 * inset;
+    d->rect.h = layout.height + 2 * inset;
+    if (framed(*d)) d->rect = placeIn(roomOver(d->owner), d->rect.w, d->rect.h);
+}
+
+DialogLayout layoutOver(const DialogTemplate& t, const Window* owner) {
+    const Rect room = roomOver(owner);
+    DialogLayout l = layoutDialog(t, room.w - 2, room.h - 2);
+    if (l.width + 2 <= room.w && l.height + 2 <= room.h) return l;
+    return layoutDialog(t, desktopWidth() - 2, desktopHeight() - 2);
 }
 
 INT_PTR runModal(HWND dlg, HWND owner, bool (*hook)(HWND dlg, const MSG& msg)) {
@@ -306,10 +340,16 @@ INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
                         LPARAM dwInitParam) {
     const DialogTemplate* t = findDialog(lpTemplateName);
     if (!t || !frontEnd()) return -1;  // nothing modal can be shown without a front end
-    DialogLayout l = layoutDialog(*t, desktopWidth() - 2, desktopHeight() - 2);
+    DialogLayout l = layoutOver(*t, windowOf(hWndParent));
     HWND dlg = createDialogWindow(t->caption, t->style, t->exStyle, l.width, l.height, hWndParent, false, {},
                                   lpDialogFunc, hInstance);
     if (!dlg) return -1;
+    if (Window* w = windowOf(dlg)) {
+        w->hints = "Tab Field  Enter OK  Esc Cancel";
+        w->relayout = [dlg, t] {
+            if (Window* d = windowOf(dlg)) applyLayout(dlg, layoutOver(*t, d->owner));
+        };
+    }
     populateDialog(dlg, *t, l, dwInitParam);
     return runModal(dlg, hWndParent);
 }

@@ -18,14 +18,22 @@ int desktopHeight();
 
 // Makes a dialog window (the dialog class, with `proc` as its dialog
 // procedure) of `clientW` by `clientH` cells. A popup is framed, owned by
-// `parent` and centred on the desktop; a child (a property page) lies at
-// `at` in `parent`, without a frame.
+// `parent` and placed over it (see placement.h); a child (a property page)
+// lies at `at` in `parent`, without a frame.
 HWND createDialogWindow(const char* caption, DWORD style, DWORD exStyle, int clientW, int clientH, HWND parent,
                         bool asChild, Point at, DLGPROC proc, HINSTANCE instance);
 
 // Makes the controls of `t` in `dlg` as `layout` places them, then sends
 // WM_INITDIALOG and, when it answers TRUE, gives the first tab stop the focus.
 void populateDialog(HWND dlg, const DialogTemplate& t, const DialogLayout& layout, LPARAM param);
+
+// Moves the controls `dlg` made from its template to where `layout` places
+// them and sizes `dlg` to it; a popup is placed anew over its owner. Focus,
+// text and selections stay as they are.
+void applyLayout(HWND dlg, const DialogLayout& layout);
+// `t` laid out in the room over `owner`, or on the whole desktop when it
+// cannot be made to fit there.
+DialogLayout layoutOver(const DialogTemplate& t, const Window* owner);
 
 // Runs a modal loop for `dlg` until EndDialog, with `owner` (a top-level
 // window, may be null) disabled meanwhile. A quit request ends the loop and

@@ -1,18 +1,25 @@
 // SHBrowseForFolderA: a dialog of our own over the file system. It starts
-// at "/", lists the folders of the folder shown; Enter or a double click
-// opens one, ".." goes up; OK returns the folder selected, or the one shown
-// when none is; Cancel and Esc return nothing.
+// at "/", or where the caller's callback sends it with BFFM_SETSELECTIONA
+// once it is shown, and lists the folders of the folder shown. In the list
+// Enter, Right or a double click opens a folder; Enter or a double click on
+// "..", Backspace or Left goes up, selecting the folder left; typed letters
+// jump to a folder by the beginning of its name. OK, or Enter with nothing
+// selected, returns the folder selected, or the one shown when none is;
+// Cancel and Esc return nothing.
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 
 // What SHBrowseForFolderA hands out: the chosen folder's path.
@@ -22,15 +29,29 @@ struct ITEMIDLIST {
 
 namespace platform::ui {
 
+// The clock the pause between typed letters is measured on; tests put in
+// one they move themselves.
+std::chrono::steady_clock::time_point (*folderBrowserClock)() = [] { return std::chrono::steady_clock::now(); };
+
 namespace {
 
 constexpr int kTitleId = 100, kPathId = 101, kListId = 102;
 
+// Letters typed closer together than this make one name to look for.
+constexpr auto kTypingPause = std::chrono::milliseconds(1000);
+
+using Clock = std::chrono::steady_clock;
+
 struct Browser {
     std::string folder = "/";
+    std::vector<std::string> entries;  // the list's items, in its order
     std::string chosen;
     bool ok = false;
+    std::string typed;  // the letters typed so far, and when the last came
+    Clock::time_point typedAt;
 };
+
+Browser* browserOf(HWND dlg) { return reinterpret_cast<Browser*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
@@ -41,6 +62,11 @@ std::string parentOf(const std::string& folder) {
     return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
 }
 
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The folders in `folder`, sorted as a person reads them.
 std::vector<std::string> subfolders(const std::string& folder, bool& readable) {
     std::vector<std::string> out;
@@ -49,61 +75,146 @@ std::vector<std::string> subfolders(const std::string& folder, bool& readable) {
     if (!d) return out;
     while (dirent* e = ::readdir(d)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
-        struct stat st;
-        if (::stat(joinPath(folder, e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) out.emplace_back(e->d_name);
+        if (isFolder(joinPath(folder, e->d_name))) out.emplace_back(e->d_name);
     }
     ::closedir(d);
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     return out;
 }
 
-void show(HWND dlg, Browser& b) {
+// The folder a caller asks to open at, or "" to stay where the browser is.
+// Only a path from the top counts: a relative one would be relative to a
+// working folder the browser cannot know. "." and ".." parts and trailing
+// slashes are taken as written, not through links; a path to a file opens
+// at the file's folder.
+std::string folderToOpen(const std::string& path) {
+    if (path.empty() || path[0] != '/') return {};
+    std::string f = std::filesystem::path(path).lexically_normal().string();
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    if (isFolder(f)) return f;
+    struct stat st;
+    return ::stat(f.c_str(), &st) == 0 ? parentOf(f) : std::string();
+}
+
+std::string selected(HWND dlg, const Browser& b) {
+    LRESULT i = SendDlgItemMessageA(dlg, kListId, LB_GETCURSEL, 0, 0);
+    return i >= 0 && static_cast<size_t>(i) < b.entries.size() ? b.entries[static_cast<size_t>(i)] : std::string();
+}
+
+// Shows b.folder, with the entry `select` selected when it is there.
+void show(HWND dlg, Browser& b, const std::string& select = {}) {
     bool readable = true;
     std::vector<std::string> names = subfolders(b.folder, readable);
     std::string shown = readable ? b.folder : b.folder + "  (cannot be read)";
     SetDlgItemTextA(dlg, kPathId, shown.c_str());
+    b.entries.clear();
+    if (b.folder != "/") b.entries.emplace_back("..");
+    b.entries.insert(b.entries.end(), names.begin(), names.end());
+    b.typed.clear();
     HWND list = GetDlgItem(dlg, kListId);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    if (b.folder != "/") SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(".."));
-    for (auto& n : names) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    for (auto& e : b.entries) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+    auto at = std::find(b.entries.begin(), b.entries.end(), select);
+    WPARAM sel = static_cast<WPARAM>(select.empty() || at == b.entries.end() ? -1 : at - b.entries.begin());
+    SendMessageA(list, LB_SETCURSEL, sel, 0);
 }
 
-std::string selected(HWND dlg) {
-    HWND list = GetDlgItem(dlg, kListId);
-    LRESULT i = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (i < 0) return {};
-    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    std::string t(static_cast<size_t>(n) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t.data()));
-    t.resize(static_cast<size_t>(n));
-    return t;
+// Goes up one folder, with the folder left selected so that Right or Enter
+// goes straight back in.
+void up(HWND dlg, Browser& b) {
+    if (b.folder == "/") return;
+    std::string left = b.folder.substr(b.folder.find_last_of('/') + 1);
+    b.folder = parentOf(b.folder);
+    show(dlg, b, left);
 }
 
 void open(HWND dlg, Browser& b) {
-    std::string name = selected(dlg);
+    std::string name = selected(dlg, b);
     if (name.empty()) return;
-    b.folder = name == ".." ? parentOf(b.folder) : joinPath(b.folder, name);
+    if (name == "..") return up(dlg, b);
+    b.folder = joinPath(b.folder, name);
     show(dlg, b);
 }
 
-INT_PTR CALLBACK browserProc(HWND h, UINT msg, WPARAM wp, LPARAM) {
-    auto* b = reinterpret_cast<Browser*>(GetWindowLongPtrA(h, DWLP_USER));
-    if (msg != WM_COMMAND || !b) return msg == WM_INITDIALOG;
+// A letter typed in the list: the letters typed within a pause of each
+// other are the beginning of a name, and the first folder whose name
+// begins so is selected (letter case ignored). One letter, or the same one
+// again, goes to the next folder beginning with it. No match: the selection stays.
+void typeAhead(HWND dlg, Browser& b, char32_t c) {
+    Clock::time_point now = folderBrowserClock();
+    if (now - b.typedAt > kTypingPause) b.typed.clear();
+    b.typedAt = now;
+    std::string letter;
+    appendUtf8(letter, c);
+    b.typed += letter;
+    bool repeated = true;
+    for (size_t i = 0; i < b.typed.size() && repeated; i += letter.size())
+        repeated = compareNoCase(std::string_view(b.typed).substr(i, letter.size()), letter) == 0;
+    const std::string& prefix = repeated ? letter : b.typed;
+    HWND list = GetDlgItem(dlg, kListId);
+    const size_t n = b.entries.size();
+    size_t start = repeated ? static_cast<size_t>(SendMessageA(list, LB_GETCURSEL, 0, 0) + 1) : 0;
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = (start + k) % n;
+        if (startsWithNoCase(b.entries[i], prefix)) {
+            SendMessageA(list, LB_SETCURSEL, i, 0);
+            return;
+        }
+    }
+}
+
+// The browser's keys, seen before the dialog manager and the list: Enter
+// on an entry opens it (Enter with none selected falls through to OK).
+bool browserKeys(HWND dlg, const MSG& msg) {
+    Browser* b = browserOf(dlg);
+    if (!b) return false;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_BACK) {
+        up(dlg, *b);
+        return true;
+    }
+    if (msg.hwnd != GetDlgItem(dlg, kListId)) return false;
+    if (msg.message == WM_CHAR) {
+        if (msg.wParam < 0x20 || msg.wParam == 0x7f) return false;
+        typeAhead(dlg, *b, static_cast<char32_t>(msg.wParam));
+        return true;
+    }
+    if (msg.message != WM_KEYDOWN) return false;
+    std::string name = selected(dlg, *b);
+    switch (msg.wParam) {
+        case VK_LEFT: up(dlg, *b); return true;
+        case VK_RIGHT:
+            if (!name.empty() && name != "..") open(dlg, *b);
+            return true;
+        case VK_RETURN:
+            if (name.empty()) return false;
+            open(dlg, *b);
+            return true;
+        default: return false;
+    }
+}
+
+INT_PTR CALLBACK browserProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Browser* b = browserOf(h);
+    if (msg == WM_INITDIALOG || !b) return msg == WM_INITDIALOG;
+    if (msg == BFFM_SETSELECTIONA) {
+        // wParam TRUE: lParam is a path; FALSE: a chosen folder of ours.
+        std::string path = !lp ? "" : wp ? reinterpret_cast<LPCSTR>(lp) : reinterpret_cast<LPCITEMIDLIST>(lp)->path;
+        std::string folder = folderToOpen(path);
+        if (!folder.empty()) {
+            b->folder = folder;
+            show(h, *b);
+        }
+        return TRUE;
+    }
+    if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wp)) {
-        case IDOK:
-            // Enter in the list opens the folder; the OK button chooses.
-            if (GetFocus() == GetDlgItem(h, kListId) && !selected(h).empty()) {
-                open(h, *b);
-                return TRUE;
-            }
-            {
-                std::string name = selected(h);
-                b->chosen = name.empty() ? b->folder : name == ".." ? parentOf(b->folder) : joinPath(b->folder, name);
-            }
+        case IDOK: {
+            std::string name = selected(h, *b);
+            b->chosen = name.empty() ? b->folder : name == ".." ? parentOf(b->folder) : joinPath(b->folder, name);
             b->ok = true;
             EndDialog(h, IDOK);
             return TRUE;
+        }
         case IDCANCEL:
             EndDialog(h, IDCANCEL);
             return TRUE;
@@ -125,7 +236,9 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA lpbi) {
     Browser b;
     if (lpbi->pidlRoot) b.folder = lpbi->pidlRoot->path;
     const char* title = lpbi->lpszTitle ? lpbi->lpszTitle : "";
-    int w = std::min(70, desktopWidth() - 4), h = std::min(20, desktopHeight() - 4);
+    // Inside the room over its owner, a free row below the buttons.
+    const Rect room = roomOver(windowOf(lpbi->hwndOwner));
+    int w = std::min(70, room.w - 2), h = std::min(20, room.h - 2);
     HWND dlg = createDialogWindow("Browse for Folder", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, w, h,
                                   lpbi->hwndOwner, false, {}, browserProc, nullptr);
     if (!dlg) return nullptr;
@@ -135,14 +248,16 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA lpbi) {
     };
     make("STATIC", title, SS_NOPREFIX, {2, 1, w - 2, 1}, kTitleId);
     make("STATIC", "", SS_NOPREFIX | SS_SUNKEN, {2, 2, w - 2, 1}, kPathId);
-    make("LISTBOX", "", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, {2, 4, w - 2, h - 5}, kListId);
-    make("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {w - 23, h, 10, 1}, IDOK);
-    make("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, {w - 11, h, 10, 1}, IDCANCEL);
+    make("LISTBOX", "", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, {2, 4, w - 2, h - 6}, kListId);
+    make("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {w - 23, h - 1, 10, 1}, IDOK);
+    make("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, {w - 11, h - 1, 10, 1}, IDCANCEL);
+    windowOf(dlg)->hints = "Enter Open  \u2190 Up  \u2192 In  Tab Field  Esc Cancel";
     show(dlg, b);
     SendMessageA(dlg, WM_INITDIALOG, 0, 0);
     focusFirstTabStop(windowOf(dlg));
     windowOf(dlg)->style |= WS_VISIBLE;
-    runModal(dlg, lpbi->hwndOwner);
+    if (lpbi->lpfn) lpbi->lpfn(dlg, BFFM_INITIALIZED, 0, lpbi->lParam);
+    runModal(dlg, lpbi->hwndOwner, browserKeys);
     if (!b.ok) return nullptr;
     if (lpbi->pszDisplayName) {
         std::string name = b.chosen == "/" ? "/" : b.chosen.substr(b.chosen.find_last_of('/') + 1);

@@ -1,22 +1,31 @@
 // WinHelpA: shows a plain-text help file in a modal viewer that scrolls, or
-// says that the file cannot be found.
+// says that the file cannot be found. The text is flowed to the viewer's
+// width (help_text.h says how), and the viewer opens at the section of the
+// property page it was asked from.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
-#include "platform/ui/text.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/help_text.h"
+#include "platform/ui/property_sheet.h"
 
 namespace platform::ui {
 
 namespace {
 
 constexpr int kTextId = 100;
+constexpr const char* kHelpViewClass = "KelvadHelpView";
+constexpr int kWheelLines = 3;  // a notch of the wheel
+// Columns of the text view without text: one each side of it, and the scroll bar.
+constexpr int kViewMargins = 3;
 
 std::string programFolder() {
     char buf[4096];
@@ -40,31 +49,90 @@ std::string findHelpFile(const std::string& name) {
     return {};
 }
 
-std::vector<std::string> wrapLines(std::istream& in, int width) {
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        while (columns(line) > width) {
-            // Break at the last space that fits, or hard at the width.
-            size_t cut = 0, lastSpace = std::string::npos;
-            for (size_t i = 0; i < line.size();) {
-                size_t next = nextChar(line, i);
-                if (columns(std::string_view(line).substr(0, next)) > width) break;
-                if (line[i] == ' ') lastSpace = i;
-                cut = i = next;
-            }
-            size_t at = lastSpace != std::string::npos && lastSpace > 0 ? lastSpace : cut;
-            out.push_back(line.substr(0, at));
-            line = line.substr(at + (at == lastSpace ? 1 : 0));
-        }
-        out.push_back(line);
-    }
-    return out;
+// The viewer's text: read only, no selection, every key and the wheel
+// move the view. The view may scroll until the last section's heading is
+// its top line, so that the viewer can open at any section.
+struct HelpView : ControlState {
+    std::vector<std::string> lines;
+    int top = 0;
+    int reach = 0;  // the line that must be able to stand at the top
+};
+
+int rowsOf(const Window& w) { return std::max(1, w.rect.h); }
+
+int lastTop(const Window& w, const HelpView& v) {
+    return std::max({0, static_cast<int>(v.lines.size()) - rowsOf(w), v.reach});
 }
 
-INT_PTR CALLBACK viewerProc(HWND h, UINT msg, WPARAM wp, LPARAM) {
+void scrollTo(Window& w, HelpView& v, int top) { v.top = std::clamp(top, 0, lastTop(w, v)); }
+
+LRESULT CALLBACK helpViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Window* w = windowOf(h);
+    if (!w) return 0;
+    if (msg == WM_CREATE) {
+        w->state = std::make_unique<HelpView>();
+        return 0;
+    }
+    auto* v = w->stateAs<HelpView>();
+    if (!v) return DefWindowProcA(h, msg, wp, lp);
+    const int rows = rowsOf(*w);
+    switch (msg) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;  // Enter, Esc and Tab stay the dialog's
+        case WM_KEYDOWN:
+            switch (wp) {
+                case VK_UP: scrollTo(*w, *v, v->top - 1); break;
+                case VK_DOWN: scrollTo(*w, *v, v->top + 1); break;
+                case VK_PRIOR: scrollTo(*w, *v, v->top - rows); break;
+                case VK_NEXT: scrollTo(*w, *v, v->top + rows); break;
+                case VK_HOME: scrollTo(*w, *v, 0); break;
+                case VK_END: scrollTo(*w, *v, lastTop(*w, *v)); break;
+            }
+            return 0;
+        case WM_CHAR:
+            if (wp == ' ') scrollTo(*w, *v, v->top + rows);  // as in a pager
+            return 0;
+        case WM_MOUSEWHEEL:
+            scrollTo(*w, *v, v->top - static_cast<short>(HIWORD(wp)) / 120 * kWheelLines);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            SetFocus(h);
+            // A click on the scroll bar moves the view to that place.
+            const int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+            const int last = lastTop(*w, *v);
+            if (x == w->rect.w - 1 && last > 0 && rows >= 2 && y >= 0 && y < rows)
+                scrollTo(*w, *v, static_cast<int>(static_cast<long long>(last) * y / (rows - 1)));
+            return 0;
+        }
+        default:
+            return DefWindowProcA(h, msg, wp, lp);
+    }
+}
+
+void paintHelpView(Window& w, Canvas& c, const Rect& area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    const Look look = GetFocus() == w.handle ? Look::FieldFocused : Look::Field;
+    c.fill(area, U' ', look);
+    auto* v = w.stateAs<HelpView>();
+    if (!v) return;
+    const int count = static_cast<int>(v->lines.size());
+    for (int row = 0; row < area.h && v->top + row < count; ++row)
+        c.text(area.x + 1, area.y + row, v->lines[static_cast<size_t>(v->top + row)], look, area.w - kViewMargins);
+    // The thumb stands where the view is, from the top row to the bottom one.
+    const int last = lastTop(w, *v);
+    if (last == 0 || area.h < 2) return;
+    const int thumb = static_cast<int>(static_cast<long long>(v->top) * (area.h - 1) / last);
+    for (int row = 0; row < area.h; ++row)
+        c.put(area.x + area.w - 1, area.y + row, row == thumb ? U'\u2588' : U'\u2591', look);
+}
+
+INT_PTR CALLBACK viewerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) return TRUE;
+    if (msg == WM_MOUSEWHEEL) {
+        // The wheel scrolls the text wherever in the viewer it is turned.
+        SendMessageA(GetDlgItem(h, kTextId), msg, wp, lp);
+        return TRUE;
+    }
     if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
         EndDialog(h, IDOK);
         return TRUE;
@@ -88,18 +156,31 @@ BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR) {
         return FALSE;
     }
     if (!frontEnd()) return FALSE;
-    int w = std::min(76, desktopWidth() - 4), h = std::min(20, desktopHeight() - 4);
+    // Inside the room over its owner, a free row below the Close button.
+    const Rect room = roomOver(windowOf(hWndMain));
+    int w = std::min(76, room.w - 2), h = std::min(20, room.h - 2);
+    std::vector<std::string> source;
     std::ifstream in(path);
-    std::vector<std::string> lines = wrapLines(in, w - 4);
+    for (std::string line; std::getline(in, line);) source.push_back(std::move(line));
+    HelpText text = flowHelp(source, w - kViewMargins);
     std::string caption = "Help - " + name;
     HWND dlg = createDialogWindow(caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, w, h,
                                   hWndMain, false, {}, viewerProc, nullptr);
     if (!dlg) return FALSE;
-    HWND list = createWindow(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER,
-                             {1, 1, w, h - 1}, dlg, kTextId, nullptr, nullptr);
-    for (auto& l : lines) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(l.c_str()));
-    createWindow(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, {w - 11, h, 10, 1}, dlg,
-                 IDOK, nullptr, nullptr);
+    registerSystemClass(kHelpViewClass, helpViewProc, paintHelpView);
+    HWND view = createWindow(0, kHelpViewClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL,
+                             {1, 1, w, h - 2}, dlg, kTextId, nullptr, nullptr);
+    if (Window* vw = windowOf(view); vw && vw->stateAs<HelpView>()) {
+        HelpView& v = *vw->stateAs<HelpView>();
+        v.reach = text.sections.empty() ? 0 : text.sections.back().line;
+        v.lines = std::move(text.lines);
+        // At the section of the page in front, else at the top.
+        std::string page = propertyPageTitle(hWndMain);
+        scrollTo(*vw, v, page.empty() ? 0 : std::max(0, sectionLine(text, page)));
+    }
+    createWindow(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, {w - 11, h - 1, 10, 1},
+                 dlg, IDOK, nullptr, nullptr);
+    windowOf(dlg)->hints = "\u2191\u2193 PgUp/PgDn Scroll  Home Top  End End  Esc Close";
     SendMessageA(dlg, WM_INITDIALOG, 0, 0);
     focusFirstTabStop(windowOf(dlg));
     windowOf(dlg)->style |= WS_VISIBLE;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 
 namespace platform::ui {
@@ -112,7 +113,10 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     }
     const char* sign = signFor(uType);
     int signW = sign ? columns(sign) + 2 : 0;
-    int maxText = std::max(20, std::min(60, desktopWidth() - 8 - signW));
+    // As wide as the room over the owner allows, so that the box stays
+    // inside the owner's frame.
+    const Rect room = roomOver(windowOf(hWnd));
+    int maxText = std::max(20, std::min(60, std::min(room.w, desktopWidth()) - 6 - signW));
     std::vector<std::string> lines = wrap(text, maxText);
     int textW = 0;
     for (auto& l : lines) textW = std::max(textW, columns(l));
@@ -126,6 +130,8 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
                                   hWnd, false, {}, messageBoxProc, nullptr);
     if (!dlg) return 0;
     SetWindowLongPtrA(dlg, DWLP_USER, static_cast<LONG_PTR>(uType));
+    windowOf(dlg)->hints = buttons.size() == 1 ? "Enter OK" : (uType & 0xF) == MB_YESNO ? "Tab Button  Enter Choose"
+                                                                                        : "Tab Button  Enter Choose  Esc Cancel";
     if (sign) createWindow(0, "STATIC", sign, WS_CHILD | WS_VISIBLE, {2, 2, columns(sign), 1}, dlg, -1, nullptr, nullptr);
     int row = 2;
     for (auto& l : lines)

@@ -11,6 +11,8 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/tab_strip.h"
 #include "platform/ui/text.h"
 
@@ -32,6 +34,8 @@ struct Sheet {
     int current = -1;
     Point pageAt;            // the pages' place in the sheet
     HWND tabs = nullptr, apply = nullptr, help = nullptr;
+    std::vector<HWND> buttons;  // OK, Cancel, Apply when there is one, Help
+    std::string caption;
     bool applied = false;    // some round was saved
 };
 
@@ -88,7 +92,57 @@ void selectPage(Sheet& s, int i) {
     SendMessageA(s.tabs, kTabSetCurrent, static_cast<WPARAM>(i), 0);
     notifyPage(s, i, PSN_SETACTIVE, 0);
     updateHelp(s);
-    if (focus != s.tabs || !windowOf(focus)) focusFirstTabStop(windowOf(page));
+    // Changed from the tabs, the page leaves the focus there, though a page
+    // made just now took it as any new dialog does.
+    if (focus == s.tabs && windowOf(focus)) SetFocus(s.tabs);
+    else focusFirstTabStop(windowOf(page));
+}
+
+constexpr int kButtonW = 10, kButtonGap = 2;
+
+// Lays the sheet out for the desktop as it is now: the pages as roomy as
+// they fit, the buttons a cell in from the frame; and, when the pages can
+// be made to fit without them, a free row below the buttons and the
+// desktop's last row for the key hints. Used at the start and on every
+// resize, on the windows made so far.
+void layoutSheet(Sheet& s) {
+    const int width = desktopWidth(), height = desktopHeight();
+    // Tried from the roomiest; when nothing fits, the last try stands and
+    // the desktop says it is too small.
+    int margin = 0, hintRow = 0;
+    const auto fitsWith = [&](int hint, int gapRow) {
+        const int maxW = width - 2, maxH = height - hint - 4 - gapRow;  // frame, tabs, buttons
+        margin = gapRow, hintRow = hint;
+        s.layouts.clear();
+        bool fits = true;
+        for (const DialogTemplate* t : s.templates) {
+            s.layouts.push_back(layoutDialog(*t, maxW, maxH));
+            fits = fits && s.layouts.back().width <= maxW && s.layouts.back().height <= maxH;
+        }
+        return fits;
+    };
+    (void)(fitsWith(1, 1) || fitsWith(1, 0) || fitsWith(0, 0));
+    int pageW = 0, pageH = 0;
+    for (auto& l : s.layouts) pageW = std::max(pageW, l.width), pageH = std::max(pageH, l.height);
+    int tabsW = 0;
+    for (auto& t : s.titles) tabsW += columns(t) + 3;
+    const int buttonsW = static_cast<int>(s.buttons.size()) * (kButtonW + kButtonGap) - kButtonGap;
+    const int clientW = std::max({pageW, buttonsW + 2, tabsW, columns(s.caption) + 8});
+    const int clientH = pageH + 2 + margin;
+    if (Window* w = windowOf(s.hwnd)) w->rect = placeIn(desktopRoom(hintRow != 0), clientW + 2, clientH + 2);
+    if (Window* t = windowOf(s.tabs)) t->rect = {1, 1, clientW, 1};
+    s.pageAt = {1 + (clientW - pageW) / 2, 2};
+    for (size_t i = 0; i < s.made.size(); ++i) {
+        if (!s.made[i]) continue;
+        applyLayout(s.made[i], s.layouts[i]);
+        if (Window* p = windowOf(s.made[i])) p->rect.x = s.pageAt.x, p->rect.y = s.pageAt.y;
+    }
+    // The buttons on the last row, to the right, in the platform's order.
+    int x = clientW - buttonsW;
+    for (HWND b : s.buttons) {
+        if (Window* w = windowOf(b)) w->rect = {x, 1 + pageH + 1, kButtonW, 1};
+        x += kButtonW + kButtonGap;
+    }
 }
 
 // One Apply (ok false) or OK (ok true) round. True when it was saved.
@@ -200,6 +254,20 @@ bool sheetKeys(HWND dlg, const MSG& msg) {
 
 }  // namespace
 
+std::string propertyPageTitle(HWND h) {
+    Window* w = windowOf(h);
+    // A dialog the sheet opened is owned by it: go up through owners too.
+    for (Window* top = topLevelOf(w); top; top = topLevelOf(top->owner)) {
+        Sheet* s = top->dlgProc == sheetProc ? sheetOf(top->handle) : nullptr;
+        if (!s) continue;
+        for (Window* p = w; p && p != top; p = p->parent)
+            for (size_t i = 0; i < s->made.size(); ++i)
+                if (s->made[i] == p->handle) return s->titles[i];
+        return s->current >= 0 ? s->titles[static_cast<size_t>(s->current)] : std::string();
+    }
+    return {};
+}
+
 }  // namespace platform::ui
 
 using namespace platform::ui;
@@ -209,7 +277,6 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
     if (!frontEnd()) return -1;  // nothing modal can be shown without a front end
     Sheet s;
     s.flags = h->dwFlags;
-    int maxW = desktopWidth() - 2, maxH = desktopHeight() - 5;  // frame, tabs, buttons
     for (UINT i = 0; i < h->nPages; ++i) {
         const PROPSHEETPAGEA& p = h->ppsp[i];
         if (p.dwSize < PROPSHEETPAGEA_V1_SIZE) return -1;
@@ -217,37 +284,25 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
         if (!t) return -1;
         s.pages.push_back(p);
         s.templates.push_back(t);
-        s.layouts.push_back(layoutDialog(*t, maxW, maxH));
         s.titles.push_back((p.dwFlags & PSP_USETITLE) && p.pszTitle && !IS_INTRESOURCE(p.pszTitle) ? p.pszTitle
                                                                                                  : t->caption);
     }
     s.made.assign(s.pages.size(), nullptr);
 
-    std::string caption = h->pszCaption && !IS_INTRESOURCE(h->pszCaption) ? h->pszCaption : "";
-    if (h->dwFlags & PSH_PROPTITLE) caption += " Properties";
+    s.caption = h->pszCaption && !IS_INTRESOURCE(h->pszCaption) ? h->pszCaption : "";
+    if (h->dwFlags & PSH_PROPTITLE) s.caption += " Properties";
 
-    const int buttonW = 10, gap = 2;
     const bool withApply = !(h->dwFlags & PSH_NOAPPLYNOW);
-    int buttons = withApply ? 4 : 3;
-    int pageW = 0, pageH = 0;
-    for (auto& l : s.layouts) pageW = std::max(pageW, l.width), pageH = std::max(pageH, l.height);
-    int tabsW = 0;
-    for (auto& t : s.titles) tabsW += columns(t) + 3;
-    int clientW = std::max({pageW, buttons * (buttonW + gap), tabsW, columns(caption) + 8});
-    int clientH = pageH + 2;
     if ((h->dwFlags & PSH_USECALLBACK) && h->pfnCallback) h->pfnCallback(nullptr, PSCB_PRECREATE, 0);
-    s.hwnd = createDialogWindow(caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, clientW,
-                                clientH, h->hwndParent, false, {}, sheetProc, h->hInstance);
+    s.hwnd = createDialogWindow(s.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 1, 1,
+                                h->hwndParent, false, {}, sheetProc, h->hInstance);
     if (!s.hwnd) return -1;
     SetWindowLongPtrA(s.hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&s));
-    s.tabs = createTabStrip(s.hwnd, kTabsId, 1, 1, clientW, s.titles);
-    s.pageAt = {1 + (clientW - pageW) / 2, 2};
-    // The buttons on the last row, to the right, in the platform's order.
-    int x = 1 + clientW - buttons * (buttonW + gap) + gap;
+    s.tabs = createTabStrip(s.hwnd, kTabsId, 1, 1, 1, s.titles);
     auto button = [&](int id, const char* text, DWORD kind) {
-        HWND b = createWindow(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind,
-                              {x, clientH, buttonW, 1}, s.hwnd, id, nullptr, nullptr);
-        x += buttonW + gap;
+        HWND b = createWindow(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, {0, 0, kButtonW, 1},
+                              s.hwnd, id, nullptr, nullptr);
+        s.buttons.push_back(b);
         return b;
     };
     button(IDOK, "OK", BS_DEFPUSHBUTTON);
@@ -257,6 +312,11 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
         EnableWindow(s.apply, FALSE);  // until a page says it changed
     }
     s.help = button(IDHELP, "Help", BS_PUSHBUTTON);
+    layoutSheet(s);
+    if (Window* w = windowOf(s.hwnd)) {
+        w->hints = "F1 Help  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel";
+        w->relayout = [&s] { layoutSheet(s); };
+    }
 
     UINT start = (h->dwFlags & PSH_USEPSTARTPAGE) ? 0 : h->nStartPage;
     if (start >= s.pages.size()) start = 0;

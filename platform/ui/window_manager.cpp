@@ -7,7 +7,10 @@
 
 #include "platform/registry/registry.h"
 #include "platform/ui/front_end.h"
+#include "platform/ui/key_hints.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/text.h"
+#include "platform/ui/wait_note.h"
 
 namespace platform::ui {
 
@@ -51,7 +54,10 @@ Recent& recentSlot(ULONG_PTR handle) { return recent[(handle >> 4) & 7]; }
 }  // namespace
 
 FrontEnd* frontEnd() { return theFrontEnd; }
-void setFrontEnd(FrontEnd* fe) { theFrontEnd = fe; }
+void setFrontEnd(FrontEnd* fe) {
+    theFrontEnd = fe;
+    showRegistryWaits();
+}
 
 // ---------------------------------------------------------------------------
 // 1. Handles and classes
@@ -250,12 +256,8 @@ void deliver(const Input& in) {
     Manager& m = mgr();
     switch (in.kind) {
         case Input::Kind::Resize:
-            // Dialogs stand in the middle of the desktop, whatever its size.
-            for (Window* w : m.tops) {
-                if (w->child() || w->rect.w <= 0) continue;
-                w->rect.x = std::max(0, (in.x - w->rect.w) / 2);
-                w->rect.y = std::max(0, (in.y - w->rect.h) / 2);
-            }
+            // Every window laid out anew for the new size, as at the start.
+            relayoutDesktop();
             return;
         case Input::Kind::Hangup:
             m.quitPending = true;
@@ -365,6 +367,19 @@ void paintTree(Window* w, Canvas& c) {
     for (Window* child : w->children) paintTree(child, c);
 }
 
+// The note that the terminal is smaller than the windows need, on the last
+// row, shortened until it fits whole.
+void paintTooSmall(Canvas& c) {
+    const std::string w = std::to_string(c.neededWidth()), h = std::to_string(c.neededHeight());
+    for (const std::string& note : {" Too small: " + w + " \u00d7 " + h + " needed ", " " + w + "\u00d7" + h + " needed ",
+                                    " " + w + "\u00d7" + h + " ", std::string("!")}) {
+        const int width = columns(note);
+        if (width > c.width()) continue;
+        c.text((c.width() - width) / 2, c.height() - 1, note, Look::Note);
+        return;
+    }
+}
+
 }  // namespace
 
 void paintOnTop(std::function<void(Canvas&)> fn) { mgr().onTop.push_back(std::move(fn)); }
@@ -374,14 +389,33 @@ void paintDesktop(Canvas& c) {
     c.fill({0, 0, c.width(), c.height()}, U' ', Look::Desktop);
     c.hideCaret();
     m.onTop.clear();
-    int needW = 0, needH = 0;
-    for (Window* w : m.tops)
-        if (w->visible() && w->rect.w > 1) needW = std::max(needW, w->rect.w), needH = std::max(needH, w->rect.h);
+    int needW = 0, needH = 0, lowest = 0;
+    for (Window* w : m.tops) {
+        if (!w->visible() || w->rect.w <= 1) continue;
+        needW = std::max(needW, w->rect.w), needH = std::max(needH, w->rect.h);
+        lowest = std::max(lowest, w->rect.y + w->rect.h);
+    }
     c.setNeeded(needW, needH);
     for (Window* w : std::vector<Window*>(m.tops)) paintTree(w, c);
     auto later = std::move(m.onTop);
     m.onTop.clear();
     for (auto& fn : later) fn(c);
+    if (c.tooSmall()) {
+        paintTooSmall(c);
+    } else if (lowest < c.height() && c.height() > 1) {
+        // The last row is free of windows: the keys that act there.
+        const Window* active = activeWindow();
+        const std::string hints = keyHints(active, windowOf(m.focus));
+        if (!hints.empty()) paintHints(c, c.height() - 1, hints);
+    }
+}
+
+void relayoutDesktop() {
+    for (Window* w : std::vector<Window*>(mgr().tops)) {
+        if (!windowOf(w->handle) || w->child() || w->rect.w <= 0) continue;
+        if (w->relayout) w->relayout();
+        else w->rect = placeIn(roomOver(w->owner), w->rect.w, w->rect.h);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -62,6 +62,13 @@ struct Window {
     HWND lastFocus = nullptr;      // the control to give the focus back to
     std::unique_ptr<ControlState> state;
     bool destroyed = false;
+    // Top-level windows: the keys the hint line offers while this window is
+    // active, as "Key Action" pairs two spaces apart; and how it lays
+    // itself out again for a new desktop size (null: it is centred anew).
+    std::string hints;
+    std::function<void()> relayout;
+    // Dialogs made from a template: their controls, in the template's order.
+    std::vector<HWND> templateControls;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }
@@ -139,8 +146,11 @@ void bringToTop(Window* w);
 
 // --- 5. Painting ---
 
-// Draws the whole desktop as it stands.
+// Draws the whole desktop as it stands, the key hints on its last row when
+// no window covers it, and the note that the terminal is too small when it is.
 void paintDesktop(Canvas& c);
+// Lays every top-level window out again for the desktop's size now.
+void relayoutDesktop();
 // Painting that must lie above every window (an open drop-down list):
 // called by a paint function, run after all windows are drawn.
 void paintOnTop(std::function<void(Canvas&)> fn);

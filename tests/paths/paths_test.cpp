@@ -237,6 +237,27 @@ TEST_F(Paths, TheFolderBrowserFillsTheLocalPathAndCancelledLeavesIt) {
     EXPECT_EQ(runEditor(), 0);
 }
 
+TEST_F(Paths, TheFolderBrowserOpensAtTheFolderTyped) {
+    tree(defaultTree() + three());
+    stepTab(script_, "Paths");
+    stepPress(script_, NEWPATH);
+    script_.then([](Script& s) {
+        SetDlgItemTextA(s.active(), LOCAL, "/tmp/");
+        SetFocus(s.find(BROWSE));
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(101), "/tmp") << "the browser's path line\n" << s.screenText();
+        s.clickText("OK");
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(LOCAL), "/tmp");
+        s.key(VK_ESCAPE);
+    });
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+}
+
 struct Broken {
     const char* name;
     const char* tree;

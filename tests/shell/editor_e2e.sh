@@ -37,6 +37,28 @@ edit-and-save)
     [[ $("$reg" query 'HKLM\SOFTWARE\MELDRIX\Kelvad\Logs' 'Log Path') == "/srv/logs" ]] || fail "not saved"
     [[ $("$reg" query 'HKLM\SOFTWARE\MELDRIX\Kelvad\HTTPd' Port) == "80" ]] || fail "the port changed"
     ;;
+looks)
+    # Colours where the terminal has them, none under NO_COLOR or on a
+    # terminal without them; the key hints on the last row either way.
+    "$reg" import "$default_reg"
+    colour='\[(3[0-7]|4[0-7]|9[0-7]|10[0-7]|38;5;[0-9]+|48;5;[0-9]+)m'
+    for how in "TERM=xterm-256color" "TERM=tmux-256color" "TERM=xterm-256color NO_COLOR=1" "TERM=vt100"; do
+        t new-session -d -s ed -x 80 -y 24 "env $how KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; sleep 60"
+        wait_for "Kelvad HTTP Server Properties"
+        wait_for "index.html"
+        screen | tail -1 | grep -qF "F1 Help  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel" ||
+            fail "$how: no key hints on the last row"
+        seen=$(t capture-pane -e -p -t ed)
+        if [[ $how == *NO_COLOR* || $how == *vt100* ]]; then
+            grep -qE "$colour" <<<"$seen" && fail "$how: colours shown"
+            grep -qF $'\e[7m' <<<"$seen" || fail "$how: the focus is not shown in reverse"
+        else
+            grep -qE "$colour" <<<"$seen" || fail "$how: no colours"
+        fi
+        t send-keys -t ed Escape
+        t kill-session -t ed
+    done
+    ;;
 no-terminal)
     out=$("$editor" </dev/null 2>&1 >/dev/null) && fail "it ran without a terminal"
     [[ $out == "kelvad-config: a terminal is needed" ]] || fail "said: $out"

@@ -56,7 +56,7 @@ t send-keys -t ed F1
 wait_for "Help not yet implemented"
 t send-keys -t ed Enter
 wait_for "Help - Kelvad.hlp"
-wait_for "Kelvad HTTP Server Configuration"
+wait_for "Server DNS Entry:"
 t send-keys -t ed Escape
 for _ in $(seq 1 200); do screen | grep -qF "Help - Kelvad.hlp" || break; sleep 0.05; done
 t send-keys -t ed Escape

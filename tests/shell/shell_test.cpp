@@ -117,7 +117,7 @@ TEST_F(Help, F1OnTheHttpPageShowsTheBoxThenTheHelpFile) {
     });
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Help - Kelvad.hlp");
-        EXPECT_TRUE(s.shows("Kelvad HTTP Server Configuration")) << s.screenText();
+        EXPECT_TRUE(s.shows("Server DNS Entry:")) << "open at the HTTP section\n" << s.screenText();
         key(s, VK_ESCAPE);
     });
     script_.then([](Script& s) { key(s, VK_ESCAPE); });

@@ -136,7 +136,20 @@ std::string Script::screenText() const {
 bool Script::shows(std::string_view text) const {
     for (auto& l : screen_)
         if (l.find(text) != std::string::npos) return true;
-    return false;
+    // A message box breaks its text into lines of its own width: read as
+    // one, its lines joined by spaces, as long as each is on the screen.
+    std::string joined;
+    if (Window* a = activeWindow()) {
+        findIn(a, [&](Window* c) {
+            if (c->visible() && compareNoCase(c->cls->name, "STATIC") == 0 && !c->text.empty()) {
+                bool drawn = false;
+                for (auto& l : screen_) drawn = drawn || l.find(c->text) != std::string::npos;
+                if (drawn) joined += (joined.empty() ? "" : " ") + c->text;
+            }
+            return false;
+        });
+    }
+    return joined.find(text) != std::string::npos;
 }
 
 void Script::present(const Canvas& canvas) {

@@ -52,19 +52,36 @@ ComboState& stateOf(Window& w) {
     return s;
 }
 
-// Rows of the list: under the field of a simple combo, or the open list.
+// The rows free below and above a drop-down's field, inside the frame of
+// the window it lies in: the open list stays within its dialog.
+struct DropRoom {
+    int below, above;
+};
+DropRoom dropRoom(const Window& w, const ComboState& s) {
+    const Rect on = screenRect(&w);
+    const Window* top = topLevelOf(const_cast<Window*>(&w));
+    Rect inside = top && top != &w ? screenRect(top) : Rect{0, 0, 0, s.desktopHeight};
+    if (top && top != &w && !top->child()) inside = {inside.x + 1, inside.y + 1, inside.w - 2, inside.h - 2};
+    const int bottom = std::min(inside.y + inside.h, s.desktopHeight);
+    return {std::max(0, bottom - (on.y + 1)), std::max(0, on.y - std::max(0, inside.y))};
+}
+
+// Rows of the list: under the field of a simple combo, or the open list,
+// as many as fit below the field or, failing that, above it.
 int listRows(const Window& w, const ComboState& s) {
     if (kindOf(w) == Kind::Simple) return std::max(1, w.rect.h - 1);
-    int wanted = w.rect.h > 1 ? std::max(3, w.rect.h - 1) : kDropRows;
-    return std::max(1, std::min(wanted, s.list.items.count()));
+    const int wanted = std::max(1, std::min(w.rect.h > 1 ? std::max(3, w.rect.h - 1) : kDropRows, s.list.items.count()));
+    const DropRoom room = dropRoom(w, s);
+    if (wanted <= room.below || wanted <= room.above) return wanted;
+    return std::max(1, std::max(room.below, room.above));
 }
 
 // The open list, relative to the control: below its row, or above it when
-// only there it fits on the desktop.
+// only there it fits, or has more room.
 Rect dropRect(const Window& w, const ComboState& s) {
     const int rows = listRows(w, s);
-    const Rect on = screenRect(&w);
-    if (on.y + 1 + rows > s.desktopHeight && on.y - rows >= 0) return {0, -rows, w.rect.w, rows};
+    const DropRoom room = dropRoom(w, s);
+    if (rows > room.below && room.above > room.below) return {0, -rows, w.rect.w, rows};
     return {0, 1, w.rect.w, rows};
 }
 
@@ -217,13 +234,7 @@ void typed(Window& w, ComboState& s, char32_t ch) {
 // A click in a list drawn in `r` (relative to the control) at `p`: the
 // item under it, or -1; a click on the scroll bar moves the view instead.
 int listClick(ComboState& s, const Rect& r, Point p) {
-    const int count = s.list.items.count();
-    if (!r.contains(p)) return -1;
-    if (hasScrollBar(count, r.h, r.w) && p.x == r.x + r.w - 1) {
-        s.list.top = topForBarRow(p.y - r.y, r.h, count);
-        return -1;
-    }
-    return itemAtRow(p.y - r.y, s.list.top, r.h, count);
+    return clickInList({p.x - r.x, p.y - r.y}, s.list.top, r.h, r.w, s.list.items.count());
 }
 
 void mouseWhileOpen(Window& w, ComboState& s, Point p) {

@@ -53,13 +53,7 @@ int clickAt(HWND h, Point p) {
     Window* w = windowOf(h);
     if (!w) return -1;
     ListModel& m = controlState<ListBoxState>(*w).list;
-    const int rows = rowsOf(*w), count = m.items.count();
-    if (hasScrollBar(count, rows, w->rect.w) && p.x == w->rect.w - 1) {
-        if (p.y >= 0 && p.y < rows) m.top = topForBarRow(p.y, rows, count);
-        return -1;
-    }
-    if (p.x < 0 || p.x >= w->rect.w) return -1;
-    int index = itemAtRow(p.y, m.top, rows, count);
+    int index = clickInList(p, m.top, rowsOf(*w), w->rect.w, m.items.count());
     if (index >= 0) userSelect(*w, index);
     return index;
 }

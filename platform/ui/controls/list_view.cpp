@@ -99,15 +99,23 @@ int selectionAfterRemove(int sel, int at) { return at == sel ? -1 : at < sel ? s
 
 bool hasScrollBar(int count, int rows, int width) { return count > rows && rows >= 2 && width >= 3; }
 
-int itemAtRow(int y, int top, int rows, int count) {
-    if (y < 0 || y >= rows) return -1;
-    int i = top + y;
-    return i < count ? i : -1;
+int thumbRow(int top, int rows, int count) {
+    const int range = count - rows;
+    if (range <= 0 || top <= 0) return 0;
+    if (top >= range || rows < 3) return rows - 1;
+    // The rows between the ends share the tops between them (1 to range - 1).
+    return 1 + static_cast<int>(static_cast<long long>(top - 1) * (rows - 2) / (range - 1));
 }
 
-int topForBarRow(int y, int rows, int count) {
-    const int range = std::max(0, count - rows);
-    return clampTop(rows > 1 ? static_cast<int>(static_cast<long long>(range) * y / (rows - 1)) : 0, rows, count);
+int clickInList(Point p, int& top, int rows, int width, int count) {
+    if (p.x < 0 || p.x >= width || p.y < 0 || p.y >= rows) return -1;
+    if (hasScrollBar(count, rows, width) && p.x == width - 1) {
+        const int thumb = thumbRow(top, rows, count);
+        if (p.y != thumb) top = clampTop(p.y < thumb ? top - rows : top + rows, rows, count);
+        return -1;
+    }
+    const int i = top + p.y;
+    return i < count ? i : -1;
 }
 
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {
@@ -126,9 +134,7 @@ void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int 
     if (!bar) return;
     // The thumb stands where the view is in the list, top row to bottom row.
     const int x = area.x + area.w - 1;
-    const int range = count - area.h;
-    const long long shown = clampTop(top, area.h, count);
-    const int thumb = range > 0 ? static_cast<int>(shown * (area.h - 1) / range) : 0;
+    const int thumb = thumbRow(clampTop(top, area.h, count), area.h, count);
     for (int row = 0; row < area.h; ++row) c.put(x, area.y + row, row == thumb ? U'\u2588' : U'\u2591', looks.face);
 }
 

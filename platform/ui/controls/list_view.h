@@ -48,10 +48,17 @@ int selectionAfterRemove(int sel, int at);
 
 // A list longer than its rows gives its last column to a scroll bar.
 bool hasScrollBar(int count, int rows, int width);
-// The item under row `y` of the view, or -1 below the last item.
-int itemAtRow(int y, int top, int rows, int count);
-// The top index a click on row `y` of the scroll bar asks for.
-int topForBarRow(int y, int rows, int count);
+// The row of the scroll bar's thumb: the first only while the first item
+// is in view, and (a bar of three rows or more) the last only while the
+// last one is, so that there is track to click on the side the list can
+// scroll to.
+int thumbRow(int top, int rows, int count);
+// A click at `p` in a list's view of `rows` rows and `width` columns: the
+// item of that row, across the whole width but the scroll bar; -1 below
+// the last item, outside the view, or on the scroll bar, where the track
+// above or below the thumb moves `top` a page (the rows shown) and the
+// thumb leaves it. The selection is the caller's to change.
+int clickInList(Point p, int& top, int rows, int width, int count);
 
 // How the rows of a list are drawn.
 struct ListLooks {

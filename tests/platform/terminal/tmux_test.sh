@@ -51,6 +51,16 @@ keys() { t send-keys -t "$pane" "$@"; }
 # A left click at column X, row Y (from 0) in the xterm SGR mouse encoding.
 click() { t send-keys -t "$pane" -l $'\e[<0;'"$(($1 + 1));$(($2 + 1))M"$'\e[<0;'"$(($1 + 1));$(($2 + 1))m"; }
 
+# The same click in the X10 encoding, what tmux-256color and screen get by
+# default: each of button, column and row plus 32 in a byte, the press and
+# the release in one write.
+x10_click() {
+    local at
+    at=$(printf '%x %x' $(($1 + 33)) $(($2 + 33)))
+    # shellcheck disable=SC2086
+    t send-keys -t "$pane" -H 1b 5b 4d 20 $at 1b 5b 4d 23 $at
+}
+
 # Column and row of the first place the screen shows TEXT (characters, not
 # bytes: the frames are drawn with line characters).
 where() {
@@ -66,11 +76,15 @@ where() {
     fail "nothing shows: $1"
 }
 
+# The mouse reports the pane has asked for: X10 and SGR, 1 for on.
+mouse_modes() { t display-message -p -t "$pane" '#{mouse_standard_flag} #{mouse_sgr_flag}'; }
+
 # The terminal is restored: the program's screen is gone, the shell's line
-# after it shows its exit code.
+# after it shows its exit code, and mouse reports are off.
 ended_with() {
     wait_for "DEMO-EXIT=$1"
     screen | grep -qF "Demo Properties" && fail "the sheet is still drawn after the end"
+    [[ $(mouse_modes) == "0 0" ]] || fail "mouse reports are still on after the end: $(mouse_modes)"
     return 0
 }
 
@@ -90,21 +104,44 @@ check_keys() {
     wait_for "DEMO-SAVED=initial ünïcode 漢字"
 }
 
+# Delete and Shift+Tab (sent as KEYS...) on a terminal whose description
+# lacks them (vt100) or has a Shift+Tab of its own (the linux console): they
+# act as keys and type nothing into the name field.
+check_back_tab() {
+    start "$1"
+    shift
+    wait_for "[First]"
+    keys Home DC
+    wait_for "!initial"
+    keys "$@"  # the focus leaves the field,
+    keys Tab   # and comes back
+    keys End
+    keys -l "!"
+    wait_for "nitial!"
+    keys Enter
+    ended_with 0
+    wait_for "DEMO-SAVED=nitial!"
+}
+
 case $case_name in
 starts)
     start
     for text in "[First]" "Second" "Third" "Paths" "Name:" "OK" "Cancel" "Apply" "Help"; do wait_for "$text"; done
     # The whole sheet fits: its top edge, its bottom edge, no note.
     screen | head -1 | grep -q "Demo Properties" || fail "the caption is not on the first row"
-    screen | grep -qF "too small" && fail "80 x 24 is enough"
+    screen | grep -qF "Too small" && fail "80 x 24 is enough"
     keys Escape
     ended_with 0
     ;;
 keys-xterm) check_keys xterm-256color ;;
 keys-screen) check_keys screen ;;
 keys-tmux) check_keys tmux-256color ;;
+keys-vt100) check_back_tab vt100 BTab ;;
+# The console's own Esc Tab, then Tab, then the Shift+Tab of other terminals.
+keys-linux) check_back_tab linux -H 1b 09 09 1b 5b 5a ;;
 mouse)
     start
+    [[ $(mouse_modes) == "1 1" ]] || fail "mouse reports are not on: $(mouse_modes)"
     read -r x y < <(where "Third")
     click "$x" "$y"
     wait_for "[Third]"
@@ -123,6 +160,21 @@ mouse)
     keys Escape
     ended_with 0
     ;;
+mouse-x10)
+    start tmux-256color
+    wait_for "[First]"
+    # A click inside the name field, which keeps the focus: its release is
+    # no text.
+    read -r x y < <(where "initial")
+    x10_click "$((x + 3))" "$y"
+    keys End
+    keys -l "!"
+    wait_for "initial!"
+    read -r x y < <(where "OK")
+    x10_click "$x" "$y"
+    ended_with 0
+    wait_for "DEMO-SAVED=initial!"
+    ;;
 resize)
     start
     t resize-window -t "$pane" -x 120 -y 40
@@ -137,7 +189,7 @@ resize)
 small)
     start
     t resize-window -t "$pane" -x 60 -y 16
-    wait_for "too small"
+    wait_for "Too small: 65 × 16 needed"
     keys Escape
     ended_with 0
     ;;

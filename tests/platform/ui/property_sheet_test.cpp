@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kApply = 0x3021;
+constexpr int kTabs = 0x3020, kApply = 0x3021;
 std::vector<std::string> events;
 bool refuseSecond = false;  // the second page answers PSNRET_INVALID
 bool quitOnOk = false;      // the first page asks to quit on OK, as the last page of a round does
@@ -193,6 +193,37 @@ TEST_F(Sheet, ARefusingPageWritesNothingAndKeepsTheSheetOpen) {
     EXPECT_EQ(stored(), "initial");
     MSG m;
     EXPECT_EQ(GetMessageA(&m, nullptr, 0, 0), 0) << "the quit of the saved round is waiting";
+}
+
+// From the tabs, Left and Right show the page beside, the first time as
+// any other, and the focus stays on the tabs; Tab then goes into the page.
+TEST_F(Sheet, LeftAndRightOnTheTabsChangeThePageAndKeepTheFocusThere) {
+    std::vector<std::string> seen;
+    auto look = [&](Script& s) {
+        HWND page = reinterpret_cast<HWND>(SendMessageA(s.active(), PSM_GETCURRENTPAGEHWND, 0, 0));
+        seen.push_back(std::string(pageName(page)) + (GetDlgCtrlID(GetFocus()) == kTabs ? " tabs" : " elsewhere"));
+    };
+    Script s;
+    s.then([](Script& s) { s.click(s.find(kTabs)); });  // on the first tab
+    for (int vk : {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_LEFT})
+        s.then([&look, vk](Script& s) {
+            look(s);
+            s.key(vk);
+        });
+    s.then([&look](Script& s) {
+        look(s);
+        s.key(VK_TAB);
+    });
+    s.then([](Script& s) {
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101);
+        EXPECT_STREQ(pageName(GetParent(GetFocus())), "First");
+        s.key(VK_ESCAPE);
+    });
+    runSheet();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"First tabs", "Second tabs", "Third tabs", "Second tabs", "First tabs"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"First init", "Second init", "Third init", "First reset", "Second reset",
+                                                "Third reset"}));
 }
 
 UINT CALLBACK pageCallback(HWND, UINT msg, PROPSHEETPAGEA* p) {

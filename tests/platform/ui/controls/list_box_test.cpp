@@ -206,7 +206,8 @@ TEST_F(ListBoxTest, DrawsTheRowsInViewTheSelectionAndAScrollBar) {
     EXPECT_TRUE(rowLooks(c, 1, 2, 9, Look::SelectedFocused));
     EXPECT_TRUE(c.at(1, 2).underline);
     EXPECT_FALSE(c.at(1, 1).underline);
-    // A click on the scroll bar moves the view there, not the selection.
+    // A click on the scroll bar's track below the thumb moves the view a
+    // page (here as far as the end), not the selection.
     click(h, 9, 2);
     EXPECT_EQ(send(h, LB_GETTOPINDEX), 3);
     EXPECT_EQ(send(h, LB_GETCURSEL), 3);
