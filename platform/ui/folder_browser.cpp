@@ -225,6 +225,23 @@ INT_PTR CALLBACK browserProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
+// Sizes the browser to the room over its owner, a free row below its
+// buttons: at the start and on every resize.
+void fitBrowser(HWND dlg) {
+    Window* d = windowOf(dlg);
+    if (!d) return;
+    const Rect room = roomOver(d->owner);
+    const int w = std::max(30, std::min(70, room.w - 2)), h = std::max(10, std::min(20, room.h - 2));
+    d->rect = placeIn(room, w + 2, h + 2);
+    const struct {
+        int id;
+        Rect r;
+    } places[] = {{kTitleId, {2, 1, w - 2, 1}},  {kPathId, {2, 2, w - 2, 1}},        {kListId, {2, 4, w - 2, h - 6}},
+                  {IDOK, {w - 23, h - 1, 10, 1}}, {IDCANCEL, {w - 11, h - 1, 10, 1}}};
+    for (const auto& p : places)
+        if (Window* c = windowOf(GetDlgItem(dlg, p.id))) c->rect = p.r;
+}
+
 }  // namespace
 
 }  // namespace platform::ui
@@ -236,22 +253,21 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA lpbi) {
     Browser b;
     if (lpbi->pidlRoot) b.folder = lpbi->pidlRoot->path;
     const char* title = lpbi->lpszTitle ? lpbi->lpszTitle : "";
-    // Inside the room over its owner, a free row below the buttons.
-    const Rect room = roomOver(windowOf(lpbi->hwndOwner));
-    int w = std::min(70, room.w - 2), h = std::min(20, room.h - 2);
-    HWND dlg = createDialogWindow("Browse for Folder", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, w, h,
+    HWND dlg = createDialogWindow("Browse for Folder", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 1, 1,
                                   lpbi->hwndOwner, false, {}, browserProc, nullptr);
     if (!dlg) return nullptr;
     SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(&b));
-    auto make = [&](const char* cls, const char* text, DWORD style, Rect r, int id) {
-        createWindow(0, cls, text, WS_CHILD | WS_VISIBLE | style, r, dlg, id, nullptr, nullptr);
+    auto make = [&](const char* cls, const char* text, DWORD style, int id) {
+        createWindow(0, cls, text, WS_CHILD | WS_VISIBLE | style, {0, 0, 1, 1}, dlg, id, nullptr, nullptr);
     };
-    make("STATIC", title, SS_NOPREFIX, {2, 1, w - 2, 1}, kTitleId);
-    make("STATIC", "", SS_NOPREFIX | SS_SUNKEN, {2, 2, w - 2, 1}, kPathId);
-    make("LISTBOX", "", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, {2, 4, w - 2, h - 6}, kListId);
-    make("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {w - 23, h - 1, 10, 1}, IDOK);
-    make("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, {w - 11, h - 1, 10, 1}, IDCANCEL);
+    make("STATIC", title, SS_NOPREFIX, kTitleId);
+    make("STATIC", "", SS_NOPREFIX | SS_SUNKEN, kPathId);
+    make("LISTBOX", "", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, kListId);
+    make("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK);
+    make("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL);
+    fitBrowser(dlg);
     windowOf(dlg)->hints = "Enter Open  \u2190 Up  \u2192 In  Tab Field  Esc Cancel";
+    windowOf(dlg)->relayout = [dlg] { fitBrowser(dlg); };
     show(dlg, b);
     SendMessageA(dlg, WM_INITDIALOG, 0, 0);
     focusFirstTabStop(windowOf(dlg));

@@ -53,7 +53,8 @@ std::string findHelpFile(const std::string& name) {
 // move the view. The view may scroll until the last section's heading is
 // its top line, so that the viewer can open at any section.
 struct HelpView : ControlState {
-    std::vector<std::string> lines;
+    std::vector<std::string> source;  // the file's lines, flowed anew for each width
+    HelpText flowed;                   // as shown
     int top = 0;
     int reach = 0;  // the line that must be able to stand at the top
 };
@@ -61,7 +62,7 @@ struct HelpView : ControlState {
 int rowsOf(const Window& w) { return std::max(1, w.rect.h); }
 
 int lastTop(const Window& w, const HelpView& v) {
-    return std::max({0, static_cast<int>(v.lines.size()) - rowsOf(w), v.reach});
+    return std::max({0, static_cast<int>(v.flowed.lines.size()) - rowsOf(w), v.reach});
 }
 
 void scrollTo(Window& w, HelpView& v, int top) { v.top = std::clamp(top, 0, lastTop(w, v)); }
@@ -115,9 +116,9 @@ void paintHelpView(Window& w, Canvas& c, const Rect& area) {
     c.fill(area, U' ', look);
     auto* v = w.stateAs<HelpView>();
     if (!v) return;
-    const int count = static_cast<int>(v->lines.size());
+    const int count = static_cast<int>(v->flowed.lines.size());
     for (int row = 0; row < area.h && v->top + row < count; ++row)
-        c.text(area.x + 1, area.y + row, v->lines[static_cast<size_t>(v->top + row)], look, area.w - kViewMargins);
+        c.text(area.x + 1, area.y + row, v->flowed.lines[static_cast<size_t>(v->top + row)], look, area.w - kViewMargins);
     // The thumb stands where the view is, from the top row to the bottom one.
     const int last = lastTop(w, *v);
     if (last == 0 || area.h < 2) return;
@@ -140,6 +141,28 @@ INT_PTR CALLBACK viewerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
+// Sizes the viewer to the room over its owner, a free row below the Close
+// button, and flows the text to its width: at the start, and on every
+// resize, where the view keeps the section it showed at its top.
+void fitViewer(HWND dlg) {
+    Window* d = windowOf(dlg);
+    Window* vw = windowOf(GetDlgItem(dlg, kTextId));
+    Window* close = windowOf(GetDlgItem(dlg, IDOK));
+    if (!d || !vw || !close || !vw->stateAs<HelpView>()) return;
+    HelpView& v = *vw->stateAs<HelpView>();
+    size_t shown = v.flowed.sections.size();
+    for (size_t i = 0; i < v.flowed.sections.size(); ++i)
+        if (v.flowed.sections[i].line <= v.top) shown = i;
+    const Rect room = roomOver(d->owner);
+    const int w = std::max(20, std::min(76, room.w - 2)), h = std::max(6, std::min(20, room.h - 2));
+    d->rect = placeIn(room, w + 2, h + 2);
+    vw->rect = {1, 1, w, h - 2};
+    close->rect = {w - 11, h - 1, 10, 1};
+    v.flowed = flowHelp(v.source, w - kViewMargins);
+    v.reach = v.flowed.sections.empty() ? 0 : v.flowed.sections.back().line;
+    scrollTo(*vw, v, shown < v.flowed.sections.size() ? v.flowed.sections[shown].line : 0);
+}
+
 }  // namespace
 
 }  // namespace platform::ui
@@ -156,31 +179,29 @@ BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR) {
         return FALSE;
     }
     if (!frontEnd()) return FALSE;
-    // Inside the room over its owner, a free row below the Close button.
-    const Rect room = roomOver(windowOf(hWndMain));
-    int w = std::min(76, room.w - 2), h = std::min(20, room.h - 2);
     std::vector<std::string> source;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) source.push_back(std::move(line));
-    HelpText text = flowHelp(source, w - kViewMargins);
     std::string caption = "Help - " + name;
-    HWND dlg = createDialogWindow(caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, w, h,
+    HWND dlg = createDialogWindow(caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 1, 1,
                                   hWndMain, false, {}, viewerProc, nullptr);
     if (!dlg) return FALSE;
     registerSystemClass(kHelpViewClass, helpViewProc, paintHelpView);
-    HWND view = createWindow(0, kHelpViewClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL,
-                             {1, 1, w, h - 2}, dlg, kTextId, nullptr, nullptr);
-    if (Window* vw = windowOf(view); vw && vw->stateAs<HelpView>()) {
-        HelpView& v = *vw->stateAs<HelpView>();
-        v.reach = text.sections.empty() ? 0 : text.sections.back().line;
-        v.lines = std::move(text.lines);
-        // At the section of the page in front, else at the top.
-        std::string page = propertyPageTitle(hWndMain);
-        scrollTo(*vw, v, page.empty() ? 0 : std::max(0, sectionLine(text, page)));
-    }
-    createWindow(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, {w - 11, h - 1, 10, 1},
-                 dlg, IDOK, nullptr, nullptr);
-    windowOf(dlg)->hints = "\u2191\u2193 PgUp/PgDn Scroll  Home Top  End End  Esc Close";
+    HWND view = createWindow(0, kHelpViewClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, {1, 1, 1, 1},
+                             dlg, kTextId, nullptr, nullptr);
+    createWindow(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, {0, 0, 10, 1}, dlg, IDOK,
+                 nullptr, nullptr);
+    Window* vw = windowOf(view);
+    if (!vw || !vw->stateAs<HelpView>()) return FALSE;
+    HelpView& v = *vw->stateAs<HelpView>();
+    v.source = std::move(source);
+    fitViewer(dlg);
+    // At the section of the page in front, else at the top.
+    const std::string page = propertyPageTitle(hWndMain);
+    scrollTo(*vw, v, page.empty() ? 0 : std::max(0, sectionLine(v.flowed, page)));
+    Window* d = windowOf(dlg);
+    d->hints = "\u2191\u2193 PgUp/PgDn Scroll  Home Top  End End  Esc Close";
+    d->relayout = [dlg] { fitViewer(dlg); };
     SendMessageA(dlg, WM_INITDIALOG, 0, 0);
     focusFirstTabStop(windowOf(dlg));
     windowOf(dlg)->style |= WS_VISIBLE;

@@ -229,4 +229,28 @@ TEST_F(Screens, AResizeLaysOutAgainAndKeepsWhatWasTyped) {
     EXPECT_EQ(runEditor(), 0);
 }
 
+// The help viewer follows a resize too: narrower at 70 x 24, where the
+// sheet is laid out narrower, its text flowed anew, the section it showed
+// still at its top, inside the sheet's frame.
+TEST_F(Screens, TheHelpViewerFollowsAResize) {
+    tree(defaultTree());
+    int wide = 0;
+    script_.then([](Script& s) { s.key(VK_F1); });
+    script_.then([](Script& s) { s.key(VK_RETURN); });
+    script_.then([&](Script& s) {
+        ASSERT_EQ(s.caption(), "Help - Kelvad.hlp");
+        wide = platform::ui::activeWindow()->rect.w;
+        s.resize(70, 24);
+    });
+    script_.then([&](Script& s) {
+        const Rect viewer = platform::ui::activeWindow()->rect;
+        EXPECT_LT(viewer.w, wide);
+        checkNesting("70 x 24");
+        EXPECT_NE(s.screen()[static_cast<size_t>(viewer.y + 1)].find("HTTP"), std::string::npos) << s.screenText();
+        EXPECT_FALSE(s.shows("Too small")) << s.screenText();
+        closeAll(s);
+    });
+    EXPECT_EQ(runEditor(), 0);
+}
+
 }  // namespace
