@@ -39,6 +39,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/large_tree.h"
 #include "tests/support/script.h"
 
@@ -74,27 +75,27 @@ void typeInto(Script& s, int id, const char* text) {
 }
 
 const ListPage PAGES[] = {
-    {"Paths", "/dir0000002", 101, 102, {1, 2},
+    {"Paths", "/dir0000002", IDC_PATHS_LIST, IDC_PATHS_NEW, {1, 2},
      [](Script& s) {
-         SetDlgItemTextA(s.active(), 101, "/srv/www/added");
-         SetDlgItemTextA(s.active(), 102, "/added");
-         SetFocus(s.find(101));
+         SetDlgItemTextA(s.active(), IDC_PATH_EDITOR_LOCAL, "/srv/www/added");
+         SetDlgItemTextA(s.active(), IDC_PATH_EDITOR_HTTP, "/added");
+         SetFocus(s.find(IDC_PATH_EDITOR_LOCAL));
      }},
-    {"Users", "user0000002", 105, 102, {},
+    {"Users", "user0000002", IDC_USERS_LIST, IDC_USERS_NEW, {},
      [](Script& s) {
-         typeInto(s, 101, "added");
+         typeInto(s, IDC_USER_EDITOR_NAME, "added");
          s.key(VK_TAB);
          s.type("secret");
      }},
-    {"Groups", "group00002", 101, 102, {1},
+    {"Groups", "group00002", IDC_GROUPS_LIST, IDC_GROUPS_NEW, {1},
      [](Script& s) {
-         typeInto(s, 105, "added group");  // a name no user has: a user is "added"
+         typeInto(s, IDC_GROUP_EDITOR_NAME, "added group");  // a name no user has: a user is "added"
      }},
-    {"MIME", "b", 101, 102, {},
+    {"MIME", "b", IDC_MIME_LIST, IDC_MIME_NEW, {},
      [](Script& s) {
-         SetDlgItemTextA(s.active(), 101, "zzzz");
-         SetDlgItemTextA(s.active(), 102, "application/x-added");
-         SetFocus(s.find(101));
+         SetDlgItemTextA(s.active(), IDC_MIME_EDITOR_EXTENSION, "zzzz");
+         SetDlgItemTextA(s.active(), IDC_MIME_EDITOR_DESCRIPTION, "application/x-added");
+         SetFocus(s.find(IDC_MIME_EDITOR_EXTENSION));
      }},
 };
 constexpr int kPages = sizeof PAGES / sizeof PAGES[0];

@@ -6,6 +6,7 @@
 
 #include "groups/group_store.h"
 #include "groups/groups_page.h"
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr int USERS = 101, MEMBERS = 102, ADD = 103, REMOVE = 104, NAME = 105;
+constexpr int USERS = IDC_GROUP_EDITOR_USERS, MEMBERS = IDC_GROUP_EDITOR_MEMBERS, ADD = IDC_GROUP_EDITOR_ADD,
+              REMOVE = IDC_GROUP_EDITOR_REMOVE, NAME = IDC_GROUP_EDITOR_NAME;
 // The loader reads names of up to 29 characters: the editor takes no more.
 constexpr int NAMECAPACITY = 30;
 

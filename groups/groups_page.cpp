@@ -7,13 +7,15 @@
 #include <string>
 
 #include "groups/group_store.h"
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr int LIST = 101, NEWGROUP = 102, EDITGROUP = 103, DELETEGROUP = 104, NOTICE = 105;
+constexpr int LIST = IDC_GROUPS_LIST, NEWGROUP = IDC_GROUPS_NEW, EDITGROUP = IDC_GROUPS_EDIT,
+              DELETEGROUP = IDC_GROUPS_DELETE, NOTICE = IDC_GROUPS_NOTICE;
 
 // The first live group whose name is `text`, letter case counting.
 int32_t findGroup(const std::string& text) {
@@ -24,7 +26,7 @@ int32_t findGroup(const std::string& text) {
 
 // The editor is given the page's list: it holds every group's name.
 void runEditor(HWND page) {
-    DialogBoxParamA(HINST, "GROUPS", page, GroupDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+    DialogBoxParamA(HINST, IDD_GROUP_EDITOR, page, GroupDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
 }
 
 void command(HWND page, int id) {

@@ -5,12 +5,13 @@
 
 #include "mime/mime_page.h"
 #include "mime/mime_store.h"
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr int EXTENSION = 101, DESCRIPTION = 102;
+constexpr int EXTENSION = IDC_MIME_EDITOR_EXTENSION, DESCRIPTION = IDC_MIME_EDITOR_DESCRIPTION;
 
 // The page's list of every MIME type's extension (null when not given).
 HWND NAMES = nullptr;

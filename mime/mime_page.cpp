@@ -6,12 +6,14 @@
 #include <string>
 
 #include "mime/mime_store.h"
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr int LIST = 101, NEWMIME = 102, EDITMIME = 103, DELETEMIME = 104, NOTICE = 105, DESCRIPTION = 150;
+constexpr int LIST = IDC_MIME_LIST, NEWMIME = IDC_MIME_NEW, EDITMIME = IDC_MIME_EDIT, DELETEMIME = IDC_MIME_DELETE,
+              NOTICE = IDC_MIME_NOTICE, DESCRIPTION = IDC_MIME_DESCRIPTION;
 
 // The first entry whose extension is `text`, byte for byte.
 int32_t findMime(const std::string& text) {
@@ -22,7 +24,7 @@ int32_t findMime(const std::string& text) {
 
 // The editor is given the page's list: it holds every MIME type's extension.
 void runEditor(HWND page) {
-    DialogBoxParamA(HINST, "MIME", page, MIMEsDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+    DialogBoxParamA(HINST, IDD_MIME_EDITOR, page, MIMEsDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
 }
 
 void command(HWND page, int id) {

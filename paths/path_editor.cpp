@@ -7,6 +7,7 @@
 #include "groups/group_store.h"
 #include "paths/dir_store.h"
 #include "paths/paths_page.h"
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-constexpr int LOCAL = 101, HTTP = 102, LISTING = 103, NONE = 104, CGI = 105, WHO = 106, WHERE = 107, BROWSE = 108;
+constexpr int LOCAL = IDC_PATH_EDITOR_LOCAL, HTTP = IDC_PATH_EDITOR_HTTP, LISTING = IDC_PATH_EDITOR_LISTING,
+              NONE = IDC_PATH_EDITOR_NONE, CGI = IDC_PATH_EDITOR_CGI, WHO = IDC_PATH_EDITOR_WHO,
+              WHERE = IDC_PATH_EDITOR_WHERE, BROWSE = IDC_PATH_EDITOR_BROWSE;
 // The loader reads HTTP paths of up to 49 characters: the editor takes no more.
 constexpr int HTTPCAPACITY = 50, LOCALCAPACITY = 201;
 

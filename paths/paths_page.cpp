@@ -7,13 +7,15 @@
 #include <string>
 
 #include "paths/dir_store.h"
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr int LIST = 101, NEWPATH = 102, EDITPATH = 103, DELETEPATH = 104, NOTICE = 110;
+constexpr int LIST = IDC_PATHS_LIST, NEWPATH = IDC_PATHS_NEW, EDITPATH = IDC_PATHS_EDIT, DELETEPATH = IDC_PATHS_DELETE,
+              NOTICE = IDC_PATHS_NOTICE;
 HWND HWNDTXT;  // scratch: the value field looked up last
 
 int32_t findPath(const std::string& text) {
@@ -24,7 +26,7 @@ int32_t findPath(const std::string& text) {
 
 // The editor is given the page's list: it holds every mapping's HTTP path.
 void runEditor(HWND page) {
-    DialogBoxParamA(HINST, "PATHS", page, PathDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+    DialogBoxParamA(HINST, IDD_PATH_EDITOR, page, PathDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
 }
 
 void showValue(HWND page, int id, const char* text) {
@@ -37,12 +39,12 @@ void showDetails(HWND page) {
     std::string text = SELECTEDITEM(page, LIST, at);
     if (at == CB_ERR || (INDEX = findPath(text)) < 0) return;
     const DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
-    showValue(page, 105, d.localDirectory);
-    showValue(page, 106, std::strcmp(d.scripting, "CGI") == 0 ? "CGI" : "Normal");
-    showValue(page, 107, std::strcmp(d.allowListing, "1") == 0 ? "Yes" : "No");
+    showValue(page, IDC_PATHS_LOCAL, d.localDirectory);
+    showValue(page, IDC_PATHS_TYPE, std::strcmp(d.scripting, "CGI") == 0 ? "CGI" : "Normal");
+    showValue(page, IDC_PATHS_LISTING, std::strcmp(d.allowListing, "1") == 0 ? "Yes" : "No");
     // A name that is no user or group is shown as such: nobody matches it.
-    showValue(page, 108, PRINCIPALSHOWN(d.authorizedUser).c_str());
-    showValue(page, 109, std::strlen(d.authorizedLocation) >= 10 ? d.authorizedLocation : "Anywhere");
+    showValue(page, IDC_PATHS_WHO, PRINCIPALSHOWN(d.authorizedUser).c_str());
+    showValue(page, IDC_PATHS_WHERE, std::strlen(d.authorizedLocation) >= 10 ? d.authorizedLocation : "Anywhere");
 }
 
 void command(HWND page, int id) {

@@ -1,5 +1,6 @@
 // The CGI page: the path for the temporary CGI pipes.
 
+#include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
@@ -16,11 +17,11 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         case WM_INITDIALOG:
             SHT2 = 0;
             FILLING = true;
-            SHOWFIELD(page, 101, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
+            SHOWFIELD(page, IDC_CGI_PIPES, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:
-            if (!FILLING && LOWORD(wParam) == 101 && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
+            if (!FILLING && LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
             return TRUE;
         case WM_NOTIFY:
             return PAGENOTIFY(page, lParam, &SHT2, FETCHCGIDATA);
@@ -32,6 +33,6 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void FETCHCGIDATA(HWND page) {
-    TAKEFIELD(page, 101, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
+    TAKEFIELD(page, IDC_CGI_PIPES, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
     SAVEKEY("\\HTTPd", {{"CGI Pipes", KELVADDATA.cgiPipes}});
 }

@@ -1,5 +1,6 @@
 // The HTTP page: DNS entry, port, index file name, error message path.
 
+#include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
@@ -11,16 +12,16 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_INITDIALOG:
             SHT1 = 0;
-            SHOWFIELD(page, 101, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
-            SHOWFIELD(page, 102, KELVADDATA.port, sizeof KELVADDATA.port);
-            SHOWFIELD(page, 103, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
-            SHOWFIELD(page, 104, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
+            SHOWFIELD(page, IDC_HTTP_DNS_ENTRY, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
+            SHOWFIELD(page, IDC_HTTP_PORT, KELVADDATA.port, sizeof KELVADDATA.port);
+            SHOWFIELD(page, IDC_HTTP_INDEX_FILE, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
+            SHOWFIELD(page, IDC_HTTP_ERROR_PATH, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
             return TRUE;
         case WM_COMMAND: {
             // Any notification of the four fields, filling them included,
             // marks the page changed.
             int id = LOWORD(wParam);
-            if (id >= 101 && id <= 104) MARKCHANGED(page);
+            if (id >= IDC_HTTP_DNS_ENTRY && id <= IDC_HTTP_ERROR_PATH) MARKCHANGED(page);
             return TRUE;
         }
         case WM_NOTIFY:
@@ -33,10 +34,10 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void FETCHHTTPDATA(HWND page) {
-    TAKEFIELD(page, 101, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
-    TAKEFIELD(page, 102, KELVADDATA.port, sizeof KELVADDATA.port);
-    TAKEFIELD(page, 103, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
-    TAKEFIELD(page, 104, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
+    TAKEFIELD(page, IDC_HTTP_DNS_ENTRY, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
+    TAKEFIELD(page, IDC_HTTP_PORT, KELVADDATA.port, sizeof KELVADDATA.port);
+    TAKEFIELD(page, IDC_HTTP_INDEX_FILE, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
+    TAKEFIELD(page, IDC_HTTP_ERROR_PATH, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
     SAVEKEY("", {{"DNS Entry", KELVADDATA.dnsEntry}});
     SAVEKEY("\\HTTPd", {{"Port", KELVADDATA.port},
                         {"Index File Name", KELVADDATA.indexFileName},

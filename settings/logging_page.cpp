@@ -1,6 +1,7 @@
-// The Logging page: the log folder and three logs. The Hit Log's file field
-// is 111 and the Reference Log's is 109, whatever their places suggest.
+// The Logging page: the log folder and three logs. The ids do not follow the
+// fields' places: the Hit Log's file field has the highest.
 
+#include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
@@ -17,17 +18,17 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         case WM_INITDIALOG:
             SHT4 = 0;
             FILLING = true;
-            SHOWFIELD(page, 101, KELVADDATA.logPath, sizeof KELVADDATA.logPath);
-            SHOWFIELD(page, 104, KELVADDATA.commonFileName, sizeof KELVADDATA.commonFileName);
-            SHOWFIELD(page, 111, KELVADDATA.countFileName, sizeof KELVADDATA.countFileName);
-            SHOWFIELD(page, 109, KELVADDATA.referenceFileName, sizeof KELVADDATA.referenceFileName);
-            SHOWFLAG(page, 102, KELVADDATA.commonEnabled);
-            SHOWFLAG(page, 103, KELVADDATA.reverseDnsLookup);
-            SHOWFLAG(page, 105, KELVADDATA.countEnabled);
-            SHOWFLAG(page, 106, KELVADDATA.countConnects);
-            SHOWFLAG(page, 107, KELVADDATA.countKbytes);
-            SHOWFLAG(page, 108, KELVADDATA.countFiles);
-            SHOWFLAG(page, 110, KELVADDATA.referenceEnabled);
+            SHOWFIELD(page, IDC_LOG_PATH, KELVADDATA.logPath, sizeof KELVADDATA.logPath);
+            SHOWFIELD(page, IDC_LOG_GENERAL_FILE, KELVADDATA.commonFileName, sizeof KELVADDATA.commonFileName);
+            SHOWFIELD(page, IDC_LOG_HIT_FILE, KELVADDATA.countFileName, sizeof KELVADDATA.countFileName);
+            SHOWFIELD(page, IDC_LOG_REFERENCE_FILE, KELVADDATA.referenceFileName, sizeof KELVADDATA.referenceFileName);
+            SHOWFLAG(page, IDC_LOG_GENERAL_ENABLED, KELVADDATA.commonEnabled);
+            SHOWFLAG(page, IDC_LOG_GENERAL_REVERSE_DNS, KELVADDATA.reverseDnsLookup);
+            SHOWFLAG(page, IDC_LOG_HIT_ENABLED, KELVADDATA.countEnabled);
+            SHOWFLAG(page, IDC_LOG_HIT_CONNECTIONS, KELVADDATA.countConnects);
+            SHOWFLAG(page, IDC_LOG_HIT_KB_SENT, KELVADDATA.countKbytes);
+            SHOWFLAG(page, IDC_LOG_HIT_FILES_SENT, KELVADDATA.countFiles);
+            SHOWFLAG(page, IDC_LOG_REFERENCE_ENABLED, KELVADDATA.referenceEnabled);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:
@@ -43,17 +44,17 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 }
 
 void FETCHLOGDATA(HWND page) {
-    TAKEFIELD(page, 101, KELVADDATA.logPath, sizeof KELVADDATA.logPath);
-    TAKEFIELD(page, 104, KELVADDATA.commonFileName, sizeof KELVADDATA.commonFileName);
-    TAKEFIELD(page, 111, KELVADDATA.countFileName, sizeof KELVADDATA.countFileName);
-    TAKEFIELD(page, 109, KELVADDATA.referenceFileName, sizeof KELVADDATA.referenceFileName);
-    TAKEFLAG(page, 102, KELVADDATA.commonEnabled);
-    TAKEFLAG(page, 103, KELVADDATA.reverseDnsLookup);
-    TAKEFLAG(page, 105, KELVADDATA.countEnabled);
-    TAKEFLAG(page, 106, KELVADDATA.countConnects);
-    TAKEFLAG(page, 107, KELVADDATA.countKbytes);
-    TAKEFLAG(page, 108, KELVADDATA.countFiles);
-    TAKEFLAG(page, 110, KELVADDATA.referenceEnabled);
+    TAKEFIELD(page, IDC_LOG_PATH, KELVADDATA.logPath, sizeof KELVADDATA.logPath);
+    TAKEFIELD(page, IDC_LOG_GENERAL_FILE, KELVADDATA.commonFileName, sizeof KELVADDATA.commonFileName);
+    TAKEFIELD(page, IDC_LOG_HIT_FILE, KELVADDATA.countFileName, sizeof KELVADDATA.countFileName);
+    TAKEFIELD(page, IDC_LOG_REFERENCE_FILE, KELVADDATA.referenceFileName, sizeof KELVADDATA.referenceFileName);
+    TAKEFLAG(page, IDC_LOG_GENERAL_ENABLED, KELVADDATA.commonEnabled);
+    TAKEFLAG(page, IDC_LOG_GENERAL_REVERSE_DNS, KELVADDATA.reverseDnsLookup);
+    TAKEFLAG(page, IDC_LOG_HIT_ENABLED, KELVADDATA.countEnabled);
+    TAKEFLAG(page, IDC_LOG_HIT_CONNECTIONS, KELVADDATA.countConnects);
+    TAKEFLAG(page, IDC_LOG_HIT_KB_SENT, KELVADDATA.countKbytes);
+    TAKEFLAG(page, IDC_LOG_HIT_FILES_SENT, KELVADDATA.countFiles);
+    TAKEFLAG(page, IDC_LOG_REFERENCE_ENABLED, KELVADDATA.referenceEnabled);
     // A missing key is created only for a change of the user's (SAVEKEY).
     SAVEKEY("\\Logs", {{"Log Path", KELVADDATA.logPath}});
     SAVEKEY("\\Logs\\HTTPd Common", {{"Enabled", KELVADDATA.commonEnabled},

@@ -1,6 +1,7 @@
 // The Processes page: the process pool's five figures. The field ids do not
-// follow the rows: the top field is 105.
+// follow the rows: the top field is IDC_PROCESSES_INITIAL.
 
+#include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
@@ -17,11 +18,13 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
         case WM_INITDIALOG:
             SHT3 = 0;
             FILLING = true;
-            SHOWFIELD(page, 105, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
-            SHOWFIELD(page, 102, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
-            SHOWFIELD(page, 103, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
-            SHOWFIELD(page, 104, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
-            SHOWFIELD(page, 106, KELVADDATA.timeToLiveChecking, sizeof KELVADDATA.timeToLiveChecking);
+            SHOWFIELD(page, IDC_PROCESSES_INITIAL, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
+            SHOWFIELD(page, IDC_PROCESSES_MAX, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
+            SHOWFIELD(page, IDC_PROCESSES_FREE, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
+            SHOWFIELD(page, IDC_PROCESSES_COMPACT_PERIOD, KELVADDATA.processTimeToLive,
+                      sizeof KELVADDATA.processTimeToLive);
+            SHOWFIELD(page, IDC_PROCESSES_COMPACT_LAZINESS, KELVADDATA.timeToLiveChecking,
+                      sizeof KELVADDATA.timeToLiveChecking);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:
@@ -37,11 +40,12 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
 }
 
 void FETCHPROCESSDATA(HWND page) {
-    TAKEFIELD(page, 105, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
-    TAKEFIELD(page, 102, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
-    TAKEFIELD(page, 103, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
-    TAKEFIELD(page, 104, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
-    TAKEFIELD(page, 106, KELVADDATA.timeToLiveChecking, sizeof KELVADDATA.timeToLiveChecking);
+    TAKEFIELD(page, IDC_PROCESSES_INITIAL, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
+    TAKEFIELD(page, IDC_PROCESSES_MAX, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
+    TAKEFIELD(page, IDC_PROCESSES_FREE, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
+    TAKEFIELD(page, IDC_PROCESSES_COMPACT_PERIOD, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
+    TAKEFIELD(page, IDC_PROCESSES_COMPACT_LAZINESS, KELVADDATA.timeToLiveChecking,
+              sizeof KELVADDATA.timeToLiveChecking);
     // "Processes" holds the maximum too: the server reads it so.
     SAVEKEY("\\HTTPd", {{"Processes", KELVADDATA.maxProcesses},
                         {"Initial Processes", KELVADDATA.initialProcesses},

@@ -1,5 +1,6 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
+#include "resources/kelvad_ids.h"
 #include "settings/settings_pages.h"
 #include "groups/groups_page.h"
 #include "mime/mime_page.h"
@@ -18,14 +19,14 @@ struct PageRow {
 
 // The pages in sheet order.
 const PageRow PAGES[] = {
-    {101, HTTPDlgProc, HTTPPageProc},
-    {102, CGIDlgProc, CGIPageProc},
-    {103, ProcessesDlgProc, ProcessesPageProc},
-    {104, LoggingDlgProc, LoggingPageProc},
-    {105, PathsDlgProc, PathsPageProc},
-    {106, UsersDlgProc, UsersPageProc},
-    {107, GroupsDlgProc, GroupsPageProc},
-    {108, MIMEDlgProc, MIMEPageProc},
+    {IDD_HTTP_PAGE, HTTPDlgProc, HTTPPageProc},
+    {IDD_CGI_PAGE, CGIDlgProc, CGIPageProc},
+    {IDD_PROCESSES_PAGE, ProcessesDlgProc, ProcessesPageProc},
+    {IDD_LOGGING_PAGE, LoggingDlgProc, LoggingPageProc},
+    {IDD_PATHS_PAGE, PathsDlgProc, PathsPageProc},
+    {IDD_USERS_PAGE, UsersDlgProc, UsersPageProc},
+    {IDD_GROUPS_PAGE, GroupsDlgProc, GroupsPageProc},
+    {IDD_MIME_PAGE, MIMEDlgProc, MIMEPageProc},
 };
 constexpr UINT PAGECOUNT = sizeof PAGES / sizeof PAGES[0];
 

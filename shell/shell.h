@@ -5,7 +5,7 @@
 #include "platform/win32.h"
 
 extern HINSTANCE HINST;          // the module, set first in WinMain
-extern HICON HICONAPP;           // icon 1000
+extern HICON HICONAPP;           // icon IDI_KELVAD
 extern const char SZAPPNAME[];   // "Kelvad HTTP Server Configuration"
 extern HWND HWNDMAIN;            // null until the main window's creation returns
 extern HWND HWNDCTRL;            // scratch: the control a page looked up last

@@ -1,12 +1,13 @@
 // WinMain and the main window's procedure: everything happens inside the
 // creation of a window that is never shown.
 
+#include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "shell/shell.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     HINST = hInstance;
-    HICONAPP = LoadIconA(HINST, MAKEINTRESOURCEA(1000));
+    HICONAPP = LoadIconA(HINST, MAKEINTRESOURCEA(IDI_KELVAD));
 
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;

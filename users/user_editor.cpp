@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int NAME = 101, PASSWORD = 102;
+constexpr int NAME = IDC_USER_EDITOR_NAME, PASSWORD = IDC_USER_EDITOR_PASSWORD;
 // The loader reads names of up to 29 characters: the editor takes no more.
 constexpr int NAMECAPACITY = 30, PASSWORDCAPACITY = 31;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "resources/kelvad_ids.h"
 #include "shell/list_page.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr int LIST = 105, NEWUSER = 102, EDITUSER = 103, DELETEUSER = 101, NOTICE = 104;
+constexpr int LIST = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW, EDITUSER = IDC_USERS_EDIT, DELETEUSER = IDC_USERS_DELETE,
+              NOTICE = IDC_USERS_NOTICE;
 
 // The first table position whose name is `text`, letter case counting.
 int32_t findUser(const std::string& text) {
@@ -23,7 +25,7 @@ int32_t findUser(const std::string& text) {
 
 // The editor is given the page's list: it holds every user's name.
 void runEditor(HWND page) {
-    DialogBoxParamA(HINST, "USERS", page, UserDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
+    DialogBoxParamA(HINST, IDD_USER_EDITOR, page, UserDlgProc, reinterpret_cast<LPARAM>(GetDlgItem(page, LIST)));
 }
 
 void command(HWND page, int id) {

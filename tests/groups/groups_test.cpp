@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
 
-constexpr int LIST = 101, NEWGROUP = 102, EDITGROUP = 103, DELETEGROUP = 104;
-constexpr int USERS = 101, MEMBERS = 102, ADD = 103, REMOVE = 104, NAME = 105;
+constexpr int LIST = IDC_GROUPS_LIST, NEWGROUP = IDC_GROUPS_NEW, EDITGROUP = IDC_GROUPS_EDIT,
+              DELETEGROUP = IDC_GROUPS_DELETE;
+constexpr int USERS = IDC_GROUP_EDITOR_USERS, MEMBERS = IDC_GROUP_EDITOR_MEMBERS, ADD = IDC_GROUP_EDITOR_ADD,
+              REMOVE = IDC_GROUP_EDITOR_REMOVE, NAME = IDC_GROUP_EDITOR_NAME;
 
 const char* kTree = R"(
 [HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users]
@@ -230,18 +233,18 @@ TEST_F(Groups, AStoredGroupNamedAsTheMarkerIsPassedOverAndNotCounted) {
 TEST_F(Groups, RenamingAndDeletingUsersAnsweredNoLeaveTheGroupsAsTheyAre) {
     tree(defaultTree() + kTree);
     script_.then([](Script& s) { s.clickText("Users"); });
-    stepSelect(script_, 105, "bob");
-    stepPress(script_, 103);  // Edit User...
+    stepSelect(script_, IDC_USERS_LIST, "bob");
+    stepPress(script_, IDC_USERS_EDIT);
     script_.then([](Script& s) {
-        SetWindowTextA(s.find(101), "robert");
+        SetWindowTextA(s.find(IDC_USER_EDITOR_NAME), "robert");
         s.key(VK_RETURN);
     });
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Rename User");
         s.clickText("No");
     });
-    stepSelect(script_, 105, "alice");
-    stepPress(script_, 101);  // Delete User
+    stepSelect(script_, IDC_USERS_LIST, "alice");
+    stepPress(script_, IDC_USERS_DELETE);
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Delete User");
         s.clickText("No");

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
 
-constexpr int LIST = 101, NEWMIME = 102, EDITMIME = 103, DELETEMIME = 104, SHOWN = 150;
-constexpr int EXTENSION = 101, DESCRIPTION = 102;
+constexpr int LIST = IDC_MIME_LIST, NEWMIME = IDC_MIME_NEW, EDITMIME = IDC_MIME_EDIT, DELETEMIME = IDC_MIME_DELETE,
+              SHOWN = IDC_MIME_DESCRIPTION;
+constexpr int EXTENSION = IDC_MIME_EDITOR_EXTENSION, DESCRIPTION = IDC_MIME_EDITOR_DESCRIPTION;
 
 std::string entry(const std::string& ext, const std::string& description) {
     return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME\\" + ext + "]\n\"MIME Description\"=\"" + description +

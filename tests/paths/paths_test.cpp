@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 #include "tests/support/large_tree.h"
 
 namespace {
 
-constexpr int LIST = 101, NEWPATH = 102, EDITPATH = 103, DELETEPATH = 104;
-constexpr int LOCAL = 101, HTTP = 102, LISTING = 103, NONE = 104, CGI = 105, WHO = 106, WHERE = 107, BROWSE = 108;
+constexpr int LIST = IDC_PATHS_LIST, NEWPATH = IDC_PATHS_NEW, EDITPATH = IDC_PATHS_EDIT, DELETEPATH = IDC_PATHS_DELETE;
+constexpr int LOCAL = IDC_PATH_EDITOR_LOCAL, HTTP = IDC_PATH_EDITOR_HTTP, LISTING = IDC_PATH_EDITOR_LISTING,
+              NONE = IDC_PATH_EDITOR_NONE, CGI = IDC_PATH_EDITOR_CGI, WHO = IDC_PATH_EDITOR_WHO,
+              WHERE = IDC_PATH_EDITOR_WHERE, BROWSE = IDC_PATH_EDITOR_BROWSE;
 
 // A mapping's subkey, its values in the order a save writes them, so that a
 // saved tree exports as the stored one.
@@ -39,7 +42,8 @@ std::string three() {
 
 std::vector<std::string> values(Script& s) {
     std::vector<std::string> v;
-    for (int id = 105; id <= 109; ++id) v.push_back(s.text(id));
+    for (int id : {IDC_PATHS_LOCAL, IDC_PATHS_TYPE, IDC_PATHS_LISTING, IDC_PATHS_WHO, IDC_PATHS_WHERE})
+        v.push_back(s.text(id));
     return v;
 }
 
@@ -69,11 +73,11 @@ TEST_F(Paths, TheValueFieldsOfASelectedMapping) {
     });
     stepSelect(script_, LIST, "/private");
     script_.then([](Script& s) {
-        EXPECT_EQ(s.text(109), "Anywhere") << "a location of fewer than ten characters shows as Anywhere";
+        EXPECT_EQ(s.text(IDC_PATHS_WHERE), "Anywhere") << "a location of fewer than ten characters shows as Anywhere";
     });
     stepPress(script_, DELETEPATH);
     script_.then([](Script& s) {
-        EXPECT_EQ(s.text(105), "/srv/private") << "the values stay after the delete";
+        EXPECT_EQ(s.text(IDC_PATHS_LOCAL), "/srv/private") << "the values stay after the delete";
         EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCURSEL, 0, 0), CB_ERR);
     });
     stepPress(script_, EDITPATH);    // nothing selected now: nothing happens
@@ -309,18 +313,18 @@ TEST_F(PathsAlone, ASlashAloneIsAPath) {
                          "\"Number of Directories\"=\"0\"\n");
     script_.then([](Script& s) { s.clickText("Paths"); });
     script_.then([](Script& s) {
-        SetFocus(s.find(102));
+        SetFocus(s.find(NEWPATH));
         s.key(VK_RETURN);  // New Path...
     });
     script_.then([](Script& s) {
-        SetDlgItemTextA(s.active(), 101, "/var/www");
-        SetDlgItemTextA(s.active(), 102, "/");
-        SetFocus(s.find(101));
+        SetDlgItemTextA(s.active(), LOCAL, "/var/www");
+        SetDlgItemTextA(s.active(), HTTP, "/");
+        SetFocus(s.find(LOCAL));
         s.key(VK_RETURN);
     });
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "accepted: the editor closed";
-        SetFocus(s.find(101));
+        SetFocus(s.find(LIST));
         s.key(VK_RETURN);
     });
     EXPECT_EQ(runEditor(), 0);
@@ -341,9 +345,9 @@ TEST_F(PathsWho, ADeletedGroupIsNotOfferedAndAStaleUserIsShownAsStored) {
          "\"Authorized User\"=\"gone\"\n");
     script_.then([](Script& s) { s.clickText("Groups"); });
     script_.then([](Script& s) {
-        HWND list = s.find(101);
+        HWND list = s.find(IDC_GROUPS_LIST);
         SendMessageA(list, CB_SETCURSEL, 0, 0);  // Admins, the only group
-        SetFocus(s.find(104));
+        SetFocus(s.find(IDC_GROUPS_DELETE));
         s.key(VK_RETURN);  // Delete Group
     });
     script_.then([](Script& s) { s.clickText("Paths"); });
@@ -413,7 +417,7 @@ TEST_P(PathsStored, AreShownAsTheyAreAndKeptByOk) {
          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"2\"\n");
     stepTab(script_, "Paths");
     stepSelect(script_, LIST, "/private");
-    script_.then([c](Script& s) { EXPECT_EQ(s.text(108), c.info); });
+    script_.then([c](Script& s) { EXPECT_EQ(s.text(IDC_PATHS_WHO), c.info); });
     stepPress(script_, EDITPATH);
     script_.then([c](Script& s) {
         EXPECT_EQ(s.text(WHO), c.who);

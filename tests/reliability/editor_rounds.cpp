@@ -10,18 +10,19 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
 
-constexpr int PORT = 102;                                                  // HTTP page
-constexpr int PATHS = 101, NEWPATH = 102, DELETEPATH = 104;                // Paths page
-constexpr int LOCALPATH = 101, HTTPPATH = 102;                             //   path editor
-constexpr int USERS = 105, NEWUSER = 102, DELETEUSER = 101;                // Users page
-constexpr int GROUPS = 101, NEWGROUP = 102, DELETEGROUP = 104;             // Groups page
-constexpr int NONMEMBERS = 101, ADDMEMBER = 103, GROUPNAME = 105;          //   group editor
-constexpr int TYPES = 101, NEWTYPE = 102, DELETETYPE = 104;                // MIME page
-constexpr int EXTENSION = 101, DESCRIPTION = 102;                          //   MIME editor
+constexpr int PORT = IDC_HTTP_PORT;
+constexpr int PATHS = IDC_PATHS_LIST, NEWPATH = IDC_PATHS_NEW, DELETEPATH = IDC_PATHS_DELETE;
+constexpr int LOCALPATH = IDC_PATH_EDITOR_LOCAL, HTTPPATH = IDC_PATH_EDITOR_HTTP;
+constexpr int USERS = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW, DELETEUSER = IDC_USERS_DELETE;
+constexpr int GROUPS = IDC_GROUPS_LIST, NEWGROUP = IDC_GROUPS_NEW, DELETEGROUP = IDC_GROUPS_DELETE;
+constexpr int NONMEMBERS = IDC_GROUP_EDITOR_USERS, ADDMEMBER = IDC_GROUP_EDITOR_ADD, GROUPNAME = IDC_GROUP_EDITOR_NAME;
+constexpr int TYPES = IDC_MIME_LIST, NEWTYPE = IDC_MIME_NEW, DELETETYPE = IDC_MIME_DELETE;
+constexpr int EXTENSION = IDC_MIME_EDITOR_EXTENSION, DESCRIPTION = IDC_MIME_EDITOR_DESCRIPTION;
 
 void pages(Script& s, int count) {
     for (int i = 0; i < count; ++i) s.key(VK_NEXT, false, true);
@@ -104,7 +105,7 @@ void stepRound(Script& s, bool fromA) {
     if (fromA) {
         stepPress(s, NEWUSER);
         stepEditor(s, "New/Edit User", [](Script& s) {
-            typeInto(s, 101, "extrauser");
+            typeInto(s, IDC_USER_EDITOR_NAME, "extrauser");
             s.key(VK_TAB);
             s.type("pw-extra");
         });

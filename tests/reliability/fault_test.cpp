@@ -22,6 +22,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/hive_lock.h"
@@ -31,9 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using fault_vfs::Kind;
 
-constexpr int PORT = 102;                      // HTTP page
-constexpr int USERLIST = 105, NEWUSER = 102;   // Users page
-constexpr int MIMELIST = 101, DELETEMIME = 104;  // MIME page
+constexpr int PORT = IDC_HTTP_PORT;
+constexpr int USERLIST = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW;
+constexpr int MIMELIST = IDC_MIME_LIST, DELETEMIME = IDC_MIME_DELETE;
 
 // The default tree with a few entries in every list.
 const char* kLists = R"(

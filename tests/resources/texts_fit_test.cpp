@@ -20,13 +20,16 @@
 #include "platform/ui/text.h"
 #include "platform/ui/window_manager.h"
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
 
 using namespace platform::ui;
 
-constexpr int kNew = 102;  // each list page's New button
+// Each list page's New button: the four have one id.
+constexpr int kNew = IDC_PATHS_NEW;
+static_assert(IDC_USERS_NEW == kNew && IDC_GROUPS_NEW == kNew && IDC_MIME_NEW == kNew);
 
 struct Size {
     int width, height;
@@ -137,10 +140,10 @@ struct Notice {
 };
 
 const Notice kNotices[] = {
-    {"Paths", 110, "directory mapping", "directory mappings"},
-    {"Users", 104, "user", "users"},
-    {"Groups", 105, "group", "groups"},
-    {"MIME", 105, "MIME", "MIME types"},
+    {"Paths", IDC_PATHS_NOTICE, "directory mapping", "directory mappings"},
+    {"Users", IDC_USERS_NOTICE, "user", "users"},
+    {"Groups", IDC_GROUPS_NOTICE, "group", "groups"},
+    {"MIME", IDC_MIME_NOTICE, "MIME", "MIME types"},
 };
 
 std::vector<std::string> noticeTexts(const Notice& n) {
@@ -166,13 +169,14 @@ void checkLongTexts(Script& s, Seen& seen) {
         // The details of a mapping, at their longest: an address of 14
         // characters, and a name marked as unknown, of 5 characters and of
         // 30, the longest a name is.
-        SendDlgItemMessageA(page, 101, CB_SETCURSEL, 0, 0);
-        SendMessageA(page, WM_COMMAND, MAKEWPARAM(101, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(page, 101)));
-        SetDlgItemTextA(page, 106, "Normal");
-        SetDlgItemTextA(page, 107, "Yes");
-        SetDlgItemTextA(page, 109, "192.168.100.10");
+        SendDlgItemMessageA(page, IDC_PATHS_LIST, CB_SETCURSEL, 0, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_PATHS_LIST, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_PATHS_LIST)));
+        SetDlgItemTextA(page, IDC_PATHS_TYPE, "Normal");
+        SetDlgItemTextA(page, IDC_PATHS_LISTING, "Yes");
+        SetDlgItemTextA(page, IDC_PATHS_WHERE, "192.168.100.10");
         for (const std::string& name : {std::string("ghost"), std::string(30, 'g')}) {
-            SetDlgItemTextA(page, 108, (name + " (no such user or group)").c_str());
+            SetDlgItemTextA(page, IDC_PATHS_WHO, (name + " (no such user or group)").c_str());
             checkScreen(seen);
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/settings/settings_steps.h"
 #include "tests/support/editor_run.h"
 
@@ -80,20 +81,21 @@ TEST_F(AfterFailedLoadTheUser, SavesWhatIsTypedOrTickedAndOnlyThat) {
     std::string before = exported();
     script_.then(closeRegistryError);
     script_.then([](Script& s) {
-        EXPECT_EQ(s.text(102), "");
-        EXPECT_EQ(s.text(103), "");
-        retype(s, 102, "8080");
+        EXPECT_EQ(s.text(IDC_HTTP_PORT), "");
+        EXPECT_EQ(s.text(IDC_HTTP_INDEX_FILE), "");
+        retype(s, IDC_HTTP_PORT, "8080");
         nextPage(s, 2);
     });
     script_.then([](Script& s) {
-        EXPECT_EQ(s.text(102), "");
-        retype(s, 102, "30");  // the maximum: "Processes" gets it too
+        EXPECT_EQ(s.text(IDC_PROCESSES_MAX), "");
+        retype(s, IDC_PROCESSES_MAX, "30");  // the maximum: "Processes" gets it too
         nextPage(s);
     });
     script_.then([](Script& s) {
-        EXPECT_EQ(IsDlgButtonChecked(GetParent(s.find(110)), 110), BST_UNCHECKED);
-        s.click(s.find(110));  // the Reference Log's Enabled, stored as "0"
-        retype(s, 104, "typed.log");
+        EXPECT_EQ(IsDlgButtonChecked(GetParent(s.find(IDC_LOG_REFERENCE_ENABLED)), IDC_LOG_REFERENCE_ENABLED),
+                  BST_UNCHECKED);
+        s.click(s.find(IDC_LOG_REFERENCE_ENABLED));  // the Reference Log's Enabled, stored as "0"
+        retype(s, IDC_LOG_GENERAL_FILE, "typed.log");
     });
     script_.then([](Script& s) { s.key(VK_RETURN); });
     EXPECT_EQ(runEditor(), 0);
@@ -122,20 +124,20 @@ void PrintTo(const MissingKey& c, std::ostream* os) { *os << c.name; }
 
 const MissingKey kMissingKeys[] = {
     {"ReferenceFileTyped", kNoReference,
-     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, 109, "refs.log"); }},
+     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, "refs.log"); }},
      kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"refs.log\"\n", true},
     {"ReferenceEnabledTicked", kNoReference,
-     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { s.click(s.find(110)); }},
+     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { s.click(s.find(IDC_LOG_REFERENCE_ENABLED)); }},
      kReference + "\"Enabled\"=\"1\"\n\"File Name\"=\"\"\n", true},
     // Apply creates the key; once there, it takes the next save as any key
     // does, a text as the load showed it too.
     {"ReferenceAppliedThenCleared", kNoReference,
-     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, 109, "refs.log"); },
-      [](Script& s) { s.clickText("Apply"); }, [](Script& s) { retype(s, 109, ""); }},
+     {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, "refs.log"); },
+      [](Script& s) { s.clickText("Apply"); }, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, ""); }},
      kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"\"\n", true},
     // The load stops at the port: only the HTTP page is opened, and the key
     // gets its three values (the other pages' are not there to load).
-    {"HttpdPortTyped", kNoHttpd, {[](Script& s) { retype(s, 102, "8080"); }},
+    {"HttpdPortTyped", kNoHttpd, {[](Script& s) { retype(s, IDC_HTTP_PORT, "8080"); }},
      kHttpd + "\"Port\"=\"8080\"\n\"Index File Name\"=\"\"\n\"Error Path\"=\"\"\n", false},
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
@@ -36,13 +37,14 @@ std::string groupValues(const char*) { return "\"Number of Members\"=\"0\"\n"; }
 std::string mimeValues(const char* name) { return std::string("\"MIME Description\"=\"type/") + name + "\"\n"; }
 
 const List LISTS[] = {
-    {"Paths", "Directory Mappings", "Number of Directories", {"/a", "/b", "/c"}, pathValues, nullptr, 101, 102, 103,
-     104, 110, "directory mappings"},
-    {"Users", "Users", "Number of Users", {"alice", "bob", "carol"}, userValues, nullptr, 105, 102, 103, 101, 104,
-     "users"},
-    {"Groups", "Groups", "Number of Groups", {"ga", "gb", "gc"}, groupValues, "Members", 101, 102, 103, 104, 105,
-     "groups"},
-    {"MIME", "MIME", "MIME Types", {"a", "b", "c"}, mimeValues, nullptr, 101, 102, 103, 104, 105, "MIME types"},
+    {"Paths", "Directory Mappings", "Number of Directories", {"/a", "/b", "/c"}, pathValues, nullptr, IDC_PATHS_LIST,
+     IDC_PATHS_NEW, IDC_PATHS_EDIT, IDC_PATHS_DELETE, IDC_PATHS_NOTICE, "directory mappings"},
+    {"Users", "Users", "Number of Users", {"alice", "bob", "carol"}, userValues, nullptr, IDC_USERS_LIST,
+     IDC_USERS_NEW, IDC_USERS_EDIT, IDC_USERS_DELETE, IDC_USERS_NOTICE, "users"},
+    {"Groups", "Groups", "Number of Groups", {"ga", "gb", "gc"}, groupValues, "Members", IDC_GROUPS_LIST,
+     IDC_GROUPS_NEW, IDC_GROUPS_EDIT, IDC_GROUPS_DELETE, IDC_GROUPS_NOTICE, "groups"},
+    {"MIME", "MIME", "MIME Types", {"a", "b", "c"}, mimeValues, nullptr, IDC_MIME_LIST, IDC_MIME_NEW, IDC_MIME_EDIT,
+     IDC_MIME_DELETE, IDC_MIME_NOTICE, "MIME types"},
 };
 
 std::string section(const std::string& path, const std::string& values) {
@@ -197,7 +199,7 @@ TEST_F(KeptOnRename, TheUnknownValuesFollowTheNewName) {
     stepPress(script_, users.editButton);
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "New/Edit User");
-        SetDlgItemTextA(s.active(), 101, "zoe");
+        SetDlgItemTextA(s.active(), IDC_USER_EDITOR_NAME, "zoe");
         s.key(VK_RETURN);
     });
     stepOk(script_, users.list);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/settings/settings_steps.h"
 #include "tests/support/editor_run.h"
 
@@ -57,39 +58,39 @@ const FieldsCase kFieldsCases[] = {
      HTTP,
      kRoot + "\"DNS Entry\"=\"www.kelvad.test\"\n" + kHttpd +
          "\"Port\"=\"8080\"\n\"Index File Name\"=\"start.htm\"\n\"Error Path\"=\"/srv/errors\"\n",
-     {{101, "", "DNS Entry", "www.kelvad.test", "web.kelvad.test", nullptr},
-      {102, "\\HTTPd", "Port", "8080", "81", "Port # To Serve From:"},
-      {103, "\\HTTPd", "Index File Name", "start.htm", "home.html", "Index File Name:"},
-      {104, "\\HTTPd", "Error Path", "/srv/errors", "/srv/err2", "Error Message Path:"}},
+     {{IDC_HTTP_DNS_ENTRY, "", "DNS Entry", "www.kelvad.test", "web.kelvad.test", nullptr},
+      {IDC_HTTP_PORT, "\\HTTPd", "Port", "8080", "81", "Port # To Serve From:"},
+      {IDC_HTTP_INDEX_FILE, "\\HTTPd", "Index File Name", "start.htm", "home.html", "Index File Name:"},
+      {IDC_HTTP_ERROR_PATH, "\\HTTPd", "Error Path", "/srv/errors", "/srv/err2", "Error Message Path:"}},
      {},
      nullptr},
     {"Cgi",
      CGI,
      kHttpd + "\"CGI Pipes\"=\"/srv/pipes\"\n",
-     {{101, "\\HTTPd", "CGI Pipes", "/srv/pipes", "/tmp/pipes", "Path For Temporary CGI Pipes:"}},
+     {{IDC_CGI_PIPES, "\\HTTPd", "CGI Pipes", "/srv/pipes", "/tmp/pipes", "Path For Temporary CGI Pipes:"}},
      {},
      nullptr},
-    // The field ids do not follow the rows: 105 is the top one.
+    // The field ids do not follow the rows: IDC_PROCESSES_INITIAL is the top one.
     {"Processes",
      PROCESSES,
      kHttpd + "\"Processes\"=\"99\"\n\"Initial Processes\"=\"11\"\n\"Max Processes\"=\"22\"\n"
               "\"Free Processes\"=\"33\"\n\"Process Time-To-Live\"=\"444\"\n\"Time-To-Live Checking\"=\"55\"\n",
-     {{105, "\\HTTPd", "Initial Processes", "11", "61", "Initial Number of Processes:"},
-      {102, "\\HTTPd", "Max Processes", "22", "62", "Maximum Number of Processes:"},
-      {103, "\\HTTPd", "Free Processes", "33", "63", "Number of Processes To Keep Free:"},
-      {104, "\\HTTPd", "Process Time-To-Live", "444", "604", "Process Compact Period:"},
-      {106, "\\HTTPd", "Time-To-Live Checking", "55", "66", "Process Compact Laziness:"}},
+     {{IDC_PROCESSES_INITIAL, "\\HTTPd", "Initial Processes", "11", "61", "Initial Number of Processes:"},
+      {IDC_PROCESSES_MAX, "\\HTTPd", "Max Processes", "22", "62", "Maximum Number of Processes:"},
+      {IDC_PROCESSES_FREE, "\\HTTPd", "Free Processes", "33", "63", "Number of Processes To Keep Free:"},
+      {IDC_PROCESSES_COMPACT_PERIOD, "\\HTTPd", "Process Time-To-Live", "444", "604", "Process Compact Period:"},
+      {IDC_PROCESSES_COMPACT_LAZINESS, "\\HTTPd", "Time-To-Live Checking", "55", "66", "Process Compact Laziness:"}},
      {{"\\HTTPd", "Processes", "62"}},  // the maximum, whatever it held
      nullptr},
-    // The Hit Log's field is 111 and the Reference Log's 109.
+    // The ids do not follow the rows: the Hit Log's file field has the highest.
     {"Logging",
      LOGGING,
      kLogs + "\"Log Path\"=\"/srv/logs\"\n" + kCommon + "\"File Name\"=\"common.log\"\n" + kCount +
          "\"File Name\"=\"hits.log\"\n" + kReference + "\"File Name\"=\"refs.log\"\n",
-     {{101, "\\Logs", "Log Path", "/srv/logs", "/srv/logs2", "Path to store logs:"},
-      {104, "\\Logs\\HTTPd Common", "File Name", "common.log", "common2.log", nullptr},
-      {111, "\\Logs\\HTTPd Count", "File Name", "hits.log", "hits2.log", nullptr},
-      {109, "\\Logs\\HTTPd Reference", "File Name", "refs.log", "refs2.log", nullptr}},
+     {{IDC_LOG_PATH, "\\Logs", "Log Path", "/srv/logs", "/srv/logs2", "Path to store logs:"},
+      {IDC_LOG_GENERAL_FILE, "\\Logs\\HTTPd Common", "File Name", "common.log", "common2.log", nullptr},
+      {IDC_LOG_HIT_FILE, "\\Logs\\HTTPd Count", "File Name", "hits.log", "hits2.log", nullptr},
+      {IDC_LOG_REFERENCE_FILE, "\\Logs\\HTTPd Reference", "File Name", "refs.log", "refs2.log", nullptr}},
      {},
      [](const Script& s) {
          // Each log's file in its own group, as the screen shows them.
@@ -142,10 +143,13 @@ struct Flag {
 };
 
 const Flag kFlags[] = {
-    {"CommonEnabled", 102, &kCommon, "Enabled"},         {"ReverseDnsLookup", 103, &kCommon, "Reverse DNS Lookup"},
-    {"CountEnabled", 105, &kCount, "Enabled"},           {"CountConnects", 106, &kCount, "Count Connects"},
-    {"CountKbytes", 107, &kCount, "Count Kbytes"},       {"CountFiles", 108, &kCount, "Count Files"},
-    {"ReferenceEnabled", 110, &kReference, "Enabled"},
+    {"CommonEnabled", IDC_LOG_GENERAL_ENABLED, &kCommon, "Enabled"},
+    {"ReverseDnsLookup", IDC_LOG_GENERAL_REVERSE_DNS, &kCommon, "Reverse DNS Lookup"},
+    {"CountEnabled", IDC_LOG_HIT_ENABLED, &kCount, "Enabled"},
+    {"CountConnects", IDC_LOG_HIT_CONNECTIONS, &kCount, "Count Connects"},
+    {"CountKbytes", IDC_LOG_HIT_KB_SENT, &kCount, "Count Kbytes"},
+    {"CountFiles", IDC_LOG_HIT_FILES_SENT, &kCount, "Count Files"},
+    {"ReferenceEnabled", IDC_LOG_REFERENCE_ENABLED, &kReference, "Enabled"},
 };
 constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
 
@@ -202,25 +206,25 @@ void PrintTo(const LongText& c, std::ostream* os) { *os << c.name; }
 // The text fields take characters of three bytes: the limits of 20 and 200
 // fall inside one, which stays out whole.
 const LongText kLongTexts[] = {
-    {"DnsEntry", HTTP, 101, 150, {{"", "DNS Entry"}}},
-    {"Port", HTTP, 102, 5, {{"\\HTTPd", "Port"}}},
-    {"IndexFileName", HTTP, 103, 18, {{"\\HTTPd", "Index File Name"}}},
-    {"ErrorPath", HTTP, 104, 198, {{"\\HTTPd", "Error Path"}}},
-    {"CgiPipes", CGI, 101, 198, {{"\\HTTPd", "CGI Pipes"}}},
-    {"InitialProcesses", PROCESSES, 105, 5, {{"\\HTTPd", "Initial Processes"}}},
-    {"MaxProcesses", PROCESSES, 102, 5, {{"\\HTTPd", "Max Processes"}, {"\\HTTPd", "Processes"}}},
-    {"FreeProcesses", PROCESSES, 103, 5, {{"\\HTTPd", "Free Processes"}}},
-    {"ProcessTimeToLive", PROCESSES, 104, 5, {{"\\HTTPd", "Process Time-To-Live"}}},
-    {"TimeToLiveChecking", PROCESSES, 106, 5, {{"\\HTTPd", "Time-To-Live Checking"}}},
-    {"LogPath", LOGGING, 101, 198, {{"\\Logs", "Log Path"}}},
-    {"GeneralLogFile", LOGGING, 104, 198, {{"\\Logs\\HTTPd Common", "File Name"}}},
-    {"HitLogFile", LOGGING, 111, 198, {{"\\Logs\\HTTPd Count", "File Name"}}},
-    {"ReferenceLogFile", LOGGING, 109, 198, {{"\\Logs\\HTTPd Reference", "File Name"}}},
+    {"DnsEntry", HTTP, IDC_HTTP_DNS_ENTRY, 150, {{"", "DNS Entry"}}},
+    {"Port", HTTP, IDC_HTTP_PORT, 5, {{"\\HTTPd", "Port"}}},
+    {"IndexFileName", HTTP, IDC_HTTP_INDEX_FILE, 18, {{"\\HTTPd", "Index File Name"}}},
+    {"ErrorPath", HTTP, IDC_HTTP_ERROR_PATH, 198, {{"\\HTTPd", "Error Path"}}},
+    {"CgiPipes", CGI, IDC_CGI_PIPES, 198, {{"\\HTTPd", "CGI Pipes"}}},
+    {"InitialProcesses", PROCESSES, IDC_PROCESSES_INITIAL, 5, {{"\\HTTPd", "Initial Processes"}}},
+    {"MaxProcesses", PROCESSES, IDC_PROCESSES_MAX, 5, {{"\\HTTPd", "Max Processes"}, {"\\HTTPd", "Processes"}}},
+    {"FreeProcesses", PROCESSES, IDC_PROCESSES_FREE, 5, {{"\\HTTPd", "Free Processes"}}},
+    {"ProcessTimeToLive", PROCESSES, IDC_PROCESSES_COMPACT_PERIOD, 5, {{"\\HTTPd", "Process Time-To-Live"}}},
+    {"TimeToLiveChecking", PROCESSES, IDC_PROCESSES_COMPACT_LAZINESS, 5, {{"\\HTTPd", "Time-To-Live Checking"}}},
+    {"LogPath", LOGGING, IDC_LOG_PATH, 198, {{"\\Logs", "Log Path"}}},
+    {"GeneralLogFile", LOGGING, IDC_LOG_GENERAL_FILE, 198, {{"\\Logs\\HTTPd Common", "File Name"}}},
+    {"HitLogFile", LOGGING, IDC_LOG_HIT_FILE, 198, {{"\\Logs\\HTTPd Count", "File Name"}}},
+    {"ReferenceLogFile", LOGGING, IDC_LOG_REFERENCE_FILE, 198, {{"\\Logs\\HTTPd Reference", "File Name"}}},
 };
 
 // 300 characters: digits for the number fields, "日本語" repeated for the rest.
 std::vector<std::string> longText(const LongText& c) {
-    const bool digits = c.page == PROCESSES || (c.page == HTTP && c.id == 102);
+    const bool digits = c.page == PROCESSES || (c.page == HTTP && c.id == IDC_HTTP_PORT);
     const char* const pool[] = {"日", "本", "語"};
     std::vector<std::string> chars;
     for (int i = 0; i < 300; ++i)
@@ -274,11 +278,11 @@ struct ApplyCase {
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
 const ApplyCase kApplyCases[] = {
-    {"CgiTyping", CGI, [](Script& s) { retype(s, 101, "/tmp/p"); }},
-    {"ProcessesTypingInTheTopField", PROCESSES, [](Script& s) { retype(s, 105, "7"); }},
-    {"ProcessesTypingInTheLastField", PROCESSES, [](Script& s) { retype(s, 106, "7"); }},
-    {"LoggingTyping", LOGGING, [](Script& s) { retype(s, 109, "r.log"); }},
-    {"LoggingTicking", LOGGING, [](Script& s) { s.click(s.find(110)); }},
+    {"CgiTyping", CGI, [](Script& s) { retype(s, IDC_CGI_PIPES, "/tmp/p"); }},
+    {"ProcessesTypingInTheTopField", PROCESSES, [](Script& s) { retype(s, IDC_PROCESSES_INITIAL, "7"); }},
+    {"ProcessesTypingInTheLastField", PROCESSES, [](Script& s) { retype(s, IDC_PROCESSES_COMPACT_LAZINESS, "7"); }},
+    {"LoggingTyping", LOGGING, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, "r.log"); }},
+    {"LoggingTicking", LOGGING, [](Script& s) { s.click(s.find(IDC_LOG_REFERENCE_ENABLED)); }},
 };
 
 class ApplyButton : public EditorRun, public ::testing::WithParamInterface<ApplyCase> {};

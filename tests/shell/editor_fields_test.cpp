@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
@@ -39,16 +40,20 @@ std::string times(const std::string& s, size_t n) {
 const std::string E = "\xC3\xA9";  // é, two bytes
 
 const Editor EDITORS[] = {
-    {"Users", 102, "New/Edit User",
-     {{101, 29, times(E, 20), times(E, 14)}, {102, 30, std::string(40, 'p'), std::string(30, 'p')}},
+    {"Users", IDC_USERS_NEW, "New/Edit User",
+     {{IDC_USER_EDITOR_NAME, 29, times(E, 20), times(E, 14)},
+      {IDC_USER_EDITOR_PASSWORD, 30, std::string(40, 'p'), std::string(30, 'p')}},
      "\\Users\\" + times(E, 14), "Password", std::string(30, 'p')},
-    {"Groups", 102, "New/Edit Group", {{105, 29, std::string(40, 'g'), std::string(29, 'g')}},
+    {"Groups", IDC_GROUPS_NEW, "New/Edit Group",
+     {{IDC_GROUP_EDITOR_NAME, 29, std::string(40, 'g'), std::string(29, 'g')}},
      "\\Groups\\" + std::string(29, 'g'), "Number of Members", "0"},
-    {"Paths", 102, "New/Edit Paths",
-     {{101, 200, std::string(300, 'l'), std::string(200, 'l')},
-      {102, 49, "/" + std::string(60, 'h'), "/" + std::string(48, 'h')}},
+    {"Paths", IDC_PATHS_NEW, "New/Edit Paths",
+     {{IDC_PATH_EDITOR_LOCAL, 200, std::string(300, 'l'), std::string(200, 'l')},
+      {IDC_PATH_EDITOR_HTTP, 49, "/" + std::string(60, 'h'), "/" + std::string(48, 'h')}},
      "\\Directory Mappings\\/" + std::string(48, 'h'), "Local Directory", std::string(200, 'l')},
-    {"MIME", 102, "New/Edit MIME", {{101, 4, "xhtml", "xhtm"}, {102, 127, std::string(200, 'd'), std::string(127, 'd')}},
+    {"MIME", IDC_MIME_NEW, "New/Edit MIME",
+     {{IDC_MIME_EDITOR_EXTENSION, 4, "xhtml", "xhtm"},
+      {IDC_MIME_EDITOR_DESCRIPTION, 127, std::string(200, 'd'), std::string(127, 'd')}},
      "\\MIME\\xhtm", "MIME Description", std::string(127, 'd')},
 };
 

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
 
-constexpr int USERLIST = 105, NEWUSER = 102, EDITUSER = 103, DELETEUSER = 101;
-constexpr int GROUPLIST = 101, NEWGROUP = 102, EDITGROUP = 103, DELETEGROUP = 104;
+constexpr int USERLIST = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW, EDITUSER = IDC_USERS_EDIT,
+              DELETEUSER = IDC_USERS_DELETE;
+constexpr int GROUPLIST = IDC_GROUPS_LIST, NEWGROUP = IDC_GROUPS_NEW, EDITGROUP = IDC_GROUPS_EDIT,
+              DELETEGROUP = IDC_GROUPS_DELETE;
 
 // alice is in two groups and named by one mapping; staff by another; carol by none.
 const char* kTree = R"(
@@ -65,8 +68,8 @@ TEST_F(Principals, ANameOfTheOtherListIsRefused) {
         int field;
         const char* name;
     };
-    for (Try t : {Try{"Users", USERLIST, NEWUSER, "New/Edit User", 101, "STAFF"},
-                  Try{"Groups", GROUPLIST, NEWGROUP, "New/Edit Group", 105, "Alice"}}) {
+    for (Try t : {Try{"Users", USERLIST, NEWUSER, "New/Edit User", IDC_USER_EDITOR_NAME, "STAFF"},
+                  Try{"Groups", GROUPLIST, NEWGROUP, "New/Edit Group", IDC_GROUP_EDITOR_NAME, "Alice"}}) {
         stepTab(script_, t.tab);
         stepPress(script_, t.button);
         script_.then([t](Script& s) {
@@ -145,8 +148,8 @@ TEST_P(AskedAbout, RenamingAUserInTwoGroupsAndAMapping) {
     stepSelect(script_, USERLIST, "alice");
     stepPress(script_, EDITUSER);
     script_.then([](Script& s) {
-        SetDlgItemTextA(s.active(), 101, "alicia");
-        SetFocus(s.find(101));
+        SetDlgItemTextA(s.active(), IDC_USER_EDITOR_NAME, "alicia");
+        SetFocus(s.find(IDC_USER_EDITOR_NAME));
         s.key(VK_RETURN);
     });
     script_.then([a](Script& s) {
@@ -157,7 +160,7 @@ TEST_P(AskedAbout, RenamingAUserInTwoGroupsAndAMapping) {
     if (!a.done) {
         script_.then([](Script& s) {
             EXPECT_EQ(s.caption(), "New/Edit User") << "back in the editor";
-            EXPECT_EQ(s.text(101), "alicia");
+            EXPECT_EQ(s.text(IDC_USER_EDITOR_NAME), "alicia");
             s.key(VK_ESCAPE);
         });
     }
@@ -186,14 +189,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, AskedAbout,
 TEST_F(Principals, RenamingAndDeletingAGroupThatMappingsName) {
     tree(defaultTree() + kTree);
     stepTab(script_, "Paths");
-    stepSelect(script_, 101, "/b");
-    script_.then([](Script& s) { EXPECT_EQ(s.text(108), "staff"); });
+    stepSelect(script_, IDC_PATHS_LIST, "/b");
+    script_.then([](Script& s) { EXPECT_EQ(s.text(IDC_PATHS_WHO), "staff"); });
     stepTab(script_, "Groups");
     stepSelect(script_, GROUPLIST, "staff");
     stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {
-        SetDlgItemTextA(s.active(), 105, "team");
-        SetFocus(s.find(105));
+        SetDlgItemTextA(s.active(), IDC_GROUP_EDITOR_NAME, "team");
+        SetFocus(s.find(IDC_GROUP_EDITOR_NAME));
         s.key(VK_RETURN);
     });
     script_.then([](Script& s) {
@@ -220,11 +223,12 @@ TEST_F(Principals, RenamingAndDeletingAGroupThatMappingsName) {
     stepPress(script_, DELETEGROUP);
     script_.then([](Script& s) { s.clickText("OK"); });
     stepTab(script_, "Paths");
-    stepSelect(script_, 101, "/b");
-    script_.then([](Script& s) { EXPECT_EQ(s.text(108), "team (no such user or group)") << "deleted since"; });
-    stepSelect(script_, 101, "/a");
-    script_.then([](Script& s) { EXPECT_EQ(s.text(108), "ALICE") << "a user, letter case ignored"; });
-    stepOk(script_, 101);
+    stepSelect(script_, IDC_PATHS_LIST, "/b");
+    script_.then(
+        [](Script& s) { EXPECT_EQ(s.text(IDC_PATHS_WHO), "team (no such user or group)") << "deleted since"; });
+    stepSelect(script_, IDC_PATHS_LIST, "/a");
+    script_.then([](Script& s) { EXPECT_EQ(s.text(IDC_PATHS_WHO), "ALICE") << "a user, letter case ignored"; });
+    stepOk(script_, IDC_PATHS_LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Groups", "Number of Groups"), "0");
     EXPECT_EQ(value("\\Directory Mappings\\/b", "Authorized User"), "team") << "carried by the rename, kept by the delete";

@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/window_manager.h"
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
@@ -104,31 +105,35 @@ std::vector<Scene> scenes() {
     const struct {
         const char* name;
         int page;
-    } editors[] = {{"paths", 4}, {"users", 5}, {"groups", 6}, {"mime", 7}};
+        int newButton;
+    } editors[] = {{"paths", 4, IDC_PATHS_NEW},
+                   {"users", 5, IDC_USERS_NEW},
+                   {"groups", 6, IDC_GROUPS_NEW},
+                   {"mime", 7, IDC_MIME_NEW}};
     for (const auto& e : editors) {
-        const int page = e.page;
-        out.push_back({std::string("editor-") + e.name, [page](Script& s) {
+        const int page = e.page, newButton = e.newButton;
+        out.push_back({std::string("editor-") + e.name, [page, newButton](Script& s) {
                            ctrlPageDown(s, page);
-                           stepPress(s, 102);
+                           stepPress(s, newButton);
                        }});
     }
     out.push_back({"dropdown-over-editor", [](Script& s) {
                        ctrlPageDown(s, 4);
-                       stepPress(s, 102);
+                       stepPress(s, IDC_PATHS_NEW);
                        s.then([](Script& s) {
-                           SetFocus(s.find(106));
+                           SetFocus(s.find(IDC_PATH_EDITOR_WHO));
                            s.key(VK_F4);
                        });
                    }});
     out.push_back({"message-over-editor", [](Script& s) {
                        ctrlPageDown(s, 7);
-                       stepPress(s, 102);
+                       stepPress(s, IDC_MIME_NEW);
                        s.then([](Script& s) {
-                           SetFocus(s.find(101));
+                           SetFocus(s.find(IDC_MIME_EDITOR_EXTENSION));
                            s.type("a\\b");
                        });
                        s.then([](Script& s) {
-                           SetFocus(s.find(102));
+                           SetFocus(s.find(IDC_MIME_EDITOR_DESCRIPTION));
                            s.type("x/y");
                            s.key(VK_RETURN);
                        });
@@ -140,7 +145,7 @@ std::vector<Scene> scenes() {
                    }});
     out.push_back({"folder-browser", [](Script& s) {
                        ctrlPageDown(s, 4);
-                       stepPress(s, 102);
+                       stepPress(s, IDC_PATHS_NEW);
                        s.then([](Script& s) { s.clickText("..."); });
                    },
                    false});
@@ -194,9 +199,9 @@ TEST_F(Screens, AResizeLaysOutAgainAndKeepsWhatWasTyped) {
     std::string before;
     HWND field = nullptr;
     ctrlPageDown(script_, 5);
-    stepPress(script_, 102);
+    stepPress(script_, IDC_USERS_NEW);
     script_.then([&](Script& s) {
-        field = s.find(101);
+        field = s.find(IDC_USER_EDITOR_NAME);
         SetFocus(field);
         s.type("carol");
     });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
@@ -54,7 +55,7 @@ const Flow kFlows[] = {
      [](Script& s) {
          s.then([](Script& s) { s.clickText("Apply"); });
          s.then([](Script& s) {
-             s.click(s.find(102));
+             s.click(s.find(IDC_HTTP_PORT));
              key(s, VK_END);
              key(s, VK_BACK);
              key(s, VK_BACK);
@@ -152,7 +153,7 @@ TEST_F(Help, AMissingTreeShowsTheMessageThenAnEmptySheet) {
     });
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties");
-        EXPECT_EQ(s.text(102), "") << "nothing was loaded";
+        EXPECT_EQ(s.text(IDC_HTTP_PORT), "") << "nothing was loaded";
         key(s, VK_ESCAPE);
     });
     EXPECT_EQ(runEditor(), 0);

@@ -17,6 +17,7 @@
 #include "platform/ui/front_end.h"
 #include "platform/ui/wait_note.h"
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 #include "tests/support/hive_lock.h"
 
@@ -25,7 +26,7 @@ namespace {
 using platform::ui::Canvas;
 using platform::ui::kWaitNoteText;
 
-constexpr int PORT = 102;  // HTTP page
+constexpr int PORT = IDC_HTTP_PORT;
 
 std::atomic<bool> lockHeld{false};
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
 
 namespace {
 
-constexpr int LIST = 105, NEWUSER = 102, EDITUSER = 103, DELETEUSER = 101;
+constexpr int LIST = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW, EDITUSER = IDC_USERS_EDIT, DELETEUSER = IDC_USERS_DELETE;
 
 const char* kThree = R"(
 [HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users]
@@ -30,10 +31,10 @@ const char* kThree = R"(
 void fill(Script& s, const std::string& name, const std::string& password, bool clear = false) {
     s.then([=](Script& s) {
         EXPECT_EQ(s.caption(), "New/Edit User");
-        if (clear) SetWindowTextA(s.find(101), "");
+        if (clear) SetWindowTextA(s.find(IDC_USER_EDITOR_NAME), "");
         s.type(name);
         s.key(VK_TAB);
-        if (clear) SetWindowTextA(s.find(102), "");
+        if (clear) SetWindowTextA(s.find(IDC_USER_EDITOR_PASSWORD), "");
         s.type(password);
         s.key(VK_RETURN);
     });
@@ -86,7 +87,7 @@ TEST_F(Users, EditAndDeleteWithNothingSelectedAndTheEmptyNameChangeNothing) {
     stepSelect(script_, LIST, "bob");
     stepPress(script_, EDITUSER);
     script_.then([](Script& s) {
-        SetWindowTextA(s.find(101), "");
+        SetWindowTextA(s.find(IDC_USER_EDITOR_NAME), "");
         s.key(VK_RETURN);  // an edited user with its name emptied stays as it was
     });
     stepOk(script_, LIST);
@@ -116,7 +117,7 @@ TEST_F(Users, NamesAreCutToWhatTheLoaderReadsAndBadOnesRefused) {
         });
         script_.then([r](Script& s) {
             EXPECT_EQ(s.caption(), "New/Edit User") << "the editor stays open";
-            EXPECT_EQ(s.text(101), r.name) << "with everything as typed";
+            EXPECT_EQ(s.text(IDC_USER_EDITOR_NAME), r.name) << "with everything as typed";
             s.key(VK_ESCAPE);
         });
     }
@@ -186,22 +187,23 @@ struct Broken {
 
 const Broken kBroken[] = {
     {"UsersCountMissing", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=-\n", "Users",
-     105, 0},
+     IDC_USERS_LIST, 0},
     {"UserNameTooLong",
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"2\"\n"
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\alice]\n\"Password\"=\"\"\n"
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz]\n\"Password\"=\"\"\n",
-     "Users", 105, 1},
+     "Users", IDC_USERS_LIST, 1},
     {"PasswordMissing",
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"1\"\n"
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\alice]\n",
-     "Users", 105, 0},
+     "Users", IDC_USERS_LIST, 0},
     {"GroupWithoutMembersKey",
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1\"\n"
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\g]\n\"Number of Members\"=\"0\"\n",
-     "Groups", 101, 0},
+     "Groups", IDC_GROUPS_LIST, 0},
     {"GroupCountOfSevenBytes",
-     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1000000\"\n", "Groups", 101, 0},
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1000000\"\n", "Groups",
+     IDC_GROUPS_LIST, 0},
 };
 
 class BrokenList : public EditorRun, public ::testing::WithParamInterface<Broken> {};
