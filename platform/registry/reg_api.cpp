@@ -9,6 +9,8 @@
 #include "platform/registry/handle_table.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/store.h"
+#include "platform/text/no_case.h"
+#include "platform/text/utf8.h"
 
 namespace platform::registry {
 
@@ -18,9 +20,10 @@ constexpr REGSAM kDelete = 0x00010000, kWriteDac = 0x00040000, kWriteOwner = 0x0
 // Rights that need a hive we can write.
 constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | kDelete | kWriteDac | kWriteOwner;
 
+// Characters of UTF-8 text, as the bytes that start one.
 size_t charCount(std::string_view s) {
     size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    for (char c : s) n += !text::isContinuationByte(c);
     return n;
 }
 
@@ -102,13 +105,13 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
     }
     if (current) {
         size_t last = from->lastEnumerated;
-        if (last < from->names.size() && compareNoCase(from->names[last], names[0]) == 0) {
+        if (last < from->names.size() && text::equalsNoCase(from->names[last], names[0])) {
             at = from->ids[last];
             i = 1;
         } else {
-            auto it = std::lower_bound(from->names.begin(), from->names.end(), names[0],
-                                       [](const std::string& a, std::string_view b) { return compareNoCase(a, b) < 0; });
-            if (it != from->names.end() && compareNoCase(*it, names[0]) == 0) {
+            auto before = [](const std::string& a, std::string_view b) { return text::compareNoCase(a, b) < 0; };
+            auto it = std::lower_bound(from->names.begin(), from->names.end(), names[0], before);
+            if (it != from->names.end() && text::equalsNoCase(*it, names[0])) {
                 at = from->ids[static_cast<size_t>(it - from->names.begin())];
                 i = 1;
             }

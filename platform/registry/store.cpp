@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/registry/errors.h"
+#include "platform/text/no_case.h"
 
 namespace platform::registry {
 
@@ -122,16 +123,6 @@ bool makeFolders(const std::string& dir) {
 }
 
 }  // namespace
-
-int compareNoCase(std::string_view a, std::string_view b) {
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        int d = fold(static_cast<unsigned char>(a[i])) - fold(static_cast<unsigned char>(b[i]));
-        if (d) return d;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size();
-}
 
 // ---------------------------------------------------------------------------
 // 2. Statements
@@ -717,7 +708,7 @@ LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::stri
     if (!span) return ERROR_FILE_NOT_FOUND;
     for (uint32_t i = span->begin; i < span->end; ++i) {
         const ChildValues::Row& r = c.rows[i];
-        if (compareNoCase(r.name, name) == 0) {  // as the table's collation compares
+        if (text::equalsNoCase(r.name, name)) {  // as the table's collation compares
             type = r.type;
             data = r.data;
             return ERROR_SUCCESS;

@@ -215,10 +215,6 @@ private:
     LONG readChildSubkeys();
 };
 
-// The order of the store's listings and the sameness of names (the NOCASE
-// collation): bytes with the ASCII letters folded, then the shorter first.
-int compareNoCase(std::string_view a, std::string_view b);
-
 // The store of the hive named by hivePath(), made on first use.
 Store& store();
 // Drops it (rolling back an open batch); the next store() reads the path anew.

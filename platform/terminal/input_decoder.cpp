@@ -6,6 +6,7 @@
 
 #include "platform/terminal/input_decoder.h"
 
+#include "platform/text/utf8.h"
 #include "platform/win32.h"
 
 namespace platform::terminal {
@@ -66,7 +67,7 @@ std::optional<Input> characterKey(int cp, int modifiers) {
         case 8:
         case 127: in = Input::key(VK_BACK); break;
         default:
-            if (cp < 0x20 || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
+            if (cp < 0x20 || !text::isScalarValue(static_cast<char32_t>(cp))) return std::nullopt;
             in = Input::character(static_cast<char32_t>(cp));
             break;
     }
@@ -284,18 +285,11 @@ private:
         if (c < 0x20) return {1, std::nullopt};  // other control characters mean nothing here
         if (c < 0x80) return {1, Input::character(c)};
         if (!utf8_) return {1, c < 0xA0 ? std::nullopt : std::optional<Input>(Input::character(c))};
-        size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (n == 0 || c > 0xF4) return {1, std::nullopt};  // not the start of a character
-        char32_t cp = c & (0x7F >> n);
-        for (size_t i = 1; i < n; ++i) {
-            if (i >= s.size()) return more(s);
-            auto b = static_cast<unsigned char>(s[i]);
-            if ((b & 0xC0) != 0x80) return {i, std::nullopt};  // broken: the next byte starts anew
-            cp = cp << 6 | (b & 0x3F);
-        }
-        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return {n, std::nullopt};
-        return {n, Input::character(cp)};
+        const text::Utf8Char u = text::decodeUtf8(s, text::Utf8Rules::Strict);
+        if (u.status == text::Utf8Char::Incomplete) return more(s);
+        // Not a character: dropped, up to the byte that broke it, which starts anew.
+        if (!u.valid()) return {u.length, std::nullopt};
+        return {u.length, Input::character(u.cp)};
     }
 
     // "ESC [": the linux console's F1-F5, an X10 mouse report, or any CSI
@@ -350,9 +344,9 @@ private:
             if (c >= 0xC2 && c <= 0xDF) {
                 // A raw byte, or the first of a UTF-8 pair: the next byte says.
                 if (i >= s.size() && !final_) return {};
-                auto d = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-                if ((d & 0xC0) == 0x80) {
-                    value = ((c & 0x1F) << 6 | (d & 0x3F)) - 32;
+                const text::Utf8Char pair = text::decodeUtf8(s.substr(i - 1), text::Utf8Rules::Strict);
+                if (pair.valid()) {
+                    value = static_cast<int>(pair.cp) - 32;
                     ++i;
                 }
             }

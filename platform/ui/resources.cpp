@@ -1,21 +1,11 @@
 // Looking up the dialogs and icons of the program's resource table, the way
 // the platform finds a template by MAKEINTRESOURCE(id) or by name.
+#include "platform/text/no_case.h"
 #include "platform/ui/dialog_template.h"
 
 namespace platform::ui {
 
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Names match with ASCII letters' case ignored; other bytes (UTF-8) must be
-// equal, as the platform compares resource names.
-bool sameName(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (asciiLower(*a) != asciiLower(*b)) return false;
-    }
-    return *a == *b;
-}
 
 // The first of `count` records whose id or name `nameOrId` gives. A number
 // only finds numbered records and a name only named ones, so a named record
@@ -30,8 +20,10 @@ const Record* find(const Record* records, int count, LPCSTR nameOrId) {
         }
         return nullptr;
     }
+    // Names match with ASCII letters' case ignored; other bytes (UTF-8) must
+    // be equal, as the platform compares resource names.
     for (int i = 0; i < count; ++i) {
-        if (records[i].name != nullptr && sameName(records[i].name, nameOrId)) return &records[i];
+        if (records[i].name != nullptr && text::equalsNoCase(records[i].name, nameOrId)) return &records[i];
     }
     return nullptr;
 }

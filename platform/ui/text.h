@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/no_case.h"
+#include "platform/text/utf8.h"
+
 namespace platform::ui {
 
-// Decodes the character at `i`, moving `i` past it. A byte that does not
-// start a valid sequence decodes as itself (U+0080..U+00FF stand-in), one byte.
+// Decodes the character at `i` by the loose rules, moving `i` past it. A
+// byte that does not start a valid sequence decodes as itself (U+0080..U+00FF
+// stand-in), one byte.
 char32_t decodeAt(std::string_view s, size_t& i);
-void appendUtf8(std::string& out, char32_t c);
+using platform::text::appendUtf8;
 
 // Columns a character or a text takes: 2 for wide, 0 for combining marks,
 // 1 for anything else printable or not.
@@ -26,7 +30,7 @@ size_t previousChar(std::string_view s, size_t i);
 size_t nextChar(std::string_view s, size_t i);
 
 // ASCII case-insensitive comparison and prefix test, as sorted lists use.
-int compareNoCase(std::string_view a, std::string_view b);
-bool startsWithNoCase(std::string_view s, std::string_view prefix);
+using platform::text::compareNoCase;
+using platform::text::startsWithNoCase;
 
 }  // namespace platform::ui
