@@ -7,7 +7,7 @@
 
 #include "settings/kelvad_data.h"
 #include "settings/list_key.h"
-#include "shell/principals.h"
+#include "shell/principals_changed.h"
 
 std::vector<GroupEntry> GROUPINFO;
 

@@ -9,10 +9,6 @@
 #include <string>
 
 #include "shell/shell.h"
-#include "groups/group_store.h"
-#include "mime/mime_store.h"
-#include "paths/dir_store.h"
-#include "users/user_store.h"
 
 KELVADDATA_RECORD KELVADDATA;  // zero-filled: every field starts as empty text
 
@@ -87,16 +83,12 @@ void noteUnread(size_t at) {
         if (storedValueExists(SETTINGS[i])) UNREAD.insert(SETTINGS[i].field);
 }
 
-// The load stopped at setting `at`: the message, and nothing after it is
-// read; the lists, whose loaders do not run, are not to be saved either.
-void stopLoading(size_t at) {
+// The load stopped at setting `at`: the message, and nothing after it is read.
+bool stopLoading(size_t at) {
     REGISTRYERROR();
     noteShown();
     noteUnread(at);
-    PATHSNOTLOADED();
-    USERSNOTLOADED();
-    GROUPSNOTLOADED();
-    MIMENOTLOADED();
+    return false;
 }
 
 }  // namespace
@@ -113,7 +105,7 @@ void REGISTRYERROR() {
     MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR);
 }
 
-void GETREGISTRYDATA() {
+bool GETSETTINGSDATA() {
     // What a load before this one showed or could not read is its own affair.
     SHOWN.clear();
     UNREAD.clear();
@@ -146,11 +138,7 @@ void GETREGISTRYDATA() {
     }
     if (key) RegCloseKey(key);
     noteShown();
-    // The list loaders, each whatever the one before it met.
-    GETPATHDATA();
-    GETUSERDATA();
-    GETGROUPSDATA();
-    GETMIMEDATA();
+    return true;
 }
 
 bool UNREADSETTING(const char* field) { return UNREAD.count(field) != 0; }

@@ -39,9 +39,10 @@ extern KELVADDATA_RECORD KELVADDATA;
 // The root key of the server's tree, below HKEY_LOCAL_MACHINE.
 #define KELVAD_ROOT "SOFTWARE\\MELDRIX\\Kelvad"
 
-// Reads fields 1 to 21 from the registry, then runs the list loaders. At the
-// first failure: the registry error message, and nothing more is read.
-void GETREGISTRYDATA();
+// Reads fields 1 to 21 from the registry; false when it stopped at the first
+// failure, after the registry error message, with nothing more read. The
+// lists are loaded above this, by GETREGISTRYDATA (shell/load_tree.h).
+bool GETSETTINGSDATA();
 
 // MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR).
 void REGISTRYERROR();

@@ -20,6 +20,7 @@ namespace {
 // checked against the name itself, so the answer is exact.
 std::vector<uint32_t> SLOTS;
 bool INDEXED = false;
+uint64_t INDEXEDAT;  // PRINCIPALSVERSION() when the index was made
 
 uint64_t foldedHash(const char* name) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -47,6 +48,7 @@ void makeIndex() {
         SLOTS[at] = slot;
     }
     INDEXED = true;
+    INDEXEDAT = PRINCIPALSVERSION();
 }
 
 std::string counted(long n, const char* one, const char* many) {
@@ -91,7 +93,7 @@ bool GROUPNAMED(const char* name, long except) {
 
 bool KNOWNPRINCIPAL(const char* name) {
     if (SAMENAME(name, "Anyone")) return true;
-    if (!INDEXED) makeIndex();
+    if (!INDEXED || INDEXEDAT != PRINCIPALSVERSION()) makeIndex();
     const size_t mask = SLOTS.size() - 1;
     for (size_t at = foldedHash(name) & mask; SLOTS[at]; at = (at + 1) & mask)
         if (SAMENAME(nameAt(SLOTS[at]), name)) return true;
@@ -104,11 +106,6 @@ std::string MARKEDNAME(const char* name, const char* mark) {
 
 std::string PRINCIPALSHOWN(const char* name) {
     return KNOWNPRINCIPAL(name) ? std::string(name) : MARKEDNAME(name, UNKNOWNPRINCIPAL);
-}
-
-void PRINCIPALSCHANGED() {
-    INDEXED = false;
-    SLOTS.clear();
 }
 
 REFERENCES REFERENCESTO(const char* name, bool asMember) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "shell/principals_changed.h"
 
 // What follows a stored "Authorized User" that names no user or group.
 inline constexpr const char* UNKNOWNPRINCIPAL = "(no such user or group)";
@@ -21,8 +22,6 @@ bool GROUPNAMED(const char* name, long except = -1);
 // "Authorized User" can mean. Fast on large lists: the names are looked up
 // in an index made again after PRINCIPALSCHANGED.
 bool KNOWNPRINCIPAL(const char* name);
-// Users or live groups were added, renamed or deleted.
-void PRINCIPALSCHANGED();
 // A stored name shown with `mark` after it, "(empty)" standing for no name.
 std::string MARKEDNAME(const char* name, const char* mark);
 // `name` as a mapping's "Authorized User" is shown: marked with

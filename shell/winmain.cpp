@@ -2,7 +2,7 @@
 // creation of a window that is never shown.
 
 #include "resources/kelvad_ids.h"
-#include "settings/kelvad_data.h"
+#include "shell/load_tree.h"
 #include "shell/shell.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {

@@ -73,6 +73,7 @@
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
 #include "settings/kelvad_data.h"
+#include "shell/load_tree.h"
 #include "tests/fuzz/scratch.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/script.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "settings/kelvad_data.h"
+#include "shell/load_tree.h"
 #include "tests/settings/settings_steps.h"
 #include "tests/support/editor_run.h"
 

@@ -12,6 +12,7 @@
 #include "groups/group_store.h"
 #include "platform/win32.h"
 #include "settings/kelvad_data.h"
+#include "shell/load_tree.h"
 #include "users/user_store.h"
 
 namespace {
