@@ -62,7 +62,7 @@ double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 struct ListPage {
     const char* tab;
     const char* sample;  // an entry, read by name for the floor
-    int list, add;      // the page's list and its New button
+    int list, add;       // the page's list and its New button
     // The pages whose names the page's editor lists, to choose from.
     std::vector<int> offers;
     // Fills the page's editor with a new entry; Enter then presses its OK.
@@ -75,23 +75,39 @@ void typeInto(Script& s, int id, const char* text) {
 }
 
 const ListPage PAGES[] = {
-    {"Paths", "/dir0000002", IDC_PATHS_LIST, IDC_PATHS_NEW, {1, 2},
+    {"Paths",
+     "/dir0000002",
+     IDC_PATHS_LIST,
+     IDC_PATHS_NEW,
+     {1, 2},
      [](Script& s) {
          SetDlgItemTextA(s.active(), IDC_PATH_EDITOR_LOCAL, "/srv/www/added");
          SetDlgItemTextA(s.active(), IDC_PATH_EDITOR_HTTP, "/added");
          SetFocus(s.find(IDC_PATH_EDITOR_LOCAL));
      }},
-    {"Users", "user0000002", IDC_USERS_LIST, IDC_USERS_NEW, {},
+    {"Users",
+     "user0000002",
+     IDC_USERS_LIST,
+     IDC_USERS_NEW,
+     {},
      [](Script& s) {
          typeInto(s, IDC_USER_EDITOR_NAME, "added");
          s.key(VK_TAB);
          s.type("secret");
      }},
-    {"Groups", "group00002", IDC_GROUPS_LIST, IDC_GROUPS_NEW, {1},
+    {"Groups",
+     "group00002",
+     IDC_GROUPS_LIST,
+     IDC_GROUPS_NEW,
+     {1},
      [](Script& s) {
          typeInto(s, IDC_GROUP_EDITOR_NAME, "added group");  // a name no user has: a user is "added"
      }},
-    {"MIME", "b", IDC_MIME_LIST, IDC_MIME_NEW, {},
+    {"MIME",
+     "b",
+     IDC_MIME_LIST,
+     IDC_MIME_NEW,
+     {},
      [](Script& s) {
          SetDlgItemTextA(s.active(), IDC_MIME_EDITOR_EXTENSION, "zzzz");
          SetDlgItemTextA(s.active(), IDC_MIME_EDITOR_DESCRIPTION, "application/x-added");
@@ -292,8 +308,7 @@ struct Floor {
             "SELECT v.name, v.data FROM key k JOIN value v ON v.key = k.id WHERE k.parent = ?1 AND k.name = ?2");
         sqlite3_bind_int64(s, 1, list);
         sqlite3_bind_text(s, 2, name, -1, SQLITE_STATIC);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
+        while (sqlite3_step(s) == SQLITE_ROW) {}
         sqlite3_finalize(s);
         return ms(t0, Clock::now());
     }
@@ -312,7 +327,9 @@ struct Floor {
         sqlite3_finalize(s);
         exec("COMMIT");
         double t = ms(t0, Clock::now());
-        exec("DELETE FROM value WHERE key = (SELECT max(id) FROM key); DELETE FROM key WHERE id = (SELECT max(id) FROM key)");
+        exec(
+            "DELETE FROM value WHERE key = (SELECT max(id) FROM key); DELETE FROM key WHERE id = (SELECT max(id) FROM "
+            "key)");
         return t;
     }
     // Every row below the four lists deleted and written again, in one transaction.
@@ -481,9 +498,10 @@ void printRuns(const Run& a, const Run* b) {
                 opening.see(f.open, where);
                 closing.see(f.close, where);
             }
-    std::printf("slowest keystroke: in a list %.2f ms (%s); opening an editor (New) %.1f ms (%s); "
-                "its OK %.1f ms (%s)\n\n",
-                inList.ms, inList.what.c_str(), opening.ms, opening.what.c_str(), closing.ms, closing.what.c_str());
+    std::printf(
+        "slowest keystroke: in a list %.2f ms (%s); opening an editor (New) %.1f ms (%s); "
+        "its OK %.1f ms (%s)\n\n",
+        inList.ms, inList.what.c_str(), opening.ms, opening.what.c_str(), closing.ms, closing.what.c_str());
 }
 
 }  // namespace

@@ -32,9 +32,7 @@ struct Figures {
     double write = 0, read = 0, readInfo = 0, remove = 0;  // milliseconds
 };
 
-double ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 std::string keyName(int i) {
     char b[32];
@@ -85,8 +83,7 @@ Figures throughRegistry(const std::string& path, int n) {
         reg::closeHive();
         auto start = Clock::now();
         HKEY list;
-        check(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Bench", 0, KEY_ALL_ACCESS, &list) == ERROR_SUCCESS,
-              "open");
+        check(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Bench", 0, KEY_ALL_ACCESS, &list) == ERROR_SUCCESS, "open");
         long total = 0;
         for (int i = 0; i < n; ++i) {
             char name[50];

@@ -108,7 +108,8 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
             SendDlgItemMessageA(editor, NAME, EM_LIMITTEXT, NAMECAPACITY - 1, 0);
             HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
             for (long i = 0, n = USERCOUNT(); i < n; ++i)
-                SendMessageA(users, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(USERINFO[static_cast<size_t>(i)]->userName));
+                SendMessageA(users, LB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(USERINFO[static_cast<size_t>(i)]->userName));
             if (BEDIT) {
                 const GroupEntry& g = GROUPINFO[static_cast<size_t>(INDEX)];
                 for (const auto& m : g.members) {

@@ -24,9 +24,7 @@ void closeAll(std::initializer_list<HKEY> keys) {
         if (k) RegCloseKey(k);
 }
 
-long liveGroups() {
-    return static_cast<long>(std::count_if(GROUPINFO.begin(), GROUPINFO.end(), LIVEGROUP));
-}
+long liveGroups() { return static_cast<long>(std::count_if(GROUPINFO.begin(), GROUPINFO.end(), LIVEGROUP)); }
 
 // The load stopped: the groups read completely stay, and the live ones are counted.
 void stop(std::initializer_list<HKEY> open) {
@@ -71,8 +69,8 @@ void GETGROUPSDATA() {
         return;
     }
     DWORD size = 6;
-    if (RegQueryValueExA(groups, COUNTNAME, nullptr, nullptr,
-                         reinterpret_cast<LPBYTE>(KELVADDATA.numberOfGroups), &size) != ERROR_SUCCESS) {
+    if (RegQueryValueExA(groups, COUNTNAME, nullptr, nullptr, reinterpret_cast<LPBYTE>(KELVADDATA.numberOfGroups),
+                         &size) != ERROR_SUCCESS) {
         KELVADDATA.numberOfGroups[0] = '\0';
         RegCloseKey(groups);
         REGISTRYERROR();
@@ -101,8 +99,7 @@ void GETGROUPSDATA() {
         std::strncpy(g.groupName, name, sizeof g.groupName - 1);
         g.memberCount = static_cast<int32_t>(std::atol(count));
         HKEY members;
-        if (RegOpenKeyExA(group, "Members", 0, KEY_ALL_ACCESS, &members) != ERROR_SUCCESS)
-            return stop({group, groups});
+        if (RegOpenKeyExA(group, "Members", 0, KEY_ALL_ACCESS, &members) != ERROR_SUCCESS) return stop({group, groups});
         for (int32_t j = 0; j < g.memberCount; ++j) {
             std::array<char, 31> member{};
             DWORD n = 30;
@@ -132,8 +129,8 @@ void FETCHGROUPDATA(HWND) {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KELVAD_ROOT, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return;
     RegDeleteKeyA(root, "Groups");
     HKEY groups;
-    LONG made = RegCreateKeyExA(root, "Groups", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &groups,
-                                nullptr);
+    LONG made =
+        RegCreateKeyExA(root, "Groups", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &groups, nullptr);
     RegCloseKey(root);
     if (made != ERROR_SUCCESS) return;
     WRITEKEPT(groups, LISTUNKNOWN.get(), {{COUNTNAME, KELVADDATA.numberOfGroups}});

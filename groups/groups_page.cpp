@@ -97,11 +97,8 @@ INT_PTR CALLBACK GroupsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
             return TRUE;
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT7, save);
-        case WM_HELP:
-            PAGEHELP(page, false);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT7, save);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
     }
     return FALSE;
 }

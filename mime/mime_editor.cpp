@@ -36,7 +36,8 @@ void accept(HWND editor) {
     char extension[5] = {};
     GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
     if (duplicate(extension)) {
-        MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension", MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension",
+                    MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (std::strchr(extension, '\\')) {

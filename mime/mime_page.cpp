@@ -75,7 +75,8 @@ INT_PTR CALLBACK MIMEDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_INITDIALOG:
             SHT8 = 0;
-            for (long i = 0, n = MIMECOUNT(); i < n; ++i) ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(i)]->extension);
+            for (long i = 0, n = MIMECOUNT(); i < n; ++i)
+                ADDITEM(page, LIST, MIMEINFO[static_cast<size_t>(i)]->extension);
             if (MIMELISTINCOMPLETE()) {
                 SHOWINCOMPLETE(page, {NEWMIME, EDITMIME, DELETEMIME}, NOTICE, "MIME");
             } else {
@@ -86,11 +87,8 @@ INT_PTR CALLBACK MIMEDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
             if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
             else if (LOWORD(wParam) == LIST && HIWORD(wParam) == CBN_SELCHANGE) showDescription(page);
             return TRUE;
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT8, FETCHMIMEDATA);
-        case WM_HELP:
-            PAGEHELP(page, false);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT8, FETCHMIMEDATA);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
     }
     return FALSE;
 }

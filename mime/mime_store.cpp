@@ -83,7 +83,8 @@ void GETMIMEDATA() {
         if (read == ERROR_SUCCESS) read = READUNKNOWN(entryKey, {"MIME Description"}, {}, false, entry->unknown);
         RegCloseKey(entryKey);
         if (read != ERROR_SUCCESS) return stop(mime);
-        std::memcpy(entry->extension, name, sizeof entry->extension - 1);  // at most 4 characters and the NUL of the zeroed record
+        std::memcpy(entry->extension, name,
+                    sizeof entry->extension - 1);  // at most 4 characters and the NUL of the zeroed record
         MIMEINFO.push_back(std::move(entry));
     }
     if (READUNKNOWN(mime, {COUNTNAME}, {}, true, LISTUNKNOWN) != ERROR_SUCCESS) return stop(mime);

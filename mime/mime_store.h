@@ -8,7 +8,7 @@
 #include "settings/unknown_data.h"
 
 struct MimeEntry {
-    char extension[5];      // 1 to 4 characters, as typed; its subkey's name
+    char extension[5];  // 1 to 4 characters, as typed; its subkey's name
     char description[128];
     std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides its description; mostly null
 };

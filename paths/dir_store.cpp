@@ -100,9 +100,10 @@ void GETPATHDATA() {
                 return stop(mappings);
             }
         }
-        LONG kept = READUNKNOWN(mapping, {"Local Directory", "Allow Directory Listings", "Scripting", "Authorized User",
-                                          "Authorized Location"},
-                                {}, false, entry->unknown);
+        LONG kept = READUNKNOWN(
+            mapping,
+            {"Local Directory", "Allow Directory Listings", "Scripting", "Authorized User", "Authorized Location"}, {},
+            false, entry->unknown);
         RegCloseKey(mapping);
         if (kept != ERROR_SUCCESS) return stop(mappings);
         // Two characters stored without a terminator: the first is kept.

@@ -9,12 +9,12 @@
 #include "settings/unknown_data.h"
 
 struct DirEntry {
-    char httpPath[51];           // also the name of its subkey
+    char httpPath[51];  // also the name of its subkey
     char localDirectory[201];
-    char allowListing[2];        // "1" or "0"
-    char scripting[11];          // "CGI" or "None"
-    char authorizedUser[31];     // "Anyone", a user or a group
-    char authorizedLocation[31]; // "Anywhere" or "Class A Subnet" ... "Class D Subnet"
+    char allowListing[2];              // "1" or "0"
+    char scripting[11];                // "CGI" or "None"
+    char authorizedUser[31];           // "Anyone", a user or a group
+    char authorizedLocation[31];       // "Anywhere" or "Class A Subnet" ... "Class D Subnet"
     std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides the five values; mostly null
 };
 

@@ -25,9 +25,7 @@ constexpr int HTTPCAPACITY = 50, LOCALCAPACITY = 201;
 HWND NAMES = nullptr;
 
 // The list is looked up once by its caller: it may get 100,000 names.
-LRESULT add(HWND list, const char* text) {
-    return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-}
+LRESULT add(HWND list, const char* text) { return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
 
 // Marks the item that stands for a stored name no other item equals: it
 // is shown with the mark, and OK keeps the stored name unchanged.
@@ -142,7 +140,8 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
             for (const GroupEntry& g : GROUPINFO)
                 if (LIVEGROUP(g)) add(who, g.groupName);
             SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(add(who, "Anyone")), 0);
-            for (const char* place : {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
+            for (const char* place :
+                 {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
                 add(where, place);
             SendDlgItemMessageA(editor, WHERE, CB_SETCURSEL, 0, 0);
             SendDlgItemMessageA(editor, NONE, BM_SETCHECK, BST_CHECKED, 0);

@@ -100,11 +100,8 @@ INT_PTR CALLBACK PathsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
             if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
             else if (HIWORD(wParam) == CBN_SELCHANGE) showDetails(page);
             return TRUE;
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT5, FETCHPATHDATA);
-        case WM_HELP:
-            PAGEHELP(page, false);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT5, FETCHPATHDATA);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
     }
     return FALSE;
 }

@@ -24,7 +24,7 @@
 // 1. Base types
 // ---------------------------------------------------------------------------
 
-typedef uint32_t DWORD;     // 32 bits on the platform, whatever long is here
+typedef uint32_t DWORD;  // 32 bits on the platform, whatever long is here
 typedef int32_t LONG;
 typedef uint16_t WORD;
 typedef uint8_t BYTE;
@@ -73,23 +73,23 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 // ---------------------------------------------------------------------------
 
 #define ERROR_SUCCESS 0L
-#define ERROR_FILE_NOT_FOUND 2L        // key or value does not exist
-#define ERROR_PATH_NOT_FOUND 3L        // no hive yet: its file is missing or empty (a snapshot has nothing to read)
-#define ERROR_ACCESS_DENIED 5L         // handle lacks the right, or hive is read-only
-#define ERROR_INVALID_HANDLE 6L        // not an open key handle
+#define ERROR_FILE_NOT_FOUND 2L  // key or value does not exist
+#define ERROR_PATH_NOT_FOUND 3L  // no hive yet: its file is missing or empty (a snapshot has nothing to read)
+#define ERROR_ACCESS_DENIED 5L   // handle lacks the right, or hive is read-only
+#define ERROR_INVALID_HANDLE 6L  // not an open key handle
 #define ERROR_NOT_ENOUGH_MEMORY 8L
-#define ERROR_BAD_FORMAT 11L           // the hive file is a database but not a hive; it is left untouched
+#define ERROR_BAD_FORMAT 11L  // the hive file is a database but not a hive; it is left untouched
 #define ERROR_DISK_FULL 112L
-#define ERROR_INVALID_PARAMETER 87L    // a null out pointer, a name over its limit
-#define ERROR_BAD_PATHNAME 161L        // a key path with an empty component
-#define ERROR_BUSY 170L                // the hive stayed locked past the busy timeout
-#define ERROR_MORE_DATA 234L           // the buffer is smaller than the data
-#define ERROR_NO_MORE_ITEMS 259L       // enumeration index past the end
-#define ERROR_DIRECTORY 267L           // the hive path names a directory
-#define ERROR_BADKEY 1010L             // the key would lie deeper than 512 levels
-#define ERROR_REGISTRY_CORRUPT 1015L   // the hive file is damaged, or is no database at all
-#define ERROR_REGISTRY_IO_FAILED 1016L // reading or writing the hive file failed
-#define ERROR_KEY_DELETED 1018L        // the key was deleted after it was opened
+#define ERROR_INVALID_PARAMETER 87L        // a null out pointer, a name over its limit
+#define ERROR_BAD_PATHNAME 161L            // a key path with an empty component
+#define ERROR_BUSY 170L                    // the hive stayed locked past the busy timeout
+#define ERROR_MORE_DATA 234L               // the buffer is smaller than the data
+#define ERROR_NO_MORE_ITEMS 259L           // enumeration index past the end
+#define ERROR_DIRECTORY 267L               // the hive path names a directory
+#define ERROR_BADKEY 1010L                 // the key would lie deeper than 512 levels
+#define ERROR_REGISTRY_CORRUPT 1015L       // the hive file is damaged, or is no database at all
+#define ERROR_REGISTRY_IO_FAILED 1016L     // reading or writing the hive file failed
+#define ERROR_KEY_DELETED 1018L            // the key was deleted after it was opened
 #define ERROR_CANT_RESOLVE_FILENAME 1921L  // the hive path is a link to nothing
 
 // ---------------------------------------------------------------------------
@@ -119,7 +119,7 @@ typedef DWORD REGSAM;
 
 // Options and dispositions of RegCreateKeyExA.
 #define REG_OPTION_NON_VOLATILE 0x0000
-#define REG_OPTION_VOLATILE 0x0001     // accepted; the key is kept all the same
+#define REG_OPTION_VOLATILE 0x0001  // accepted; the key is kept all the same
 #define REG_CREATED_NEW_KEY 1
 #define REG_OPENED_EXISTING_KEY 2
 
@@ -139,9 +139,9 @@ typedef DWORD REGSAM;
 #define REG_QWORD 11
 
 // Limits of names and depth; beyond them the calls fail as described.
-#define REG_MAX_KEY_NAME 255       // characters of one key name component
-#define REG_MAX_VALUE_NAME 16383   // characters of a value name
-#define REG_MAX_DEPTH 512          // levels below HKEY_LOCAL_MACHINE
+#define REG_MAX_KEY_NAME 255      // characters of one key name component
+#define REG_MAX_VALUE_NAME 16383  // characters of a value name
+#define REG_MAX_DEPTH 512         // levels below HKEY_LOCAL_MACHINE
 
 // Key names are case-insensitive (ASCII letters) and keep the case they were
 // created with; a path holds several levels joined by backslashes. Text is
@@ -160,9 +160,8 @@ LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesire
 // *lpdwDisposition (may be null) tells REG_CREATED_NEW_KEY or
 // REG_OPENED_EXISTING_KEY; `lpClass` and `lpSecurityAttributes` are ignored.
 // Errors as RegOpenKeyExA, and 1010 for a key deeper than 512 levels.
-LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
-                     REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
-                     LPDWORD lpdwDisposition);
+LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions, REGSAM samDesired,
+                     const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition);
 
 // Reads the value `lpValueName` (null or "" is the key's default value).
 // *lpcbData is the limit in bytes on entry. Data longer than the limit: 234,
@@ -179,8 +178,7 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD
 // place in the key's value order.
 // Errors: 5 without KEY_SET_VALUE or on a read-only hive; 87 for a null
 // `lpData` with a non-zero `cbData` or a name over its limit.
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData);
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 
 // Gives the name of subkey number `dwIndex` of `hKey`, subkeys being in
 // case-insensitive name order. *lpcchName is the buffer's size on entry,
@@ -188,8 +186,8 @@ LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
 // A name that does not fit: 234 (nothing changed); an index past the end: 259.
 // `lpClass`, when given, receives "" and *lpcchClass 0; *lpftLastWriteTime,
 // when given, is zero. Enumerating indices 0..n-1 in turn costs O(n) in all.
-LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
-                   LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime);
+LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
+                   LPDWORD lpcchClass, PFILETIME lpftLastWriteTime);
 
 // Gives value number `dwIndex` of `hKey`, values being in the order in which
 // they were created (a replaced value keeps its place). *lpcchValueName is
@@ -225,9 +223,8 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
 // is written. Asked of each subkey just listed by RegEnumKeyExA, it costs no
 // query per subkey.
 LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
-                      LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
-                      LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                      PFILETIME lpftLastWriteTime);
+                      LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen,
+                      LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime);
 
 // Removes the subkey `lpSubKey` of `hKey` (a path of one or more levels)
 // together with everything below it. Handles still open on a removed key then
@@ -272,7 +269,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #define LOWORD(l) ((WORD)(((DWORD_PTR_)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR_)(l)) >> 16) & 0xffff))
-#define MAKELONG(a, b) ((LONG)(((WORD)((a) & 0xffff)) | ((DWORD)((WORD)((b) & 0xffff))) << 16))
+#define MAKELONG(a, b) ((LONG)(((WORD)((a)&0xffff)) | ((DWORD)((WORD)((b)&0xffff))) << 16))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 typedef uintptr_t DWORD_PTR_;
@@ -386,8 +383,7 @@ typedef NMHDR* LPNMHDR;
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 
 #define WS_EX_DLGMODALFRAME 0x00000001L
@@ -851,8 +847,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc);
 #define RegisterClassEx RegisterClassExA
 // WM_CREATE reaches the window procedure inside this call; a result of -1
 // from it destroys the window and the call returns null.
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 BOOL DestroyWindow(HWND hWnd);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL UpdateWindow(HWND hWnd);

@@ -23,11 +23,8 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         case WM_COMMAND:
             if (!FILLING && LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
             return TRUE;
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT2, FETCHCGIDATA);
-        case WM_HELP:
-            PAGEHELP(page, false);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT2, FETCHCGIDATA);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
     }
     return FALSE;
 }

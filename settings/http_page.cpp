@@ -24,11 +24,8 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
             if (id >= IDC_HTTP_DNS_ENTRY && id <= IDC_HTTP_ERROR_PATH) MARKCHANGED(page);
             return TRUE;
         }
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT1, FETCHHTTPDATA);
-        case WM_HELP:
-            PAGEHELP(page, true);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT1, FETCHHTTPDATA);
+        case WM_HELP: PAGEHELP(page, true); return TRUE;
     }
     return FALSE;
 }
@@ -39,7 +36,8 @@ void FETCHHTTPDATA(HWND page) {
     TAKEFIELD(page, IDC_HTTP_INDEX_FILE, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
     TAKEFIELD(page, IDC_HTTP_ERROR_PATH, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
     SAVEKEY("", {{"DNS Entry", KELVADDATA.dnsEntry}});
-    SAVEKEY("\\HTTPd", {{"Port", KELVADDATA.port},
-                        {"Index File Name", KELVADDATA.indexFileName},
-                        {"Error Path", KELVADDATA.errorPath}});
+    SAVEKEY("\\HTTPd",
+            {{"Port", KELVADDATA.port},
+             {"Index File Name", KELVADDATA.indexFileName},
+             {"Error Path", KELVADDATA.errorPath}});
 }

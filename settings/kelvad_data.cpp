@@ -2,8 +2,8 @@
 
 #include "settings/kelvad_data.h"
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -119,15 +119,13 @@ bool GETSETTINGSDATA() {
             open = s.key;
             // Every key by its full path, with full access as the server's
             // tree is opened for editing.
-            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_ALL_ACCESS, &key) !=
-                ERROR_SUCCESS) {
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
                 return stopLoading(i);
             }
         }
         DWORD size = s.limit;
         DWORD type = 0;
-        if (RegQueryValueExA(key, s.value, nullptr, &type, reinterpret_cast<LPBYTE>(s.field), &size) !=
-            ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, s.value, nullptr, &type, reinterpret_cast<LPBYTE>(s.field), &size) != ERROR_SUCCESS) {
             s.field[0] = '\0';  // a value too long leaves nothing of it
             RegCloseKey(key);
             return stopLoading(i);

@@ -23,8 +23,8 @@ bool COUNTVALID(const char* field) {
 
 long SUBKEYCOUNT(HKEY key) {
     DWORD subkeys = 0;
-    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr) != ERROR_SUCCESS)
         return -1;
     return static_cast<long>(subkeys);
 }

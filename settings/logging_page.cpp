@@ -34,11 +34,8 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         case WM_COMMAND:
             if (!FILLING && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)) MARKCHANGED(page);
             return TRUE;
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT4, FETCHLOGDATA);
-        case WM_HELP:
-            PAGEHELP(page, false);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT4, FETCHLOGDATA);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
     }
     return FALSE;
 }
@@ -57,14 +54,16 @@ void FETCHLOGDATA(HWND page) {
     TAKEFLAG(page, IDC_LOG_REFERENCE_ENABLED, KELVADDATA.referenceEnabled);
     // A missing key is created only for a change of the user's (SAVEKEY).
     SAVEKEY("\\Logs", {{"Log Path", KELVADDATA.logPath}});
-    SAVEKEY("\\Logs\\HTTPd Common", {{"Enabled", KELVADDATA.commonEnabled},
-                                      {"File Name", KELVADDATA.commonFileName},
-                                      {"Reverse DNS Lookup", KELVADDATA.reverseDnsLookup}});
-    SAVEKEY("\\Logs\\HTTPd Count", {{"Enabled", KELVADDATA.countEnabled},
-                                     {"File Name", KELVADDATA.countFileName},
-                                     {"Count Files", KELVADDATA.countFiles},
-                                     {"Count Connects", KELVADDATA.countConnects},
-                                     {"Count Kbytes", KELVADDATA.countKbytes}});
-    SAVEKEY("\\Logs\\HTTPd Reference", {{"Enabled", KELVADDATA.referenceEnabled},
-                                         {"File Name", KELVADDATA.referenceFileName}});
+    SAVEKEY("\\Logs\\HTTPd Common",
+            {{"Enabled", KELVADDATA.commonEnabled},
+             {"File Name", KELVADDATA.commonFileName},
+             {"Reverse DNS Lookup", KELVADDATA.reverseDnsLookup}});
+    SAVEKEY("\\Logs\\HTTPd Count",
+            {{"Enabled", KELVADDATA.countEnabled},
+             {"File Name", KELVADDATA.countFileName},
+             {"Count Files", KELVADDATA.countFiles},
+             {"Count Connects", KELVADDATA.countConnects},
+             {"Count Kbytes", KELVADDATA.countKbytes}});
+    SAVEKEY("\\Logs\\HTTPd Reference",
+            {{"Enabled", KELVADDATA.referenceEnabled}, {"File Name", KELVADDATA.referenceFileName}});
 }

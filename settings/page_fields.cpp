@@ -34,11 +34,11 @@ void SAVEKEY(const char* path, std::initializer_list<SAVEDVALUE> values) {
     LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, KEY_ALL_ACCESS, &key);
     if (opened == ERROR_FILE_NOT_FOUND) {
         // Missing: made only for what the user changed, else left as it is.
-        bool changed = std::any_of(values.begin(), values.end(),
-                                   [](const SAVEDVALUE& v) { return SETTINGCHANGED(v.field); });
+        bool changed =
+            std::any_of(values.begin(), values.end(), [](const SAVEDVALUE& v) { return SETTINGCHANGED(v.field); });
         if (!changed) return;
-        opened = RegCreateKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        opened = RegCreateKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                 nullptr, &key, nullptr);
     }
     if (opened != ERROR_SUCCESS) return;
     for (const SAVEDVALUE& v : values) SAVESETTING(key, v.name, v.field);

@@ -30,11 +30,8 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (!FILLING && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
             return TRUE;
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT3, FETCHPROCESSDATA);
-        case WM_HELP:
-            PAGEHELP(page, false);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT3, FETCHPROCESSDATA);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
     }
     return FALSE;
 }
@@ -47,10 +44,11 @@ void FETCHPROCESSDATA(HWND page) {
     TAKEFIELD(page, IDC_PROCESSES_COMPACT_LAZINESS, KELVADDATA.timeToLiveChecking,
               sizeof KELVADDATA.timeToLiveChecking);
     // "Processes" holds the maximum too: the server reads it so.
-    SAVEKEY("\\HTTPd", {{"Processes", KELVADDATA.maxProcesses},
-                        {"Initial Processes", KELVADDATA.initialProcesses},
-                        {"Max Processes", KELVADDATA.maxProcesses},
-                        {"Free Processes", KELVADDATA.freeProcesses},
-                        {"Process Time-To-Live", KELVADDATA.processTimeToLive},
-                        {"Time-To-Live Checking", KELVADDATA.timeToLiveChecking}});
+    SAVEKEY("\\HTTPd",
+            {{"Processes", KELVADDATA.maxProcesses},
+             {"Initial Processes", KELVADDATA.initialProcesses},
+             {"Max Processes", KELVADDATA.maxProcesses},
+             {"Free Processes", KELVADDATA.freeProcesses},
+             {"Process Time-To-Live", KELVADDATA.processTimeToLive},
+             {"Time-To-Live Checking", KELVADDATA.timeToLiveChecking}});
 }

@@ -41,7 +41,7 @@ bool SAMENAME(const char* a, const char* b) {
 
 bool NOTLISTED(HWND names, const char* name) {
     return names &&
-           SendMessageA(names, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) == CB_ERR;
+        SendMessageA(names, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) == CB_ERR;
 }
 
 void ADDITEM(HWND page, int list, const char* text) {
@@ -66,8 +66,8 @@ void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, c
 void SHOWSURPLUS(HWND page, int notice, long n, const char* one, const char* many) {
     if (n <= 0) return;
     std::string text = std::to_string(n) + " more " + (n == 1 ? one : many) + (n == 1 ? " is" : " are") +
-                       " stored than counted; the server does not read " + (n == 1 ? "it" : "them") +
-                       ", and saving this list removes " + (n == 1 ? "it." : "them.");
+        " stored than counted; the server does not read " + (n == 1 ? "it" : "them") +
+        ", and saving this list removes " + (n == 1 ? "it." : "them.");
     SetDlgItemTextA(page, notice, text.c_str());
 }
 

@@ -139,15 +139,16 @@ int ASKABOUTREFERENCES(HWND owner, bool isUser, const char* name, const char* to
     if (!to && !r.groups) {
         text += keeps + "\n\nDelete the " + kind + " all the same?";
         return MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK ? IDNO
-                                                                                                     : IDCANCEL;
+                                                                                                        : IDCANCEL;
     }
     if (to) {
-        text += std::string("Yes: rename it there too, to \"") + to + "\".\n" + "No: rename the " + kind +
-                " only; " + theyName(r) + " " + quoted + ".\n" + "Cancel: go back to the editor.";
+        text += std::string("Yes: rename it there too, to \"") + to + "\".\n" + "No: rename the " + kind + " only; " +
+            theyName(r) + " " + quoted + ".\n" + "Cancel: go back to the editor.";
     } else {
-        text += "Yes: delete the user and take it out of " + std::string(r.groups == 1 ? "that group" : "those groups") +
-                ".\n" + "No: delete the user and leave " + std::string(r.groups == 1 ? "the group as it is" : "the groups as they are") +
-                ".\n" + "Cancel: do not delete it.";
+        text += "Yes: delete the user and take it out of " +
+            std::string(r.groups == 1 ? "that group" : "those groups") + ".\n" + "No: delete the user and leave " +
+            std::string(r.groups == 1 ? "the group as it is" : "the groups as they are") + ".\n" +
+            "Cancel: do not delete it.";
         if (r.mappings) text += "\n\n" + keeps;
     }
     return MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);

@@ -1,13 +1,13 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
-#include "resources/kelvad_ids.h"
-#include "settings/settings_pages.h"
 #include "groups/groups_page.h"
 #include "mime/mime_page.h"
 #include "paths/paths_page.h"
-#include "users/users_page.h"
+#include "resources/kelvad_ids.h"
+#include "settings/settings_pages.h"
 #include "shell/list_page.h"
 #include "shell/shell.h"
+#include "users/users_page.h"
 
 namespace {
 

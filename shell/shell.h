@@ -4,11 +4,11 @@
 
 #include "platform/win32.h"
 
-extern HINSTANCE HINST;          // the module, set first in WinMain
-extern HICON HICONAPP;           // icon IDI_KELVAD
-extern const char SZAPPNAME[];   // "Kelvad HTTP Server Configuration"
-extern HWND HWNDMAIN;            // null until the main window's creation returns
-extern HWND HWNDCTRL;            // scratch: the control a page looked up last
+extern HINSTANCE HINST;         // the module, set first in WinMain
+extern HICON HICONAPP;          // icon IDI_KELVAD
+extern const char SZAPPNAME[];  // "Kelvad HTTP Server Configuration"
+extern HWND HWNDMAIN;           // null until the main window's creation returns
+extern HWND HWNDCTRL;           // scratch: the control a page looked up last
 // Page-done flags: 1 when the page is done (never opened, or it handled OK
 // or Cancel), 0 while it is open.
 extern LONG SHT1, SHT2, SHT3, SHT4, SHT5, SHT6, SHT7, SHT8;

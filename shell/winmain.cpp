@@ -42,12 +42,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             GETREGISTRYDATA();
             CREATEPROPERTYSHEET(window);  // shown also when loading failed
             return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        case WM_COMMAND:
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_COMMAND: return 0;
+        default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

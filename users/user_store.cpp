@@ -82,8 +82,8 @@ void GETUSERDATA() {
         if (RegOpenKeyExA(users, name, 0, KEY_ALL_ACCESS, &user) != ERROR_SUCCESS) return stop(users);
         auto entry = std::make_unique<UserEntry>();
         DWORD limit = 30;
-        LONG read = RegQueryValueExA(user, "Password", nullptr, nullptr, reinterpret_cast<LPBYTE>(entry->password),
-                                     &limit);
+        LONG read =
+            RegQueryValueExA(user, "Password", nullptr, nullptr, reinterpret_cast<LPBYTE>(entry->password), &limit);
         if (read == ERROR_SUCCESS) read = READUNKNOWN(user, {"Password"}, {}, false, entry->unknown);
         RegCloseKey(user);
         if (read != ERROR_SUCCESS) return stop(users);
@@ -101,8 +101,8 @@ void FETCHUSERDATA(HWND) {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KELVAD_ROOT, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return;
     RegDeleteKeyA(root, "Users");
     HKEY users;
-    LONG made = RegCreateKeyExA(root, "Users", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &users,
-                                nullptr);
+    LONG made =
+        RegCreateKeyExA(root, "Users", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &users, nullptr);
     RegCloseKey(root);
     if (made != ERROR_SUCCESS) return;
     WRITEKEPT(users, LISTUNKNOWN.get(), {{COUNTNAME, KELVADDATA.numberOfUsers}});

@@ -9,7 +9,7 @@
 
 struct UserEntry {
     char userName[31];
-    char password[31];  // plain text: the server reads it so
+    char password[31];                 // plain text: the server reads it so
     std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides "Password"; null for nearly all
 };
 

@@ -84,7 +84,8 @@ INT_PTR CALLBACK UsersDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG:
             SHT6 = 0;
-            for (long i = 0, n = USERCOUNT(); i < n; ++i) ADDITEM(page, LIST, USERINFO[static_cast<size_t>(i)]->userName);
+            for (long i = 0, n = USERCOUNT(); i < n; ++i)
+                ADDITEM(page, LIST, USERINFO[static_cast<size_t>(i)]->userName);
             if (USERLISTINCOMPLETE()) {
                 // Shown as loaded, but not to be changed: a save keeps the stored list.
                 SHOWINCOMPLETE(page, {NEWUSER, EDITUSER, DELETEUSER}, NOTICE, "user");
@@ -95,11 +96,8 @@ INT_PTR CALLBACK UsersDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) command(page, LOWORD(wParam));
             return TRUE;
-        case WM_NOTIFY:
-            return PAGENOTIFY(page, lParam, &SHT6, save);
-        case WM_HELP:
-            PAGEHELP(page, false);
-            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT6, save);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
     }
     return FALSE;
 }

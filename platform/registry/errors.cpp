@@ -12,27 +12,20 @@ LONG errorFromSqlite(int rc) {
     switch (rc & 0xff) {
         case SQLITE_OK:
         case SQLITE_ROW:
-        case SQLITE_DONE:
-            return ERROR_SUCCESS;
+        case SQLITE_DONE: return ERROR_SUCCESS;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return ERROR_BUSY;
+        case SQLITE_LOCKED: return ERROR_BUSY;
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
-        case SQLITE_CANTOPEN:
-            return ERROR_ACCESS_DENIED;
-        case SQLITE_FULL:
-            return ERROR_DISK_FULL;
-        case SQLITE_NOMEM:
-            return ERROR_NOT_ENOUGH_MEMORY;
+        case SQLITE_CANTOPEN: return ERROR_ACCESS_DENIED;
+        case SQLITE_FULL: return ERROR_DISK_FULL;
+        case SQLITE_NOMEM: return ERROR_NOT_ENOUGH_MEMORY;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
-        case SQLITE_SCHEMA:
-            return ERROR_REGISTRY_CORRUPT;
-        default:
-            return ERROR_REGISTRY_IO_FAILED;
+        case SQLITE_SCHEMA: return ERROR_REGISTRY_CORRUPT;
+        default: return ERROR_REGISTRY_IO_FAILED;
     }
 }
 
@@ -40,15 +33,11 @@ LONG errorFromErrno(int err) {
     switch (err) {
         case EACCES:
         case EPERM:
-        case EROFS:
-            return ERROR_ACCESS_DENIED;
+        case EROFS: return ERROR_ACCESS_DENIED;
         case ENOSPC:
-        case EDQUOT:
-            return ERROR_DISK_FULL;
-        case ENOMEM:
-            return ERROR_NOT_ENOUGH_MEMORY;
-        default:
-            return ERROR_REGISTRY_IO_FAILED;
+        case EDQUOT: return ERROR_DISK_FULL;
+        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        default: return ERROR_REGISTRY_IO_FAILED;
     }
 }
 

@@ -11,10 +11,10 @@ namespace platform::registry {
 
 struct OpenKey {
     KeyId id = kRootId;
-    KeyId parent = 0;        // the key it was opened from by one name; 0: not known
-    int depth = 0;           // levels below HKEY_LOCAL_MACHINE
-    REGSAM access = 0;       // what the key was opened with
-    Stamp checked;           // when the key was last seen to exist
+    KeyId parent = 0;   // the key it was opened from by one name; 0: not known
+    int depth = 0;      // levels below HKEY_LOCAL_MACHINE
+    REGSAM access = 0;  // what the key was opened with
+    Stamp checked;      // when the key was last seen to exist
     bool everChecked = false;
     // Subkeys as last enumerated, so that indices 0..n-1 cost one query and
     // opening them by name costs none.

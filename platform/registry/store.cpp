@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -226,11 +226,37 @@ struct Store::Statements {
     }
 
     ~Statements() {
-        for (sqlite3_stmt* s : {child, insertKey, nextId, raiseDeleted, exists, children, readValue, setValue, deleteValue, values, childValues, valueSpan, valuesByRow,
-                                subkeyInfo, valueInfo, subkeysByParentRange, grandchildren,
-                                level[0].values, level[0].noteChildren, level[0].children, level[0].clear,
-                                level[1].values, level[1].noteChildren, level[1].children, level[1].clear,
-                                noteTop, deleteKey, beginWrite, beginRead, startRead, commit,
+        for (sqlite3_stmt* s : {child,
+                                insertKey,
+                                nextId,
+                                raiseDeleted,
+                                exists,
+                                children,
+                                readValue,
+                                setValue,
+                                deleteValue,
+                                values,
+                                childValues,
+                                valueSpan,
+                                valuesByRow,
+                                subkeyInfo,
+                                valueInfo,
+                                subkeysByParentRange,
+                                grandchildren,
+                                level[0].values,
+                                level[0].noteChildren,
+                                level[0].children,
+                                level[0].clear,
+                                level[1].values,
+                                level[1].noteChildren,
+                                level[1].children,
+                                level[1].clear,
+                                noteTop,
+                                deleteKey,
+                                beginWrite,
+                                beginRead,
+                                startRead,
+                                commit,
                                 rollback})
             sqlite3_finalize(s);
     }
@@ -420,7 +446,8 @@ LONG Store::prepareSchema(bool create) {
         rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &m, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         rc = sqlite3_step(m);
-        const bool wal = rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(m, 0)), "wal") == 0;
+        const bool wal =
+            rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(m, 0)), "wal") == 0;
         sqlite3_finalize(m);
         if (rc != SQLITE_ROW) return fail(rc);
         if (!wal && (rc = run("PRAGMA journal_mode = WAL")) != SQLITE_OK) return fail(rc);
@@ -428,9 +455,10 @@ LONG Store::prepareSchema(bool create) {
     schema_ = present;
     if (!schema_) return ERROR_SUCCESS;  // no tables yet: reads find the root only
     // Two levels of a subtree being deleted (see deleteTree).
-    rc = run("PRAGMA temp_store = MEMORY;"
-             "CREATE TEMP TABLE IF NOT EXISTS level0(id INTEGER PRIMARY KEY);"
-             "CREATE TEMP TABLE IF NOT EXISTS level1(id INTEGER PRIMARY KEY)");
+    rc =
+        run("PRAGMA temp_store = MEMORY;"
+            "CREATE TEMP TABLE IF NOT EXISTS level0(id INTEGER PRIMARY KEY);"
+            "CREATE TEMP TABLE IF NOT EXISTS level1(id INTEGER PRIMARY KEY)");
     if (rc != SQLITE_OK) return fail(rc);
     st_ = new Statements;
     rc = st_->prepare(db_);
@@ -493,7 +521,7 @@ LONG Store::writeAccess() {
 bool Store::readOnlyHive() {
     HiveFile kind;
     return probe(kind) == ERROR_SUCCESS && kind != HiveFile::Missing && ::access(path_.c_str(), R_OK) == 0 &&
-           writeAccess() == ERROR_ACCESS_DENIED;
+        writeAccess() == ERROR_ACCESS_DENIED;
 }
 
 Stamp Store::stamp() {
@@ -649,8 +677,8 @@ LONG Store::readChildSubkeys() {
     while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
         KeyId k = sqlite3_column_int64(u.s, 0);
         if (byRange && !std::binary_search(c.ids.begin(), c.ids.end(), k)) continue;
-        c.subkeys.push_back({k, static_cast<DWORD>(sqlite3_column_int64(u.s, 1)),
-                             static_cast<DWORD>(sqlite3_column_int64(u.s, 2))});
+        c.subkeys.push_back(
+            {k, static_cast<DWORD>(sqlite3_column_int64(u.s, 1)), static_cast<DWORD>(sqlite3_column_int64(u.s, 2))});
     }
     if (rc != SQLITE_DONE) return fail(rc);
     auto byKey = [](const ChildValues::Subkeys& a, const ChildValues::Subkeys& b) { return a.key < b.key; };

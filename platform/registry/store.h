@@ -122,8 +122,8 @@ public:
 private:
     struct Statements;
 
-    LONG connectIfPresent();                 // for reads: opens an existing file
-    LONG readScope();                        // before a read: connects, groups reads
+    LONG connectIfPresent();  // for reads: opens an existing file
+    LONG readScope();         // before a read: connects, groups reads
     void endReads();
     // Opens the file, after making it when asked: a missing or empty file is
     // opened only for a write, and any other is refused (11) unless it is a
@@ -135,10 +135,10 @@ private:
     // What lies at the path: 0 and its kind, 267 for a directory, 1921 for a
     // link to nothing, or the failure of looking.
     LONG probe(HiveFile& kind) const;
-    bool canWriteFile() const;               // the file and its folder may be written
-    LONG fail(int rc);                       // maps an SQLite result; notes I/O trouble
-    LONG exec(sqlite3_stmt* s);              // steps a statement without rows to DONE
-    bool creatable() const;                  // can the file and its folder be made?
+    bool canWriteFile() const;   // the file and its folder may be written
+    LONG fail(int rc);           // maps an SQLite result; notes I/O trouble
+    LONG exec(sqlite3_stmt* s);  // steps a statement without rows to DONE
+    bool creatable() const;      // can the file and its folder be made?
 
     // Runs one write: in the batch, or in a transaction of its own.
     template <class Op>
@@ -148,19 +148,24 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     Statements* st_ = nullptr;
-    bool readOnly_ = false;   // the connection could not be opened for writing
-    bool schema_ = false;     // the tables exist (a read-only empty file has none)
+    bool readOnly_ = false;  // the connection could not be opened for writing
+    bool schema_ = false;    // the tables exist (a read-only empty file has none)
     bool batch_ = false;
     LONG batchFailure_ = 0;
     bool snapshot_ = false;
-    bool readTxn_ = false;                   // grouped reads are in a transaction
-    unsigned readVersion_ = 0;               // the file's data version they see
+    bool readTxn_ = false;      // grouped reads are in a transaction
+    unsigned readVersion_ = 0;  // the file's data version they see
     std::chrono::steady_clock::time_point readSince_;
-    KeyId nextId_ = 0;                       // 0: not read in this write transaction
+    KeyId nextId_ = 0;  // 0: not read in this write transaction
     uint64_t changed_ = 0;
     uint64_t removed_ = 0;
     uint64_t valuesChanged_ = 0;
-    void keysRemoved() { ++changed_; ++removed_; ++valuesChanged_; forgetChildValues(); }
+    void keysRemoved() {
+        ++changed_;
+        ++removed_;
+        ++valuesChanged_;
+        forgetChildValues();
+    }
     std::string valueBuf_;
 
     // The values of the children of the key listed last, read in one query
@@ -171,9 +176,9 @@ private:
     // writer's commit, drop it.
     struct ChildValues {
         KeyId parent = 0;
-        unsigned external = 0;        // the file's data version when listed
-        std::vector<KeyId> ids;       // the children, sorted
-        KeyId firstAsked = 0;         // the one child read before the query
+        unsigned external = 0;   // the file's data version when listed
+        std::vector<KeyId> ids;  // the children, sorted
+        KeyId firstAsked = 0;    // the one child read before the query
         bool read = false;
         struct Row {
             KeyId key;
@@ -181,12 +186,12 @@ private:
             DWORD type;
             std::string data;
         };
-        std::vector<Row> rows;        // each child's values together
+        std::vector<Row> rows;  // each child's values together
         struct Span {
             KeyId key;
-            uint32_t begin, end;      // its rows
+            uint32_t begin, end;  // its rows
         };
-        std::vector<Span> spans;      // sorted by key
+        std::vector<Span> spans;  // sorted by key
         bool subkeysRead = false;
         struct Subkeys {
             KeyId key;

@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     platform::ui::setFrontEnd(terminal.get());
     char commandLine[] = "";
     // One module: its instance handle only has to be distinct from null.
-    int code = WinMain(reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x400000)), nullptr, commandLine,
-                       SW_SHOWNORMAL);
+    int code =
+        WinMain(reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x400000)), nullptr, commandLine, SW_SHOWNORMAL);
     platform::ui::setFrontEnd(nullptr);
     terminal.reset();
     return code;

@@ -47,8 +47,16 @@ int tildeKey(int code) {
         case 8: return VK_END;
         case 5: return VK_PRIOR;
         case 6: return VK_NEXT;
-        case 11: case 12: case 13: case 14: case 15: return VK_F1 + (code - 11);
-        case 17: case 18: case 19: case 20: case 21: return VK_F1 + 5 + (code - 17);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return VK_F1 + (code - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return VK_F1 + 5 + (code - 17);
         case 23:
         case 24: return VK_F1 + 10 + (code - 23);
         default: return 0;
@@ -122,7 +130,10 @@ int cursorKey(char final) {
         case 'D': return VK_LEFT;
         case 'H': return VK_HOME;
         case 'F': return VK_END;
-        case 'P': case 'Q': case 'R': case 'S': return VK_F1 + (final - 'P');
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return VK_F1 + (final - 'P');
         default: return 0;
     }
 }
@@ -168,7 +179,8 @@ std::optional<Input> ss3Key(const Params& p, char final) {
     int mods = p.n.empty() ? 1 : p.n.back() < 0 ? 1 : p.n.back();
     if (int vk = cursorKey(final)) return withModifiers(Input::key(vk), mods);
     switch (final) {
-        case 'M': return withModifiers(Input::key(VK_RETURN), mods);  // keypad Enter
+        case 'M':
+            return withModifiers(Input::key(VK_RETURN), mods);  // keypad Enter
         // rxvt: Ctrl and an arrow.
         case 'a': return Input::key(VK_UP, false, true);
         case 'b': return Input::key(VK_DOWN, false, true);
@@ -315,7 +327,7 @@ private:
         if (i == s.size()) return more(s);
         char c = s[i];
         if (c < 0x40 || c > 0x7E) return {i, std::nullopt};  // broken: what breaks it starts anew
-        if (i != paramsEnd) return {i + 1, std::nullopt};     // intermediates: nothing known
+        if (i != paramsEnd) return {i + 1, std::nullopt};    // intermediates: nothing known
         return {i + 1, csiKey(parseParams(s.substr(2, i - 2)), c)};
     }
 

@@ -81,8 +81,8 @@ constexpr short kGrey = 8;
 
 bool colours = false;
 bool greyDisabled = false;  // disabled controls in grey rather than dim
-bool unicode = false;   // the terminal's locale can show UTF-8
-bool lineDrawing = true;  // the terminal has alternate line characters
+bool unicode = false;       // the terminal's locale can show UTF-8
+bool lineDrawing = true;    // the terminal has alternate line characters
 
 attr_t attributesOf(const Cell& c, short& pair) {
     const Style& st = kStyles[static_cast<int>(c.look)];
@@ -168,16 +168,43 @@ std::vector<KeySequence> describedKeys() {
         unsigned mods;
     };
     static const Cap caps[] = {
-        {"kcuu1", VK_UP, 0},     {"kcud1", VK_DOWN, 0},   {"kcub1", VK_LEFT, 0},   {"kcuf1", VK_RIGHT, 0},
-        {"khome", VK_HOME, 0},   {"kend", VK_END, 0},     {"kich1", VK_INSERT, 0}, {"kdch1", VK_DELETE, 0},
-        {"kpp", VK_PRIOR, 0},    {"knp", VK_NEXT, 0},     {"kcbt", VK_TAB, kShift}, {"kent", VK_RETURN, 0},
+        {"kcuu1", VK_UP, 0},
+        {"kcud1", VK_DOWN, 0},
+        {"kcub1", VK_LEFT, 0},
+        {"kcuf1", VK_RIGHT, 0},
+        {"khome", VK_HOME, 0},
+        {"kend", VK_END, 0},
+        {"kich1", VK_INSERT, 0},
+        {"kdch1", VK_DELETE, 0},
+        {"kpp", VK_PRIOR, 0},
+        {"knp", VK_NEXT, 0},
+        {"kcbt", VK_TAB, kShift},
+        {"kent", VK_RETURN, 0},
         // Extended names, where the description has them.
-        {"kUP", VK_UP, kShift},   {"kDN", VK_DOWN, kShift},   {"kLFT", VK_LEFT, kShift}, {"kRIT", VK_RIGHT, kShift},
-        {"kri", VK_UP, kShift},   {"kind", VK_DOWN, kShift},  {"kHOM", VK_HOME, kShift}, {"kEND", VK_END, kShift},
-        {"kIC", VK_INSERT, kShift}, {"kDC", VK_DELETE, kShift}, {"kPRV", VK_PRIOR, kShift}, {"kNXT", VK_NEXT, kShift},
-        {"kUP5", VK_UP, kCtrl},   {"kDN5", VK_DOWN, kCtrl},   {"kLFT5", VK_LEFT, kCtrl}, {"kRIT5", VK_RIGHT, kCtrl},
-        {"kHOM5", VK_HOME, kCtrl}, {"kEND5", VK_END, kCtrl},  {"kPRV5", VK_PRIOR, kCtrl}, {"kNXT5", VK_NEXT, kCtrl},
-        {"kUP3", VK_UP, kAlt},    {"kDN3", VK_DOWN, kAlt},    {"kLFT3", VK_LEFT, kAlt},  {"kRIT3", VK_RIGHT, kAlt},
+        {"kUP", VK_UP, kShift},
+        {"kDN", VK_DOWN, kShift},
+        {"kLFT", VK_LEFT, kShift},
+        {"kRIT", VK_RIGHT, kShift},
+        {"kri", VK_UP, kShift},
+        {"kind", VK_DOWN, kShift},
+        {"kHOM", VK_HOME, kShift},
+        {"kEND", VK_END, kShift},
+        {"kIC", VK_INSERT, kShift},
+        {"kDC", VK_DELETE, kShift},
+        {"kPRV", VK_PRIOR, kShift},
+        {"kNXT", VK_NEXT, kShift},
+        {"kUP5", VK_UP, kCtrl},
+        {"kDN5", VK_DOWN, kCtrl},
+        {"kLFT5", VK_LEFT, kCtrl},
+        {"kRIT5", VK_RIGHT, kCtrl},
+        {"kHOM5", VK_HOME, kCtrl},
+        {"kEND5", VK_END, kCtrl},
+        {"kPRV5", VK_PRIOR, kCtrl},
+        {"kNXT5", VK_NEXT, kCtrl},
+        {"kUP3", VK_UP, kAlt},
+        {"kDN3", VK_DOWN, kAlt},
+        {"kLFT3", VK_LEFT, kAlt},
+        {"kRIT3", VK_RIGHT, kAlt},
     };
     std::vector<KeySequence> keys;
     auto add = [&keys](const char* name, int vk, unsigned mods) {
@@ -276,7 +303,8 @@ public:
         // COLORS is known only once start_color() has run. NO_COLOR set to
         // anything asks for none.
         const char* noColour = std::getenv("NO_COLOR");
-        colours = has_colors() && !(noColour && *noColour) && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > kLooks;
+        colours =
+            has_colors() && !(noColour && *noColour) && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > kLooks;
         if (colours) {
             for (int i = 0; i < kLooks; ++i) {
                 short fg = kStyles[i].fg;

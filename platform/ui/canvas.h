@@ -24,18 +24,18 @@ enum class Look : uint8_t {
     Button,
     ButtonFocused,
     ButtonDefault,
-    Disabled,      // any control that is disabled
+    Disabled,  // any control that is disabled
     Tab,
     TabCurrent,
-    Sunken,        // a sunken static
-    Note,          // a notice of the front end ("terminal too small")
-    Shadow,        // the cells a modal window's shadow falls on
-    Hint,          // the key hint line at the bottom
-    HintKey,       // a key named in it
+    Sunken,   // a sunken static
+    Note,     // a notice of the front end ("terminal too small")
+    Shadow,   // the cells a modal window's shadow falls on
+    Hint,     // the key hint line at the bottom
+    HintKey,  // a key named in it
 };
 
 struct Cell {
-    char32_t ch = U' ';   // 0 in the second cell of a wide character
+    char32_t ch = U' ';  // 0 in the second cell of a wide character
     Look look = Look::Desktop;
     bool underline = false;  // the focus mark where colours are missing
 };
@@ -97,7 +97,7 @@ private:
 };
 
 // Line characters used by box(); the terminal may draw them its own way.
-inline constexpr char32_t kHorizontal = U'\u2500', kVertical = U'\u2502', kTopLeft = U'\u250c',
-                          kTopRight = U'\u2510', kBottomLeft = U'\u2514', kBottomRight = U'\u2518';
+inline constexpr char32_t kHorizontal = U'\u2500', kVertical = U'\u2502', kTopLeft = U'\u250c', kTopRight = U'\u2510',
+                          kBottomLeft = U'\u2514', kBottomRight = U'\u2518';
 
 }  // namespace platform::ui

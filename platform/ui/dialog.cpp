@@ -134,9 +134,7 @@ LRESULT CALLBACK dialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (!w) return r;
     if (r) return msg == WM_INITDIALOG ? r : w->msgResult;
     switch (msg) {
-        case WM_CLOSE:
-            SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return 0;
+        case WM_CLOSE: SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); return 0;
         case WM_SETFOCUS:
             if (windowOf(w->lastFocus)) SetFocus(w->lastFocus);
             else focusFirstTabStop(w);
@@ -148,8 +146,7 @@ LRESULT CALLBACK dialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 SendMessageA(h, WM_CLOSE, 0, 0);
             return 0;
         }
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 
@@ -315,9 +312,7 @@ bool dialogMessage(HWND dlg, MSG& msg) {
             else press(d, IDOK, windowOf(GetDlgItem(dlg, IDOK)));
             return true;
         }
-        case VK_ESCAPE:
-            press(d, IDCANCEL, nullptr);
-            return true;
+        case VK_ESCAPE: press(d, IDCANCEL, nullptr); return true;
         case VK_F1: {
             HELPINFO hi{};
             hi.cbSize = sizeof hi;
@@ -327,8 +322,7 @@ bool dialogMessage(HWND dlg, MSG& msg) {
             SendMessageA(t->handle, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

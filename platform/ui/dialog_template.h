@@ -16,22 +16,22 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    int id;                 // numeric id, or 0 when the dialog is named
-    const char* name;       // the name as written, or null when numbered
+    int id;            // numeric id, or 0 when the dialog is named
+    const char* name;  // the name as written, or null when numbered
     DWORD style;
     DWORD exStyle;
-    short x, y, cx, cy;     // dialog units
-    const char* caption;    // "" when none
-    const char* fontName;   // "" when no FONT statement
-    int fontSize;           // points; 0 when no FONT statement
+    short x, y, cx, cy;    // dialog units
+    const char* caption;   // "" when none
+    const char* fontName;  // "" when no FONT statement
+    int fontSize;          // points; 0 when no FONT statement
     const ControlTemplate* controls;
     int controlCount;
 };
 
 struct IconResource {
-    int id;                 // numeric id, or 0 when named
-    const char* name;       // or null
-    const char* file;       // the file named in the script
+    int id;            // numeric id, or 0 when named
+    const char* name;  // or null
+    const char* file;  // the file named in the script
 };
 
 struct ResourceTable {

@@ -78,7 +78,8 @@ std::vector<std::string> subfolders(const std::string& folder, bool& readable) {
         if (isFolder(joinPath(folder, e->d_name))) out.emplace_back(e->d_name);
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     return out;
 }
 
@@ -215,9 +216,7 @@ INT_PTR CALLBACK browserProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             EndDialog(h, IDOK);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(h, IDCANCEL);
-            return TRUE;
+        case IDCANCEL: EndDialog(h, IDCANCEL); return TRUE;
         case kListId:
             if (HIWORD(wp) == LBN_DBLCLK) open(h, *b);
             return TRUE;
@@ -236,8 +235,11 @@ void fitBrowser(HWND dlg) {
     const struct {
         int id;
         Rect r;
-    } places[] = {{kTitleId, {2, 1, w - 2, 1}},  {kPathId, {2, 2, w - 2, 1}},        {kListId, {2, 4, w - 2, h - 6}},
-                  {IDOK, {w - 23, h - 1, 10, 1}}, {IDCANCEL, {w - 11, h - 1, 10, 1}}};
+    } places[] = {{kTitleId, {2, 1, w - 2, 1}},
+                  {kPathId, {2, 2, w - 2, 1}},
+                  {kListId, {2, 4, w - 2, h - 6}},
+                  {IDOK, {w - 23, h - 1, 10, 1}},
+                  {IDCANCEL, {w - 11, h - 1, 10, 1}}};
     for (const auto& p : places)
         if (Window* c = windowOf(GetDlgItem(dlg, p.id))) c->rect = p.r;
 }

@@ -131,7 +131,7 @@ HelpText flowHelp(const std::vector<std::string>& source, int width) {
     HelpText out;
     std::string paragraph;  // the lines joined so far
     bool open = false;
-    size_t hang = 0;        // a list item's indent to its text
+    size_t hang = 0;  // a list item's indent to its text
     auto flush = [&] {
         if (open) wrap(std::move(paragraph), hang, width, out.lines);
         paragraph.clear();

@@ -13,8 +13,8 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
-#include "platform/ui/placement.h"
 #include "platform/ui/help_text.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/property_sheet.h"
 
 namespace platform::ui {
@@ -42,7 +42,8 @@ std::string programFolder() {
 std::string findHelpFile(const std::string& name) {
     if (name.find('/') != std::string::npos) return std::ifstream(name) ? name : std::string();
     std::string here = programFolder();
-    for (const std::string& dir : {here, here + "/../../resources", here + "/../share/kelvad", std::string("resources")}) {
+    for (const std::string& dir :
+         {here, here + "/../../resources", here + "/../share/kelvad", std::string("resources")}) {
         std::string p = dir + "/" + name;
         if (std::ifstream(p)) return p;
     }
@@ -54,7 +55,7 @@ std::string findHelpFile(const std::string& name) {
 // its top line, so that the viewer can open at any section.
 struct HelpView : ControlState {
     std::vector<std::string> source;  // the file's lines, flowed anew for each width
-    HelpText flowed;                   // as shown
+    HelpText flowed;                  // as shown
     int top = 0;
     int reach = 0;  // the line that must be able to stand at the top
 };
@@ -78,8 +79,7 @@ LRESULT CALLBACK helpViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (!v) return DefWindowProcA(h, msg, wp, lp);
     const int rows = rowsOf(*w);
     switch (msg) {
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS;  // Enter, Esc and Tab stay the dialog's
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;  // Enter, Esc and Tab stay the dialog's
         case WM_KEYDOWN:
             switch (wp) {
                 case VK_UP: scrollTo(*w, *v, v->top - 1); break;
@@ -93,9 +93,7 @@ LRESULT CALLBACK helpViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CHAR:
             if (wp == ' ') scrollTo(*w, *v, v->top + rows);  // as in a pager
             return 0;
-        case WM_MOUSEWHEEL:
-            scrollTo(*w, *v, v->top - static_cast<short>(HIWORD(wp)) / 120 * kWheelLines);
-            return 0;
+        case WM_MOUSEWHEEL: scrollTo(*w, *v, v->top - static_cast<short>(HIWORD(wp)) / 120 * kWheelLines); return 0;
         case WM_LBUTTONDOWN: {
             SetFocus(h);
             // A click on the scroll bar moves the view to that place.
@@ -105,8 +103,7 @@ LRESULT CALLBACK helpViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 scrollTo(*w, *v, static_cast<int>(static_cast<long long>(last) * y / (rows - 1)));
             return 0;
         }
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 
@@ -118,7 +115,8 @@ void paintHelpView(Window& w, Canvas& c, const Rect& area) {
     if (!v) return;
     const int count = static_cast<int>(v->flowed.lines.size());
     for (int row = 0; row < area.h && v->top + row < count; ++row)
-        c.text(area.x + 1, area.y + row, v->flowed.lines[static_cast<size_t>(v->top + row)], look, area.w - kViewMargins);
+        c.text(area.x + 1, area.y + row, v->flowed.lines[static_cast<size_t>(v->top + row)], look,
+               area.w - kViewMargins);
     // The thumb stands where the view is, from the top row to the bottom one.
     const int last = lastTop(w, *v);
     if (last == 0 || area.h < 2) return;
@@ -187,8 +185,8 @@ BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR) {
                                   hWndMain, false, {}, viewerProc, nullptr);
     if (!dlg) return FALSE;
     registerSystemClass(kHelpViewClass, helpViewProc, paintHelpView);
-    HWND view = createWindow(0, kHelpViewClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, {1, 1, 1, 1},
-                             dlg, kTextId, nullptr, nullptr);
+    HWND view = createWindow(0, kHelpViewClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL, {1, 1, 1, 1}, dlg,
+                             kTextId, nullptr, nullptr);
     createWindow(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, {0, 0, 10, 1}, dlg, IDOK,
                  nullptr, nullptr);
     Window* vw = windowOf(view);

@@ -7,7 +7,7 @@ namespace platform::ui {
 
 struct Input {
     enum class Kind : uint8_t {
-        Key,     // vk and/or ch
+        Key,  // vk and/or ch
         Mouse,
         Resize,
         Hangup,  // the terminal went away: the program must end
@@ -15,11 +15,11 @@ struct Input {
     enum class Mouse : uint8_t { Press, DoubleClick, WheelUp, WheelDown };
 
     Kind kind = Kind::Key;
-    int vk = 0;            // VK_* of win32.h, 0 for a plain character
-    char32_t ch = 0;       // the character typed, 0 for none
+    int vk = 0;       // VK_* of win32.h, 0 for a plain character
+    char32_t ch = 0;  // the character typed, 0 for none
     bool shift = false, ctrl = false, alt = false;
     Mouse mouse = Mouse::Press;
-    int x = 0, y = 0;      // Mouse: the cell; Resize: the new width and height
+    int x = 0, y = 0;  // Mouse: the cell; Resize: the new width and height
 
     static Input key(int vk, bool shift = false, bool ctrl = false) {
         Input i;

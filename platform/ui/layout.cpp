@@ -47,12 +47,9 @@ int neededColumns(const ControlTemplate& c) {
             case BS_RADIOBUTTON:
             case BS_AUTORADIOBUTTON:
             case BS_3STATE:
-            case BS_AUTO3STATE:
-                return textColumns(c.text) + 4;  // "[x] " or "( ) "
-            case BS_GROUPBOX:
-                return textColumns(c.text) + 2;
-            default:
-                return textColumns(c.text);
+            case BS_AUTO3STATE: return textColumns(c.text) + 4;  // "[x] " or "( ) "
+            case BS_GROUPBOX: return textColumns(c.text) + 2;
+            default: return textColumns(c.text);
         }
     }
     return 0;

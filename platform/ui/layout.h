@@ -20,9 +20,9 @@
 namespace platform::ui {
 
 struct DialogLayout {
-    int width = 0, height = 0;  // the client area in cells
-    std::vector<Rect> controls; // one per template control, client cells
-    double scale = 4;           // dialog units per column
+    int width = 0, height = 0;   // the client area in cells
+    std::vector<Rect> controls;  // one per template control, client cells
+    double scale = 4;            // dialog units per column
 };
 
 // Lays out `t` in at most `maxWidth` by `maxHeight` cells of client area.

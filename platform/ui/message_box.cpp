@@ -130,9 +130,11 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
                                   hWnd, false, {}, messageBoxProc, nullptr);
     if (!dlg) return 0;
     SetWindowLongPtrA(dlg, DWLP_USER, static_cast<LONG_PTR>(uType));
-    windowOf(dlg)->hints = buttons.size() == 1 ? "Enter OK" : (uType & 0xF) == MB_YESNO ? "Tab Button  Enter Choose"
-                                                                                        : "Tab Button  Enter Choose  Esc Cancel";
-    if (sign) createWindow(0, "STATIC", sign, WS_CHILD | WS_VISIBLE, {2, 2, columns(sign), 1}, dlg, -1, nullptr, nullptr);
+    windowOf(dlg)->hints = buttons.size() == 1 ? "Enter OK"
+        : (uType & 0xF) == MB_YESNO            ? "Tab Button  Enter Choose"
+                                               : "Tab Button  Enter Choose  Esc Cancel";
+    if (sign)
+        createWindow(0, "STATIC", sign, WS_CHILD | WS_VISIBLE, {2, 2, columns(sign), 1}, dlg, -1, nullptr, nullptr);
     int row = 2;
     for (auto& l : lines)
         createWindow(0, "STATIC", l.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, {2 + signW, row++, textW, 1}, dlg, -1,

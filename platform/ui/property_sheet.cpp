@@ -3,6 +3,8 @@
 // round is one registry batch: every page made so far saves into it, and it
 // is written whole or not at all.
 
+#include "platform/ui/property_sheet.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,7 +13,6 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
-#include "platform/ui/property_sheet.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/tab_strip.h"
 #include "platform/ui/text.h"
@@ -32,11 +33,11 @@ struct Sheet {
     std::vector<std::string> titles;
     std::vector<HWND> made;  // null until the page is first shown
     int current = -1;
-    Point pageAt;            // the pages' place in the sheet
+    Point pageAt;  // the pages' place in the sheet
     HWND tabs = nullptr, apply = nullptr, help = nullptr;
     std::vector<HWND> buttons;  // OK, Cancel, Apply when there is one, Help
     std::string caption;
-    bool applied = false;    // some round was saved
+    bool applied = false;  // some round was saved
 };
 
 Sheet* sheetOf(HWND h) { return reinterpret_cast<Sheet*>(GetWindowLongPtrA(h, DWLP_USER)); }
@@ -69,8 +70,8 @@ bool makePage(Sheet& s, int i) {
 }
 
 void updateHelp(Sheet& s) {
-    bool has = (s.flags & PSH_HASHELP) ||
-               (s.current >= 0 && (s.pages[static_cast<size_t>(s.current)].dwFlags & PSP_HASHELP));
+    bool has =
+        (s.flags & PSH_HASHELP) || (s.current >= 0 && (s.pages[static_cast<size_t>(s.current)].dwFlags & PSP_HASHELP));
     EnableWindow(s.help, has);
 }
 
@@ -193,16 +194,13 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
     };
     switch (msg) {
-        case WM_INITDIALOG:
-            return FALSE;  // the focus goes to the first page, set by selectPage
+        case WM_INITDIALOG: return FALSE;  // the focus goes to the first page, set by selectPage
         case WM_COMMAND:
             switch (LOWORD(wp)) {
                 case IDOK:
                     if (applyRound(*s, true)) EndDialog(h, 1);
                     return TRUE;
-                case IDCANCEL:
-                    cancel(*s);
-                    return TRUE;
+                case IDCANCEL: cancel(*s); return TRUE;
                 case kApplyId:
                     if (IsWindowEnabled(s->apply) && applyRound(*s, false)) {
                         // The focus must not stay on a button being disabled.
@@ -215,25 +213,15 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     return TRUE;
             }
             return FALSE;
-        case kTabRequest:
-            selectPage(*s, static_cast<int>(wp));
-            return TRUE;
-        case PSM_CHANGED:
-            EnableWindow(s->apply, TRUE);
-            return TRUE;
-        case PSM_UNCHANGED:
-            EnableWindow(s->apply, FALSE);
-            return TRUE;
-        case PSM_SETCURSEL:
-            selectPage(*s, static_cast<int>(wp));
-            return result(TRUE);
+        case kTabRequest: selectPage(*s, static_cast<int>(wp)); return TRUE;
+        case PSM_CHANGED: EnableWindow(s->apply, TRUE); return TRUE;
+        case PSM_UNCHANGED: EnableWindow(s->apply, FALSE); return TRUE;
+        case PSM_SETCURSEL: selectPage(*s, static_cast<int>(wp)); return result(TRUE);
         case PSM_GETCURRENTPAGEHWND:
-            return result(reinterpret_cast<LONG_PTR>(s->current >= 0 ? s->made[static_cast<size_t>(s->current)]
-                                                                    : nullptr));
-        case PSM_APPLY:
-            return result(applyRound(*s, false));
-        default:
-            return FALSE;
+            return result(
+                reinterpret_cast<LONG_PTR>(s->current >= 0 ? s->made[static_cast<size_t>(s->current)] : nullptr));
+        case PSM_APPLY: return result(applyRound(*s, false));
+        default: return FALSE;
     }
 }
 
@@ -285,7 +273,7 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
         s.pages.push_back(p);
         s.templates.push_back(t);
         s.titles.push_back((p.dwFlags & PSP_USETITLE) && p.pszTitle && !IS_INTRESOURCE(p.pszTitle) ? p.pszTitle
-                                                                                                 : t->caption);
+                                                                                                   : t->caption);
     }
     s.made.assign(s.pages.size(), nullptr);
 
@@ -300,8 +288,8 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
     SetWindowLongPtrA(s.hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&s));
     s.tabs = createTabStrip(s.hwnd, kTabsId, 1, 1, 1, s.titles);
     auto button = [&](int id, const char* text, DWORD kind) {
-        HWND b = createWindow(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, {0, 0, kButtonW, 1},
-                              s.hwnd, id, nullptr, nullptr);
+        HWND b = createWindow(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, {0, 0, kButtonW, 1}, s.hwnd,
+                              id, nullptr, nullptr);
         s.buttons.push_back(b);
         return b;
     };

@@ -62,11 +62,8 @@ LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessageA(w->parent->handle, kTabRequest, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(h));
     };
     switch (msg) {
-        case WM_CREATE:
-            w->state = std::make_unique<TabState>();
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS;
+        case WM_CREATE: w->state = std::make_unique<TabState>(); return 0;
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
         case WM_KEYDOWN:
             if (wp == VK_LEFT) ask(s->current - 1);
             else if (wp == VK_RIGHT) ask(s->current + 1);
@@ -78,11 +75,8 @@ LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 if (x >= s->starts[i] && x < s->starts[i] + s->widths[i]) ask(static_cast<int>(i));
             return 0;
         }
-        case kTabSetCurrent:
-            s->current = static_cast<int>(wp);
-            return 0;
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        case kTabSetCurrent: s->current = static_cast<int>(wp); return 0;
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 

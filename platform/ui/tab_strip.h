@@ -11,7 +11,7 @@
 namespace platform::ui {
 
 inline constexpr const char* kTabStripClass = "KelvadTabStrip";
-inline constexpr UINT kTabRequest = WM_USER + 900;  // to the parent: wParam the page asked for
+inline constexpr UINT kTabRequest = WM_USER + 900;     // to the parent: wParam the page asked for
 inline constexpr UINT kTabSetCurrent = WM_USER + 901;  // to the strip: wParam the page now shown
 
 void registerTabStripClass();

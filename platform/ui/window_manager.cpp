@@ -100,8 +100,8 @@ void registerSystemClass(const char* name, WNDPROC proc, PaintFn paint) {
 
 void registerBuiltinClasses();  // controls.cpp: the platform's own classes
 
-HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, const Rect& cells, HWND parent,
-                  int id, HINSTANCE instance, LPVOID param) {
+HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, const Rect& cells, HWND parent, int id,
+                  HINSTANCE instance, LPVOID param) {
     registerBuiltinClasses();
     WindowClass* cls = findClass(className);
     if (!cls) return nullptr;
@@ -371,8 +371,9 @@ void paintTree(Window* w, Canvas& c) {
 // row, shortened until it fits whole.
 void paintTooSmall(Canvas& c) {
     const std::string w = std::to_string(c.neededWidth()), h = std::to_string(c.neededHeight());
-    for (const std::string& note : {" Too small: " + w + " \u00d7 " + h + " needed ", " " + w + "\u00d7" + h + " needed ",
-                                    " " + w + "\u00d7" + h + " ", std::string("!")}) {
+    for (const std::string& note :
+         {" Too small: " + w + " \u00d7 " + h + " needed ", " " + w + "\u00d7" + h + " needed ",
+          " " + w + "\u00d7" + h + " ", std::string("!")}) {
         const int width = columns(note);
         if (width > c.width()) continue;
         c.text((c.width() - width) / 2, c.height() - 1, note, Look::Note);
@@ -436,8 +437,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
     return static_cast<ATOM>(0xC000 + mgr().classes.size());
 }
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
     // Pixels to cells, for the rare window made by hand: 8 by 16 a cell.
     auto cells = [](int v, int unit) { return v == CW_USEDEFAULT ? 0 : v / unit; };
     Rect r{cells(X, 8), cells(Y, 16), cells(nWidth, 8), cells(nHeight, 16)};
@@ -482,9 +483,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window* w = windowOf(hWnd);
     if (!w) return 0;
     switch (Msg) {
-        case WM_SETTEXT:
-            w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-            return TRUE;
+        case WM_SETTEXT: w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : ""; return TRUE;
         case WM_GETTEXT: {
             if (!lParam || wParam == 0) return 0;
             std::string_view t = cutBytes(w->text, wParam - 1);
@@ -492,21 +491,16 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             reinterpret_cast<char*>(lParam)[t.size()] = 0;
             return static_cast<LRESULT>(t.size());
         }
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(w->text.size());
-        case WM_CLOSE:
-            DestroyWindow(hWnd);
-            return 0;
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+        case WM_CLOSE: DestroyWindow(hWnd); return 0;
         case WM_HELP:
             // A child passes a help request up to its parent.
             if (w->parent) return SendMessageA(w->parent->handle, Msg, wParam, lParam);
             return 0;
         case WM_ENABLE:
         case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            return 0;
-        default:
-            return 0;
+        case WM_KILLFOCUS: return 0;
+        default: return 0;
     }
 }
 

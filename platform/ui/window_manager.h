@@ -47,19 +47,19 @@ struct Window {
     std::string text;
     DWORD style = 0, exStyle = 0;
     int id = 0;
-    Window* parent = nullptr;      // child windows
-    Window* owner = nullptr;       // top-level windows: the owner, if any
-    std::vector<Window*> children; // in creation order, which is tab order
-    Rect rect;                     // cells; relative to the parent's area, or the desktop
+    Window* parent = nullptr;       // child windows
+    Window* owner = nullptr;        // top-level windows: the owner, if any
+    std::vector<Window*> children;  // in creation order, which is tab order
+    Rect rect;                      // cells; relative to the parent's area, or the desktop
     LONG_PTR userData = 0;
     // Dialogs.
     bool dialog = false;
     DLGPROC dlgProc = nullptr;
-    LONG_PTR msgResult = 0;        // DWLP_MSGRESULT
-    LONG_PTR dlgUser = 0;          // DWLP_USER
-    bool ended = false;            // EndDialog was called
+    LONG_PTR msgResult = 0;  // DWLP_MSGRESULT
+    LONG_PTR dlgUser = 0;    // DWLP_USER
+    bool ended = false;      // EndDialog was called
     INT_PTR endResult = 0;
-    HWND lastFocus = nullptr;      // the control to give the focus back to
+    HWND lastFocus = nullptr;  // the control to give the focus back to
     std::unique_ptr<ControlState> state;
     bool destroyed = false;
     // Top-level windows: the keys the hint line offers while this window is
@@ -91,8 +91,8 @@ WindowClass* findClass(LPCSTR name);
 
 // Creates a window with its rectangle in cells. WM_CREATE (with a
 // CREATESTRUCT-free lParam: `param`) is sent before it returns.
-HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, const Rect& cells, HWND parent,
-                  int id, HINSTANCE instance, LPVOID param);
+HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, const Rect& cells, HWND parent, int id,
+                  HINSTANCE instance, LPVOID param);
 
 // --- 3. State ---
 

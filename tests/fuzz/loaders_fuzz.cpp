@@ -117,12 +117,17 @@ constexpr size_t SETTINGCOUNT = sizeof SETTINGS / sizeof SETTINGS[0];
 
 // The field each setting is saved from ("Processes" holds the maximum).
 char* const WRITTENFROM[SETTINGCOUNT] = {
-    KELVADDATA.dnsEntry,       KELVADDATA.port,           KELVADDATA.maxProcesses,      KELVADDATA.indexFileName,
-    KELVADDATA.errorPath,      KELVADDATA.cgiPipes,       KELVADDATA.initialProcesses,  KELVADDATA.maxProcesses,
-    KELVADDATA.freeProcesses,  KELVADDATA.processTimeToLive, KELVADDATA.timeToLiveChecking, KELVADDATA.logPath,
-    KELVADDATA.commonEnabled,  KELVADDATA.commonFileName, KELVADDATA.reverseDnsLookup,  KELVADDATA.countEnabled,
-    KELVADDATA.countFileName,  KELVADDATA.countFiles,     KELVADDATA.countConnects,     KELVADDATA.countKbytes,
-    KELVADDATA.referenceEnabled, KELVADDATA.referenceFileName,
+    KELVADDATA.dnsEntry,           KELVADDATA.port,
+    KELVADDATA.maxProcesses,       KELVADDATA.indexFileName,
+    KELVADDATA.errorPath,          KELVADDATA.cgiPipes,
+    KELVADDATA.initialProcesses,   KELVADDATA.maxProcesses,
+    KELVADDATA.freeProcesses,      KELVADDATA.processTimeToLive,
+    KELVADDATA.timeToLiveChecking, KELVADDATA.logPath,
+    KELVADDATA.commonEnabled,      KELVADDATA.commonFileName,
+    KELVADDATA.reverseDnsLookup,   KELVADDATA.countEnabled,
+    KELVADDATA.countFileName,      KELVADDATA.countFiles,
+    KELVADDATA.countConnects,      KELVADDATA.countKbytes,
+    KELVADDATA.referenceEnabled,   KELVADDATA.referenceFileName,
 };
 
 // The stored bytes of a setting, or nothing when it is not there.
@@ -142,8 +147,8 @@ std::optional<std::string> storedSetting(size_t i) {
     return out;
 }
 
-const char* const SETTINGKEYS[] = {"\\HTTPd", "\\Logs", "\\Logs\\HTTPd Common", "\\Logs\\HTTPd Count",
-                                   "\\Logs\\HTTPd Reference", ""};
+const char* const SETTINGKEYS[] = {
+    "\\HTTPd", "\\Logs", "\\Logs\\HTTPd Common", "\\Logs\\HTTPd Count", "\\Logs\\HTTPd Reference", ""};
 
 struct ValueRow {
     const char* name;
@@ -171,15 +176,42 @@ const ListRow LISTS[] = {
 constexpr int GROUPS = 2;
 
 // Lengths of repeated texts: around every read limit and capacity.
-const size_t LENGTHS[32] = {0,  1,  2,  3,  4,  5,   6,   7,   8,   9,   10,  11,  19,  20,  21,  28,
-                            29, 30, 31, 48, 49, 50,  51,  126, 127, 128, 149, 150, 151, 199, 200, 201};
+const size_t LENGTHS[32] = {0,  1,  2,  3,  4,  5,  6,  7,   8,   9,   10,  11,  19,  20,  21,  28,
+                            29, 30, 31, 48, 49, 50, 51, 126, 127, 128, 149, 150, 151, 199, 200, 201};
 
 // Words the editor reads a meaning into, and names in two spellings.
-const char* const WORDS[32] = {"__FunkelSkuzzy", "__funkelskuzzy", "Members", "Anyone", "Anywhere",
-                               "Class A Subnet", "Class D Subnet", "CGI", "None", "1", "0", "-1", "",
-                               "alice", "ALICE", "staff", "Staff", "/", "/docs", "/DOCS", "html", "HTML",
-                               "Password", "Number of Members", "Number of Users", "Directory Mappings",
-                               "Users", "Groups", "MIME", " 1", "1 ", "00"};
+const char* const WORDS[32] = {"__FunkelSkuzzy",
+                               "__funkelskuzzy",
+                               "Members",
+                               "Anyone",
+                               "Anywhere",
+                               "Class A Subnet",
+                               "Class D Subnet",
+                               "CGI",
+                               "None",
+                               "1",
+                               "0",
+                               "-1",
+                               "",
+                               "alice",
+                               "ALICE",
+                               "staff",
+                               "Staff",
+                               "/",
+                               "/docs",
+                               "/DOCS",
+                               "html",
+                               "HTML",
+                               "Password",
+                               "Number of Members",
+                               "Number of Users",
+                               "Directory Mappings",
+                               "Users",
+                               "Groups",
+                               "MIME",
+                               " 1",
+                               "1 ",
+                               "00"};
 
 class Input {
 public:
@@ -407,12 +439,18 @@ void loadList(int list) {
 // The record's 21 settings and its four counts.
 std::vector<std::string> recordOf() {
     const KELVADDATA_RECORD& r = KELVADDATA;
-    return {text(r.dnsEntry),           text(r.port),          text(r.indexFileName),     text(r.errorPath),
-            text(r.cgiPipes),           text(r.initialProcesses), text(r.maxProcesses),   text(r.freeProcesses),
-            text(r.processTimeToLive),  text(r.timeToLiveChecking), text(r.logPath),      text(r.commonEnabled),
-            text(r.reverseDnsLookup),   text(r.commonFileName), text(r.countEnabled),     text(r.countConnects),
-            text(r.countKbytes),        text(r.countFiles),    text(r.countFileName),     text(r.referenceEnabled),
-            text(r.referenceFileName),  text(r.numberOfDirectories), text(r.numberOfUsers), text(r.numberOfGroups),
+    return {text(r.dnsEntry),          text(r.port),
+            text(r.indexFileName),     text(r.errorPath),
+            text(r.cgiPipes),          text(r.initialProcesses),
+            text(r.maxProcesses),      text(r.freeProcesses),
+            text(r.processTimeToLive), text(r.timeToLiveChecking),
+            text(r.logPath),           text(r.commonEnabled),
+            text(r.reverseDnsLookup),  text(r.commonFileName),
+            text(r.countEnabled),      text(r.countConnects),
+            text(r.countKbytes),       text(r.countFiles),
+            text(r.countFileName),     text(r.referenceEnabled),
+            text(r.referenceFileName), text(r.numberOfDirectories),
+            text(r.numberOfUsers),     text(r.numberOfGroups),
             text(r.numberOfMimeTypes)};
 }
 constexpr size_t SETTINGFIELDS = 21;  // the record's fields before the counts
@@ -457,8 +495,8 @@ void answerBoxes(Script& script, Boxes& boxes, int n) {
 
 // What one run of the editor met.
 struct Run {
-    Boxes atLoad;                   // before the sheet first showed
-    std::vector<std::string> later; // after it: a failed save
+    Boxes atLoad;                    // before the sheet first showed
+    std::vector<std::string> later;  // after it: a failed save
     int exitCode = -1;
     bool everyPageShown = false;
     bool unread[SETTINGCOUNT] = {};  // noted as not read, when the sheet showed
@@ -568,7 +606,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> savedRecord = recordOf();
     // KELVAD_FUZZ_TRACE=1: what the run met, to look at one input.
     if (const char* v = std::getenv("KELVAD_FUZZ_TRACE"); v && *v == '1') {
-        std::fprintf(stderr, "the tree:\n%s\nmessages at load:\n%s", report.tree.c_str(), describe(run.atLoad.seen).c_str());
+        std::fprintf(stderr, "the tree:\n%s\nmessages at load:\n%s", report.tree.c_str(),
+                     describe(run.atLoad.seen).c_str());
         for (size_t i = 0; i < SETTINGCOUNT; ++i)
             if (run.unread[i]) std::fprintf(stderr, "not read: %s\n", SETTINGS[i][1]);
         for (int l = 0; l < 4; ++l)

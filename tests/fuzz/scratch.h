@@ -42,4 +42,3 @@ std::optional<std::string> exportKey(const std::string& key, const std::string& 
 // subtree in the hive in use: every name, type and byte, as text to compare.
 // Nothing when the key is not there. Unlike an export it takes any name.
 std::optional<std::string> dumpKey(const std::string& path);
-

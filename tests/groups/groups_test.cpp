@@ -156,10 +156,10 @@ TEST_F(Groups, BadNamesAreRefusedAndTheEmptyNameChangesNothing) {
             s.key(VK_ESCAPE);
         });
     }
-    stepPress(script_, EDITGROUP);   // nothing selected: nothing happens
+    stepPress(script_, EDITGROUP);  // nothing selected: nothing happens
     stepPress(script_, DELETEGROUP);
     stepPress(script_, NEWGROUP);
-    stepPress(script_, IDOK);        // an empty name: closes, adds nothing
+    stepPress(script_, IDOK);  // an empty name: closes, adds nothing
     stepSelect(script_, LIST, "staff");
     stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {

@@ -16,12 +16,14 @@ constexpr int EXTENSION = IDC_MIME_EDITOR_EXTENSION, DESCRIPTION = IDC_MIME_EDIT
 
 std::string entry(const std::string& ext, const std::string& description) {
     return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME\\" + ext + "]\n\"MIME Description\"=\"" + description +
-           "\"\n";
+        "\"\n";
 }
 
 std::string mimeTree(const std::string& count, const std::string& entries) {
-    return "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME]\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME]\n"
-           "\"MIME Types\"=\"" + count + "\"\n" + entries;
+    return "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME]\n[HKEY_LOCAL_"
+           "MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\MIME]\n"
+           "\"MIME Types\"=\"" +
+        count + "\"\n" + entries;
 }
 
 void fill(Script& s, const std::string& ext, const std::string& description) {
@@ -63,7 +65,7 @@ TEST_F(Mime, EmptyFieldsChangeNothingBlanksAndLongTextsAreTaken) {
     stepPress(script_, NEWMIME);
     fill(script_, "css", "");  // a field empty: closes, adds nothing
     stepPress(script_, NEWMIME);
-    fill(script_, " ", " ");   // blanks are text
+    fill(script_, " ", " ");  // blanks are text
     stepPress(script_, NEWMIME);
     fill(script_, "abcdefgh", std::string(130, 'd'));
     stepOk(script_, LIST);
@@ -84,9 +86,10 @@ TEST_F(Mime, BadExtensionsAreRefusedAndTheEditorStays) {
         const char* caption;
         const char* text;
     };
-    for (Refusal r : {Refusal{"HTM", "Duplicate Extension", "This extension already has a MIME type."},
-                      Refusal{"HTMLX", "Duplicate Extension", "This extension already has a MIME type."},  // taken as HTML
-                      Refusal{"a\\b", "Incorrect Format", "Extensions cannot contain a backslash (\\)."}}) {
+    for (Refusal r :
+         {Refusal{"HTM", "Duplicate Extension", "This extension already has a MIME type."},
+          Refusal{"HTMLX", "Duplicate Extension", "This extension already has a MIME type."},  // taken as HTML
+          Refusal{"a\\b", "Incorrect Format", "Extensions cannot contain a backslash (\\)."}}) {
         stepPress(script_, NEWMIME);
         fill(script_, r.ext, "x/y");
         script_.then([r](Script& s) {

@@ -19,25 +19,25 @@ constexpr int LOCAL = IDC_PATH_EDITOR_LOCAL, HTTP = IDC_PATH_EDITOR_HTTP, LISTIN
 
 // A mapping's subkey, its values in the order a save writes them, so that a
 // saved tree exports as the stored one.
-std::string mapping(const char* path, const char* local, const char* listing, const char* scripting,
-                    const char* user, const char* location) {
+std::string mapping(const char* path, const char* local, const char* listing, const char* scripting, const char* user,
+                    const char* location) {
     return std::string("[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\") + path + "]\n" +
-           "\"Local Directory\"=\"" + local + "\"\n\"Authorized User\"=\"" + user + "\"\n" +
-           "\"Allow Directory Listings\"=\"" + listing + "\"\n\"Scripting\"=\"" + scripting + "\"\n" +
-           "\"Authorized Location\"=\"" + location + "\"\n";
+        "\"Local Directory\"=\"" + local + "\"\n\"Authorized User\"=\"" + user + "\"\n" +
+        "\"Allow Directory Listings\"=\"" + listing + "\"\n\"Scripting\"=\"" + scripting + "\"\n" +
+        "\"Authorized Location\"=\"" + location + "\"\n";
 }
 
 std::string three() {
     return "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n\"Number of Directories\"=\"3\"\n" +
-           mapping("/", "/var/www", "0", "None", "Anyone", "Anywhere") +
-           mapping("/cgi-bin", "/srv/cgi", "1", "CGI", "Anyone", "Class C Subnet") +
-           mapping("/private", "/srv/private", "0", "None", "admins", "Near") +
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"1\"\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\bob]\n\"Password\"=\"\"\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1\"\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\Admins]\n\"Number of Members\"=\"0\"\n"
-           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\Admins\\Members]\n";
+        mapping("/", "/var/www", "0", "None", "Anyone", "Anywhere") +
+        mapping("/cgi-bin", "/srv/cgi", "1", "CGI", "Anyone", "Class C Subnet") +
+        mapping("/private", "/srv/private", "0", "None", "admins", "Near") +
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"1\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\bob]\n\"Password\"=\"\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups]\n\"Number of Groups\"=\"1\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\Admins]\n\"Number of Members\"=\"0\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Groups\\Admins\\Members]\n";
 }
 
 std::vector<std::string> values(Script& s) {
@@ -80,7 +80,7 @@ TEST_F(Paths, TheValueFieldsOfASelectedMapping) {
         EXPECT_EQ(s.text(IDC_PATHS_LOCAL), "/srv/private") << "the values stay after the delete";
         EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCURSEL, 0, 0), CB_ERR);
     });
-    stepPress(script_, EDITPATH);    // nothing selected now: nothing happens
+    stepPress(script_, EDITPATH);  // nothing selected now: nothing happens
     stepPress(script_, DELETEPATH);
     stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
@@ -99,9 +99,9 @@ TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
         EXPECT_EQ(s.caption(), "New/Edit Paths");
         EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Admins", "Anyone", "bob"}));
         EXPECT_EQ(s.text(WHO), "Admins") << "\"admins\" matches the group ignoring case";
-        EXPECT_EQ(comboItems(s.find(WHERE)), (std::vector<std::string>{"Anywhere", "Class A Subnet", "Class B Subnet",
-                                                                      "Class C Subnet", "Class D Subnet",
-                                                                      "Near (no such location)"}));
+        EXPECT_EQ(comboItems(s.find(WHERE)),
+                  (std::vector<std::string>{"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet",
+                                            "Class D Subnet", "Near (no such location)"}));
         EXPECT_EQ(s.text(WHERE), "Near (no such location)") << "\"Near\" is no location: shown as stored, marked";
         EXPECT_EQ(s.text(HTTP), "/private");
         EXPECT_EQ(s.text(LOCAL), "/srv/private");
@@ -113,7 +113,7 @@ TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
         EXPECT_EQ(IsDlgButtonChecked(s.active(), CGI), 1u);
         EXPECT_EQ(IsDlgButtonChecked(s.active(), NONE), 0u);
         EXPECT_EQ(IsDlgButtonChecked(s.active(), LISTING), 1u);
-        s.click(s.find(NONE));   // None, and the box cleared
+        s.click(s.find(NONE));  // None, and the box cleared
         s.click(s.find(LISTING));
     });
     script_.then([](Script& s) {
@@ -180,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Editor, PathRefusals, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
 TEST_F(Paths, ANewPathIsCutTo49AndTheCountKeepsItsTextUntilAChange) {
-    tree(defaultTree() + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
-                         "\"Number of Directories\"=\"01\"\n");
+    tree(defaultTree() +
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+         "\"Number of Directories\"=\"01\"\n");
     stepTab(script_, "Paths");
     stepPress(script_, NEWPATH);
     script_.then([](Script& s) {
@@ -199,10 +200,12 @@ TEST_F(Paths, ANewPathIsCutTo49AndTheCountKeepsItsTextUntilAChange) {
 }
 
 TEST_F(Paths, ACountOf03IsWrittenBackUnchanged) {
-    tree(defaultTree() + "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
-                         "\"Number of Directories\"=\"03\"\n" +
-         mapping("/a", "/a", "0", "None", "Anyone", "Anywhere") + mapping("/b", "/b", "0", "None", "Anyone", "Anywhere") +
+    tree(defaultTree() +
+         "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+         "\"Number of Directories\"=\"03\"\n" +
+         mapping("/a", "/a", "0", "None", "Anyone", "Anywhere") +
+         mapping("/b", "/b", "0", "None", "Anyone", "Anywhere") +
          mapping("/c", "/c", "0", "None", "Anyone", "Anywhere"));
     stepTab(script_, "Paths");
     stepOk(script_, LIST);
@@ -308,9 +311,10 @@ namespace {
 using PathsAlone = EditorRun;
 
 TEST_F(PathsAlone, ASlashAloneIsAPath) {
-    tree(defaultTree() + "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
-                         "\"Number of Directories\"=\"0\"\n");
+    tree(defaultTree() +
+         "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n"
+         "\"Number of Directories\"=\"0\"\n");
     script_.then([](Script& s) { s.clickText("Paths"); });
     script_.then([](Script& s) {
         SetFocus(s.find(NEWPATH));
@@ -400,8 +404,8 @@ namespace {
 struct StoredWho {
     const char* user;
     const char* location;
-    const char* info;       // what Path Info shows beside "User/Group:"
-    const char* who;        // what the editor's list shows
+    const char* info;  // what Path Info shows beside "User/Group:"
+    const char* who;   // what the editor's list shows
     const char* where;
     const char* savedUser;  // after OK in the editor
 };
@@ -433,15 +437,14 @@ TEST_P(PathsStored, AreShownAsTheyAreAndKeptByOk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PathsStored,
-    ::testing::Values(
-        StoredWho{"ghost", "short", "ghost (no such user or group)", "ghost (no such user or group)",
-                  "short (no such location)", "ghost"},
-        // "al" only begins "alice": no item is it.
-        StoredWho{"al", "Class B Subnet", "al (no such user or group)", "al (no such user or group)", "Class B Subnet",
-                  "al"},
-        StoredWho{"ALICE", "Anywhere", "ALICE", "alice", "Anywhere", "alice"},
-        StoredWho{"", "", "(empty) (no such user or group)", "(empty) (no such user or group)",
-                  "(empty) (no such location)", ""}));
+    ::testing::Values(StoredWho{"ghost", "short", "ghost (no such user or group)", "ghost (no such user or group)",
+                                "short (no such location)", "ghost"},
+                      // "al" only begins "alice": no item is it.
+                      StoredWho{"al", "Class B Subnet", "al (no such user or group)", "al (no such user or group)",
+                                "Class B Subnet", "al"},
+                      StoredWho{"ALICE", "Anywhere", "ALICE", "alice", "Anywhere", "alice"},
+                      StoredWho{"", "", "(empty) (no such user or group)", "(empty) (no such user or group)",
+                                "(empty) (no such location)", ""}));
 
 using PathsChoose = EditorRun;
 

@@ -122,9 +122,10 @@ TEST_F(ConcurrentReader, SeesOnlyWholeSaves) {
             }
         }
     }
-    std::printf("%d reads: %d of state A, %d of state B; %d of them during one of the %zu Apply rounds, "
-                "%d of which were read while they saved\n",
-                total, reads[exportA], reads[exportB], readsInSaves, saveSpans.size(), savesRead);
+    std::printf(
+        "%d reads: %d of state A, %d of state B; %d of them during one of the %zu Apply rounds, "
+        "%d of which were read while they saved\n",
+        total, reads[exportA], reads[exportB], readsInSaves, saveSpans.size(), savesRead);
     EXPECT_EQ(saves, kRounds) << "every save was read";
     EXPECT_GE(reads[exportA], 3);
     EXPECT_GE(reads[exportB], 3);

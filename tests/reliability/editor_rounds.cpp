@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -182,8 +182,9 @@ static_assert(sizeof(Wire) <= PIPE_BUF, "a mark is written whole");
 }  // namespace
 
 bool sendMark(int fd, char what) {
-    Wire w{what, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch()).count()};
+    Wire w{what,
+           std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count()};
     ssize_t n;
     do n = ::write(fd, &w, sizeof w);
     while (n < 0 && errno == EINTR);

@@ -5,8 +5,8 @@
 // stays open with every edit so that OK saves once the fault is gone; or
 // the save went through whole.
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mman.h>
@@ -69,7 +69,7 @@ const char* kLists = R"(
 
 bool listed(Script& s, int list, const char* item) {
     return SendMessageA(s.find(list), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item)) !=
-           CB_ERR;
+        CB_ERR;
 }
 
 // The edits of every run: a setting typed on the HTTP page, a user added on
@@ -221,9 +221,9 @@ protected:
             });
             platform::registry::closeHive();
             char line[] = "";
-            EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x400000)), nullptr, line,
-                              SW_SHOWNORMAL),
-                      0);
+            EXPECT_EQ(
+                WinMain(reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x400000)), nullptr, line, SW_SHOWNORMAL),
+                0);
             report_->counts = fault_vfs::counts();  // the sheet has closed; the hive not yet
         });
         EXPECT_EQ(code, 0) << "the clean round";
@@ -270,7 +270,7 @@ struct Case {
 // A lock refused once is taken on the next try of the busy handler; one
 // refused from then on is waited out to the busy timeout, and the round fails.
 const Case kCases[] = {
-    {Kind::Write, false, true}, {Kind::Write, true, true}, {Kind::Sync, false, true},
+    {Kind::Write, false, true}, {Kind::Write, true, true},  {Kind::Sync, false, true},
     {Kind::Sync, true, true},   {Kind::Lock, false, false}, {Kind::Lock, true, true},
 };
 
@@ -307,10 +307,11 @@ TEST_P(Faults, EveryPointOfTheSaveFailsWholeOrSavesWhole) {
         boxes += report_->box;
         if (::testing::Test::HasFailure()) break;  // one point at a time
     }
-    std::printf("%s faults%s: %d points of the OK round, %d failed it with the box, %d were waited out "
-                "(the round: %d writes, %d syncs, %d locks, %d maps)\n",
-                fault_vfs::kindName(c.kind), c.persistent ? " (persistent)" : "", calls, boxes, calls - boxes,
-                round[Kind::Write], round[Kind::Sync], round[Kind::Lock], round[Kind::ShmMap]);
+    std::printf(
+        "%s faults%s: %d points of the OK round, %d failed it with the box, %d were waited out "
+        "(the round: %d writes, %d syncs, %d locks, %d maps)\n",
+        fault_vfs::kindName(c.kind), c.persistent ? " (persistent)" : "", calls, boxes, calls - boxes,
+        round[Kind::Write], round[Kind::Sync], round[Kind::Lock], round[Kind::ShmMap]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Faults, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<Case>& i) {
@@ -334,32 +335,33 @@ using HiveFaults = FaultFixture;
 TEST_F(HiveFaults, AFailedSaveLeftOnAFailingDiskIsWholeOrAbsentAndTheAppliedOneStays) {
     storeTree();
     ASSERT_EQ(inChild([&] {
-        script_.then([](Script& s) {
-            s.click(s.find(PORT));
-            s.key(VK_END);
-            s.key(VK_BACK);
-            s.key(VK_BACK);
-            s.type("8080");
-        });
-        script_.then([](Script& s) { s.clickText("Apply"); });  // saved, in the log
-        stepTab(script_, "Users");
-        stepPress(script_, NEWUSER);
-        script_.then([](Script& s) {
-            s.type("dave");
-            s.key(VK_RETURN);
-        });
-        script_.then([](Script& s) {
-            fault_vfs::arm(Kind::Sync, 1, true);
-            SetFocus(s.find(USERLIST));
-            s.key(VK_RETURN);
-        });
-        script_.then([](Script& s) {
-            EXPECT_EQ(s.caption(), "Registry Error");
-            s.key(VK_RETURN);
-        });
-        script_.then([](Script& s) { s.key(VK_ESCAPE); });  // Cancel: the hive closes, its syncs failing
-        EXPECT_EQ(runEditor(), 0);
-    }), 0);
+                  script_.then([](Script& s) {
+                      s.click(s.find(PORT));
+                      s.key(VK_END);
+                      s.key(VK_BACK);
+                      s.key(VK_BACK);
+                      s.type("8080");
+                  });
+                  script_.then([](Script& s) { s.clickText("Apply"); });  // saved, in the log
+                  stepTab(script_, "Users");
+                  stepPress(script_, NEWUSER);
+                  script_.then([](Script& s) {
+                      s.type("dave");
+                      s.key(VK_RETURN);
+                  });
+                  script_.then([](Script& s) {
+                      fault_vfs::arm(Kind::Sync, 1, true);
+                      SetFocus(s.find(USERLIST));
+                      s.key(VK_RETURN);
+                  });
+                  script_.then([](Script& s) {
+                      EXPECT_EQ(s.caption(), "Registry Error");
+                      s.key(VK_RETURN);
+                  });
+                  script_.then([](Script& s) { s.key(VK_ESCAPE); });  // Cancel: the hive closes, its syncs failing
+                  EXPECT_EQ(runEditor(), 0);
+              }),
+              0);
     std::string out = exported();
     EXPECT_NE(out.find("\"Port\"=\"8080\""), std::string::npos) << "the applied round stays\n" << out;
     bool dave = out.find("Users\\dave]") != std::string::npos;
@@ -416,10 +418,11 @@ TEST_F(HiveFaults, AWriterHoldingTheLockPastTheBusyTimeoutStopsTheSaveUntilItLet
     storeTree();
     const std::string after = cleanRound();
     ASSERT_EQ(inChild([&] {
-        OtherWriter other(path_);
-        editThenOk([&] { ASSERT_TRUE(other.take()); }, [&] { other.release(); });
-        EXPECT_EQ(runEditor(), 0);
-    }), 0);
+                  OtherWriter other(path_);
+                  editThenOk([&] { ASSERT_TRUE(other.take()); }, [&] { other.release(); });
+                  EXPECT_EQ(runEditor(), 0);
+              }),
+              0);
     EXPECT_TRUE(report_->box);
     EXPECT_EQ(exported(), after);
     EXPECT_TRUE(loadsWithoutMessage());

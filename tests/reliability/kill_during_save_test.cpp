@@ -59,7 +59,7 @@ int killChild(pid_t pid) {
 bool inStateB() {
     HKEY k;
     bool found = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\MELDRIX\\Kelvad\\Users\\extrauser", 0, KEY_READ, &k) ==
-                 ERROR_SUCCESS;
+        ERROR_SUCCESS;
     if (found) RegCloseKey(k);
     platform::registry::closeHive();
     return found;

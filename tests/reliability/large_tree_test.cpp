@@ -2,6 +2,8 @@
 // small sizes: it loads without a message, and the editor opening every page
 // and pressing OK writes it back unchanged (each list as its store saves it).
 
+#include "tests/support/large_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "platform/win32.h"
 #include "tests/support/editor_run.h"
-#include "tests/support/large_tree.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_P(LargeTree, LoadsWithoutMessageAndOkWritesItBackUnchanged) {
     }
     if (size.groups > 0) {
         std::string members = "\\Groups\\group00001]\n\"Number of Members\"=\"" +
-                              std::to_string(std::min(size.members, size.users)) + "\"";
+            std::to_string(std::min(size.members, size.users)) + "\"";
         EXPECT_NE(written.find(members), std::string::npos) << "no more members than users";
     }
     script_.then([](Script& s) {

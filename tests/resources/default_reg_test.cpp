@@ -94,8 +94,14 @@ TEST_F(DefaultTree, EachListsCountMatchesItsEntries) {
         size_t expected;
     };
     const List lists[] = {
-        {"\\Directory Mappings", "Number of Directories", 5, 49,
-         {{"Local Directory", 200}, {"Allow Directory Listings", 2}, {"Scripting", 9}, {"Authorized User", 30},
+        {"\\Directory Mappings",
+         "Number of Directories",
+         5,
+         49,
+         {{"Local Directory", 200},
+          {"Allow Directory Listings", 2},
+          {"Scripting", 9},
+          {"Authorized User", 30},
           {"Authorized Location", 30}},
          1},
         {"\\Users", "Number of Users", 6, 29, {{"Password", 30}}, 0},

@@ -25,7 +25,8 @@ struct Name {
     int id;
 };
 
-#define NAMED(id) Name{#id, id}
+#define NAMED(id) \
+    Name { #id, id }
 
 struct Template {
     std::string name;    // its IDD_ define

@@ -152,9 +152,7 @@ std::vector<std::string> noticeTexts(const Notice& n) {
                 " are stored than counted; the server does not read them, and saving this list removes them."};
 }
 
-HWND currentPage(Script& s) {
-    return reinterpret_cast<HWND>(SendMessageA(s.active(), PSM_GETCURRENTPAGEHWND, 0, 0));
-}
+HWND currentPage(Script& s) { return reinterpret_cast<HWND>(SendMessageA(s.active(), PSM_GETCURRENTPAGEHWND, 0, 0)); }
 
 std::string textOf(HWND h) {
     Window* w = windowOf(h);
@@ -222,8 +220,8 @@ TEST_P(TextsFit, OnTheRegistryErrorAndEveryPageWithTheLongestNotices) {
     for (const char* p : {"HTTP", "CGI", "Processes", "Logging", "Paths", "Users", "Groups", "MIME"})
         dialogs.push_back(kSheet + " > " + p);
     expectSeen(seen_, dialogs);
-    EXPECT_TRUE(seen_.offenders.empty()) << "texts cut at " << GetParam().width << " x " << GetParam().height
-                                         << ":\n" << report(seen_);
+    EXPECT_TRUE(seen_.offenders.empty()) << "texts cut at " << GetParam().width << " x " << GetParam().height << ":\n"
+                                         << report(seen_);
 }
 
 TEST_P(TextsFit, InEveryEditorAndTheMissingDataBox) {
@@ -257,8 +255,8 @@ TEST_P(TextsFit, InEveryEditorAndTheMissingDataBox) {
     s.then([](Script& s) { s.key(VK_ESCAPE); });
     EXPECT_EQ(runEditor(), 0);
     expectSeen(seen_, {"New/Edit Paths", "Missing Data", "New/Edit User", "New/Edit Group", "New/Edit MIME"});
-    EXPECT_TRUE(seen_.offenders.empty()) << "texts cut at " << GetParam().width << " x " << GetParam().height
-                                         << ":\n" << report(seen_);
+    EXPECT_TRUE(seen_.offenders.empty()) << "texts cut at " << GetParam().width << " x " << GetParam().height << ":\n"
+                                         << report(seen_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TextsFit, ::testing::Values(Size{80, 24}, Size{100, 30}),

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 const std::string kNoReference = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs\\HTTPd Reference]\n";
 const std::string kNoHttpd = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\HTTPd]\n";
 
@@ -32,8 +31,7 @@ const FailedLoad kFailedLoads[] = {
     {"ProcessesMissing", kHttpd + "\"Processes\"=-\n"},
     // "Processes" is read before the index file name fails; "Initial
     // Processes", after it, is not.
-    {"IndexFileNameWithTerminator",
-     kHttpd + "\"Index File Name\"=" + terminated("index.htmlabcdefghij") + "\n"},
+    {"IndexFileNameWithTerminator", kHttpd + "\"Index File Name\"=" + terminated("index.htmlabcdefghij") + "\n"},
     {"FlagOfThreeBytes", kCommon + "\"Enabled\"=\"100\"\n"},
     {"ReferenceKeyMissing", kNoReference},
     // A missing key nobody changed a setting of stays missing, though the
@@ -114,31 +112,40 @@ TEST_F(AfterFailedLoadTheUser, SavesWhatIsTypedOrTickedAndOnlyThat) {
 
 struct MissingKey {
     const char* name;
-    std::string missing;               // .reg lines that remove the key from the default tree
-    std::vector<Script::Step> edits;   // on the sheet, after the registry error box; then OK
-    std::string saved;                 // the key as OK leaves it, as .reg lines
-    bool loadsAgain;                   // the saved tree loads without a message
+    std::string missing;              // .reg lines that remove the key from the default tree
+    std::vector<Script::Step> edits;  // on the sheet, after the registry error box; then OK
+    std::string saved;                // the key as OK leaves it, as .reg lines
+    bool loadsAgain;                  // the saved tree loads without a message
 };
 
 void PrintTo(const MissingKey& c, std::ostream* os) { *os << c.name; }
 
 const MissingKey kMissingKeys[] = {
-    {"ReferenceFileTyped", kNoReference,
+    {"ReferenceFileTyped",
+     kNoReference,
      {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, "refs.log"); }},
-     kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"refs.log\"\n", true},
-    {"ReferenceEnabledTicked", kNoReference,
+     kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"refs.log\"\n",
+     true},
+    {"ReferenceEnabledTicked",
+     kNoReference,
      {[](Script& s) { nextPage(s, 3); }, [](Script& s) { s.click(s.find(IDC_LOG_REFERENCE_ENABLED)); }},
-     kReference + "\"Enabled\"=\"1\"\n\"File Name\"=\"\"\n", true},
+     kReference + "\"Enabled\"=\"1\"\n\"File Name\"=\"\"\n",
+     true},
     // Apply creates the key; once there, it takes the next save as any key
     // does, a text as the load showed it too.
-    {"ReferenceAppliedThenCleared", kNoReference,
+    {"ReferenceAppliedThenCleared",
+     kNoReference,
      {[](Script& s) { nextPage(s, 3); }, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, "refs.log"); },
       [](Script& s) { s.clickText("Apply"); }, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, ""); }},
-     kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"\"\n", true},
+     kReference + "\"Enabled\"=\"0\"\n\"File Name\"=\"\"\n",
+     true},
     // The load stops at the port: only the HTTP page is opened, and the key
     // gets its three values (the other pages' are not there to load).
-    {"HttpdPortTyped", kNoHttpd, {[](Script& s) { retype(s, IDC_HTTP_PORT, "8080"); }},
-     kHttpd + "\"Port\"=\"8080\"\n\"Index File Name\"=\"\"\n\"Error Path\"=\"\"\n", false},
+    {"HttpdPortTyped",
+     kNoHttpd,
+     {[](Script& s) { retype(s, IDC_HTTP_PORT, "8080"); }},
+     kHttpd + "\"Port\"=\"8080\"\n\"Index File Name\"=\"\"\n\"Error Path\"=\"\"\n",
+     false},
 };
 
 class MissingKeyChanged : public EditorRun, public ::testing::WithParamInterface<MissingKey> {};

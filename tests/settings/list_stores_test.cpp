@@ -17,34 +17,75 @@ constexpr const char* ROOT = "HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\";
 
 struct List {
     const char* tab;
-    const char* key;        // below the root key
+    const char* key;  // below the root key
     const char* countName;
-    const char* names[3];   // three entries, in enumeration order
+    const char* names[3];                     // three entries, in enumeration order
     std::string (*values)(const char* name);  // an entry's own values, in the order a save writes them
-    const char* members;    // a subkey every entry has ("Members"), or null
+    const char* members;                      // a subkey every entry has ("Members"), or null
     int list, newButton, editButton, deleteButton, notice;
-    const char* many;       // "users"
+    const char* many;  // "users"
 };
 
 void PrintTo(const List& l, std::ostream* os) { *os << l.tab; }
 
 std::string pathValues(const char* name) {
-    return std::string("\"Local Directory\"=\"/srv") + name + "\"\n\"Authorized User\"=\"Anyone\"\n"
-           "\"Allow Directory Listings\"=\"0\"\n\"Scripting\"=\"None\"\n\"Authorized Location\"=\"Anywhere\"\n";
+    return std::string("\"Local Directory\"=\"/srv") + name +
+        "\"\n\"Authorized User\"=\"Anyone\"\n"
+        "\"Allow Directory Listings\"=\"0\"\n\"Scripting\"=\"None\"\n\"Authorized Location\"=\"Anywhere\"\n";
 }
 std::string userValues(const char* name) { return std::string("\"Password\"=\"pw-") + name + "\"\n"; }
 std::string groupValues(const char*) { return "\"Number of Members\"=\"0\"\n"; }
 std::string mimeValues(const char* name) { return std::string("\"MIME Description\"=\"type/") + name + "\"\n"; }
 
 const List LISTS[] = {
-    {"Paths", "Directory Mappings", "Number of Directories", {"/a", "/b", "/c"}, pathValues, nullptr, IDC_PATHS_LIST,
-     IDC_PATHS_NEW, IDC_PATHS_EDIT, IDC_PATHS_DELETE, IDC_PATHS_NOTICE, "directory mappings"},
-    {"Users", "Users", "Number of Users", {"alice", "bob", "carol"}, userValues, nullptr, IDC_USERS_LIST,
-     IDC_USERS_NEW, IDC_USERS_EDIT, IDC_USERS_DELETE, IDC_USERS_NOTICE, "users"},
-    {"Groups", "Groups", "Number of Groups", {"ga", "gb", "gc"}, groupValues, "Members", IDC_GROUPS_LIST,
-     IDC_GROUPS_NEW, IDC_GROUPS_EDIT, IDC_GROUPS_DELETE, IDC_GROUPS_NOTICE, "groups"},
-    {"MIME", "MIME", "MIME Types", {"a", "b", "c"}, mimeValues, nullptr, IDC_MIME_LIST, IDC_MIME_NEW, IDC_MIME_EDIT,
-     IDC_MIME_DELETE, IDC_MIME_NOTICE, "MIME types"},
+    {"Paths",
+     "Directory Mappings",
+     "Number of Directories",
+     {"/a", "/b", "/c"},
+     pathValues,
+     nullptr,
+     IDC_PATHS_LIST,
+     IDC_PATHS_NEW,
+     IDC_PATHS_EDIT,
+     IDC_PATHS_DELETE,
+     IDC_PATHS_NOTICE,
+     "directory mappings"},
+    {"Users",
+     "Users",
+     "Number of Users",
+     {"alice", "bob", "carol"},
+     userValues,
+     nullptr,
+     IDC_USERS_LIST,
+     IDC_USERS_NEW,
+     IDC_USERS_EDIT,
+     IDC_USERS_DELETE,
+     IDC_USERS_NOTICE,
+     "users"},
+    {"Groups",
+     "Groups",
+     "Number of Groups",
+     {"ga", "gb", "gc"},
+     groupValues,
+     "Members",
+     IDC_GROUPS_LIST,
+     IDC_GROUPS_NEW,
+     IDC_GROUPS_EDIT,
+     IDC_GROUPS_DELETE,
+     IDC_GROUPS_NOTICE,
+     "groups"},
+    {"MIME",
+     "MIME",
+     "MIME Types",
+     {"a", "b", "c"},
+     mimeValues,
+     nullptr,
+     IDC_MIME_LIST,
+     IDC_MIME_NEW,
+     IDC_MIME_EDIT,
+     IDC_MIME_DELETE,
+     IDC_MIME_NOTICE,
+     "MIME types"},
 };
 
 std::string section(const std::string& path, const std::string& values) {
@@ -59,7 +100,8 @@ const char* EXTRAVALUES = "\"Note\"=\"kept\"\n\"Flags\"=dword:00000007\n";
 std::string listTree(const List& l, const std::string& count, std::initializer_list<int> extras = {}) {
     auto has = [&](int i) { return std::find(extras.begin(), extras.end(), i) != extras.end(); };
     std::string t = "[-" + std::string(ROOT) + l.key + "]\n\n";
-    t += section(l.key, "\"" + std::string(l.countName) + "\"=\"" + count + "\"\n" + (has(-1) ? "\"Comment\"=\"mine\"\n" : ""));
+    t += section(
+        l.key, "\"" + std::string(l.countName) + "\"=\"" + count + "\"\n" + (has(-1) ? "\"Comment\"=\"mine\"\n" : ""));
     for (int i = 0; i < 3; ++i) {
         std::string entry = std::string(l.key) + "\\" + l.names[i];
         t += section(entry, l.values(l.names[i]) + (has(i) ? EXTRAVALUES : ""));
@@ -148,9 +190,10 @@ TEST_P(EachList, EntriesBeyondTheCountAreToldOfAndRemovedBySaving) {
     tree(defaultTree() + listTree(l, "1"));
     stepTab(script_, l.tab);
     script_.then([&l](Script& s) {
-        EXPECT_EQ(s.text(l.notice), std::string("2 more ") + l.many +
-                                        " are stored than counted; the server does not read them, and saving this "
-                                        "list removes them.");
+        EXPECT_EQ(s.text(l.notice),
+                  std::string("2 more ") + l.many +
+                      " are stored than counted; the server does not read them, and saving this "
+                      "list removes them.");
         EXPECT_TRUE(s.enabled(l.newButton));
     });
     stepOk(script_, l.list);

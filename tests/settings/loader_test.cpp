@@ -50,19 +50,17 @@ constexpr int kAll = sizeof kFields / sizeof kFields[0];
 
 // The default tree with a DNS entry that is not empty, so that a loaded
 // entry and an empty one differ.
-std::string baseTree() {
-    return defaultTree() + "\n" + kRoot + "\"DNS Entry\"=\"kelvad.test\"\n";
-}
+std::string baseTree() { return defaultTree() + "\n" + kRoot + "\"DNS Entry\"=\"kelvad.test\"\n"; }
 
 const std::string k20(20, 'i');
 const std::string k150(150, 'd');
 
 struct LoaderCase {
     const char* name;
-    std::string lines;   // .reg lines over the base tree
-    int filled;          // the first `filled` fields of kFields load; the rest stay empty
+    std::string lines;                             // .reg lines over the base tree
+    int filled;                                    // the first `filled` fields of kFields load; the rest stay empty
     std::map<std::string, std::string> otherwise;  // fields that hold something else
-    int errors;          // registry error messages shown
+    int errors;                                    // registry error messages shown
 };
 
 const LoaderCase kCases[] = {
@@ -73,16 +71,25 @@ const LoaderCase kCases[] = {
     {"IndexOf20Characters", kHttpd + "\"Index File Name\"=\"" + k20 + "\"\n", kAll, {{"indexFileName", k20}}, 0},
     // 21 bytes with the terminator. "Processes" was read before it, into
     // the field "Initial Processes" replaces later.
-    {"IndexOf20CharactersAndTerminator", kHttpd + "\"Index File Name\"=" + terminated(k20) + "\n", 2,
-     {{"initialProcesses", "20"}}, 1},
+    {"IndexOf20CharactersAndTerminator",
+     kHttpd + "\"Index File Name\"=" + terminated(k20) + "\n",
+     2,
+     {{"initialProcesses", "20"}},
+     1},
     {"DnsEntryOf150", kRoot + "\"DNS Entry\"=\"" + k150 + "\"\n", kAll, {{"dnsEntry", k150}}, 0},
     {"DnsEntryOf151", kRoot + "\"DNS Entry\"=\"" + k150 + "d\"\n", 0, {}, 1},
     {"ProcessesMissing", kHttpd + "\"Processes\"=-\n", 2, {}, 1},
-    {"InitialProcessesReplacesProcesses", kHttpd + "\"Processes\"=\"20\"\n\"Initial Processes\"=\"3\"\n", kAll,
-     {{"initialProcesses", "3"}}, 0},
+    {"InitialProcessesReplacesProcesses",
+     kHttpd + "\"Processes\"=\"20\"\n\"Initial Processes\"=\"3\"\n",
+     kAll,
+     {{"initialProcesses", "3"}},
+     0},
     {"FlagOfOneByte", kReference + "\"Enabled\"=\"1\"\n", kAll, {{"referenceEnabled", "1"}}, 0},
-    {"FlagOfOneCharacterAndTerminator", kReference + "\"Enabled\"=" + terminated("1") + "\n", kAll,
-     {{"referenceEnabled", "1"}}, 0},
+    {"FlagOfOneCharacterAndTerminator",
+     kReference + "\"Enabled\"=" + terminated("1") + "\n",
+     kAll,
+     {{"referenceEnabled", "1"}},
+     0},
     {"FlagOfTwoCharactersKeepsTheFirst", kReference + "\"Enabled\"=\"10\"\n", kAll, {{"referenceEnabled", "1"}}, 0},
     {"FlagOfThreeBytes", kCommon + "\"Enabled\"=\"100\"\n", 11, {}, 1},
     // Raw bytes of other types load as they are: "8181", and 33 39 00 00.

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 enum Page { HTTP, CGI, PROCESSES, LOGGING };
 
 struct Stored {
@@ -45,9 +44,9 @@ struct TextField {
 struct FieldsCase {
     const char* name;
     Page page;
-    std::string lines;             // .reg lines over the default tree
+    std::string lines;  // .reg lines over the default tree
     std::vector<TextField> fields;
-    std::vector<Stored> also;      // further values after the save
+    std::vector<Stored> also;                 // further values after the save
     std::function<void(const Script&)> look;  // further checks of the page as filled
 };
 
@@ -73,8 +72,9 @@ const FieldsCase kFieldsCases[] = {
     // The field ids do not follow the rows: IDC_PROCESSES_INITIAL is the top one.
     {"Processes",
      PROCESSES,
-     kHttpd + "\"Processes\"=\"99\"\n\"Initial Processes\"=\"11\"\n\"Max Processes\"=\"22\"\n"
-              "\"Free Processes\"=\"33\"\n\"Process Time-To-Live\"=\"444\"\n\"Time-To-Live Checking\"=\"55\"\n",
+     kHttpd +
+         "\"Processes\"=\"99\"\n\"Initial Processes\"=\"11\"\n\"Max Processes\"=\"22\"\n"
+         "\"Free Processes\"=\"33\"\n\"Process Time-To-Live\"=\"444\"\n\"Time-To-Live Checking\"=\"55\"\n",
      {{IDC_PROCESSES_INITIAL, "\\HTTPd", "Initial Processes", "11", "61", "Initial Number of Processes:"},
       {IDC_PROCESSES_MAX, "\\HTTPd", "Max Processes", "22", "62", "Maximum Number of Processes:"},
       {IDC_PROCESSES_FREE, "\\HTTPd", "Free Processes", "33", "63", "Number of Processes To Keep Free:"},
@@ -245,8 +245,7 @@ TEST_P(LongTexts, StopAtWhatTheSaveKeepsAndAreSavedAsShown) {
     tree(defaultTree());
     script_.then([&c](Script& s) { nextPage(s, c.page); });
     script_.then([&c](Script& s) { retype(s, c.id, ""); });
-    if (std::get<1>(GetParam()) == Typing::InOneGo)
-        script_.then([&typed](Script& s) { s.type(typed); });
+    if (std::get<1>(GetParam()) == Typing::InOneGo) script_.then([&typed](Script& s) { s.type(typed); });
     else
         for (const std::string& ch : chars) script_.then([&ch](Script& s) { s.type(ch); });
     script_.then([&](Script& s) {
@@ -263,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, LongTexts,
                                             ::testing::Values(Typing::KeyByKey, Typing::InOneGo)),
                          [](const ::testing::TestParamInfo<std::tuple<LongText, Typing>>& i) {
                              return std::string(std::get<0>(i.param).name) +
-                                    (std::get<1>(i.param) == Typing::KeyByKey ? "KeyByKey" : "InOneGo");
+                                 (std::get<1>(i.param) == Typing::KeyByKey ? "KeyByKey" : "InOneGo");
                          });
 
 // --- Apply: the HTTP page enables it by filling its fields; the other pages

@@ -135,7 +135,8 @@ TEST_P(AskedAbout, DeletingAUserInTwoGroupsAndAMapping) {
     EXPECT_EQ(hasMember(out, "admins", "Alice"), !a.updated) << out;
     EXPECT_TRUE(hasMember(out, "staff", "bob"));
     EXPECT_EQ(value("\\Groups\\admins", "Number of Members"), a.updated ? "0" : "1");
-    EXPECT_EQ(value("\\Directory Mappings\\/a", "Authorized User"), "ALICE") << "nobody matches it: access stays closed";
+    EXPECT_EQ(value("\\Directory Mappings\\/a", "Authorized User"), "ALICE")
+        << "nobody matches it: access stays closed";
     EXPECT_TRUE(loadsWithoutMessage());
 }
 
@@ -231,7 +232,8 @@ TEST_F(Principals, RenamingAndDeletingAGroupThatMappingsName) {
     stepOk(script_, IDC_PATHS_LIST);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Groups", "Number of Groups"), "0");
-    EXPECT_EQ(value("\\Directory Mappings\\/b", "Authorized User"), "team") << "carried by the rename, kept by the delete";
+    EXPECT_EQ(value("\\Directory Mappings\\/b", "Authorized User"), "team")
+        << "carried by the rename, kept by the delete";
     EXPECT_TRUE(loadsWithoutMessage());
 }
 

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -54,10 +54,10 @@ void checkNesting(const std::string& name) {
         const Rect o = w->owner->rect, r = w->rect;
         EXPECT_GE(r.x, o.x + 2) << name << ": \"" << w->text << "\" touches the left of \"" << w->owner->text << "\"";
         EXPECT_GE(r.y, o.y + 2) << name << ": \"" << w->text << "\" touches the top of \"" << w->owner->text << "\"";
-        EXPECT_LE(r.x + r.w + 1, o.x + o.w - 1) << name << ": \"" << w->text << "\" or its shadow reaches the right of \""
-                                                << w->owner->text << "\"";
-        EXPECT_LE(r.y + r.h + 1, o.y + o.h - 1) << name << ": \"" << w->text << "\" or its shadow reaches the bottom of \""
-                                                << w->owner->text << "\"";
+        EXPECT_LE(r.x + r.w + 1, o.x + o.w - 1)
+            << name << ": \"" << w->text << "\" or its shadow reaches the right of \"" << w->owner->text << "\"";
+        EXPECT_LE(r.y + r.h + 1, o.y + o.h - 1)
+            << name << ": \"" << w->text << "\" or its shadow reaches the bottom of \"" << w->owner->text << "\"";
     }
 }
 
@@ -76,7 +76,7 @@ void checkTexts(const std::string& name, const Script& s) {
         const std::string cls = c->cls->name;
         const bool label = platform::ui::compareNoCase(cls, "STATIC") == 0;
         const bool button = platform::ui::compareNoCase(cls, "BUTTON") == 0 &&
-                            ((c->style & BS_TYPEMASK) == BS_PUSHBUTTON || (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            ((c->style & BS_TYPEMASK) == BS_PUSHBUTTON || (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         if ((!label && !button) || c->text.empty()) continue;
         const std::string text = platform::ui::withoutMnemonics(c->text);
         const Rect r = platform::ui::screenRect(c);
@@ -101,7 +101,8 @@ void ctrlPageDown(Script& s, int times) {
 std::vector<Scene> scenes() {
     std::vector<Scene> out;
     const char* pages[] = {"http", "cgi", "processes", "logging", "paths", "users", "groups", "mime"};
-    for (int i = 0; i < 8; ++i) out.push_back({std::string("page-") + pages[i], [i](Script& s) { ctrlPageDown(s, i); }});
+    for (int i = 0; i < 8; ++i)
+        out.push_back({std::string("page-") + pages[i], [i](Script& s) { ctrlPageDown(s, i); }});
     const struct {
         const char* name;
         int page;
@@ -143,7 +144,8 @@ std::vector<Scene> scenes() {
                        s.then([](Script& s) { s.key(VK_F1); });
                        s.then([](Script& s) { s.key(VK_RETURN); });
                    }});
-    out.push_back({"folder-browser", [](Script& s) {
+    out.push_back({"folder-browser",
+                   [](Script& s) {
                        ctrlPageDown(s, 4);
                        stepPress(s, IDC_PATHS_NEW);
                        s.then([](Script& s) { s.clickText("..."); });

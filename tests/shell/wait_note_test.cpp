@@ -3,6 +3,8 @@
 // the save goes through when the lock goes in time, or the usual message
 // comes up when it does not.
 
+#include "platform/ui/wait_note.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "platform/ui/front_end.h"
-#include "platform/ui/wait_note.h"
 #include "platform/win32.h"
 #include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/registry/registry.h"
 #include "groups/group_store.h"
+#include "platform/registry/registry.h"
 #include "platform/win32.h"
 #include "settings/kelvad_data.h"
 #include "shell/load_tree.h"
@@ -100,7 +100,8 @@ void stepPress(Script& s, int id) {
 void stepSelect(Script& s, int list, const std::string& text) {
     s.then([list, text](Script& s) {
         HWND h = s.find(list);
-        LRESULT at = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        LRESULT at =
+            SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
         ASSERT_GE(at, 0) << text << "\n" << s.screenText();
         SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
         SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));

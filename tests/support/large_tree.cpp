@@ -78,8 +78,7 @@ bool writeDefaults(Writer& w) {
                     w.ok = false;
                 break;
             case OperationKind::DeleteKey:
-            case OperationKind::DeleteValue:
-                break;  // a fresh install's file removes nothing
+            case OperationKind::DeleteValue: break;  // a fresh install's file removes nothing
         }
     }
     w.close(current);

@@ -4,7 +4,9 @@
 // would take far longer).
 #pragma once
 
-struct TreeSize { int users = 0, mime = 0, mappings = 0, groups = 0, members = 0; };
+struct TreeSize {
+    int users = 0, mime = 0, mappings = 0, groups = 0, members = 0;
+};
 
 // Writes the default tree of a fresh install and the four lists of these
 // sizes below the root key, in one registry batch; returns false on failure.

@@ -28,9 +28,9 @@ public:
     void type(std::string_view utf8);  // characters, as typed
     void key(int vk, bool shift = false, bool ctrl = false);
     void clickAt(int x, int y, bool twice = false);
-    void click(HWND w);                // at the first cell of a window
+    void click(HWND w);                     // at the first cell of a window
     void clickText(std::string_view text);  // on a window showing this text
-    void clickCloseBox();              // the [x] of the active window
+    void clickCloseBox();                   // the [x] of the active window
     void wheel(HWND w, bool down);
     void resize(int width, int height);
 
@@ -39,7 +39,7 @@ public:
     HWND find(int id) const;
     HWND findText(std::string_view text) const;
     std::string text(int id) const;
-    std::string caption() const;       // of the active window
+    std::string caption() const;  // of the active window
     bool enabled(int id) const;
 
     // The screen as last shown, one string per row.

@@ -80,7 +80,7 @@ TEST_F(Users, EditAndDeleteWithNothingSelectedAndTheEmptyNameChangeNothing) {
     tree(defaultTree() + kThree);
     std::string before = exported();
     stepTab(script_, "Users");
-    stepPress(script_, EDITUSER);   // nothing selected: no editor
+    stepPress(script_, EDITUSER);  // nothing selected: no editor
     stepPress(script_, DELETEUSER);
     stepPress(script_, NEWUSER);
     script_.then([](Script& s) { s.key(VK_RETURN); });  // OK with an empty name: closes, adds nothing
@@ -137,7 +137,8 @@ TEST_F(Users, APartlyLoadedListIsShownButNeitherChangedNorSaved) {
     // Three counted, two stored: the load stops at the third.
     tree(defaultTree() + R"(
 [-HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\carol]
-)" + kThree + R"(
+)" + kThree +
+         R"(
 [-HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Users\carol]
 )");
     std::string before = exported();

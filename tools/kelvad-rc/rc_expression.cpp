@@ -75,10 +75,8 @@ std::int64_t ExpressionEvaluator::unary(TokenCursor& in) {
 std::int64_t ExpressionEvaluator::primary(TokenCursor& in) {
     const Token& token = in.next();
     switch (token.kind) {
-        case TokenKind::Number:
-            return token.value;
-        case TokenKind::Identifier:
-            return valueOf(token);
+        case TokenKind::Number: return token.value;
+        case TokenKind::Identifier: return valueOf(token);
         case TokenKind::Punct:
             if (token.text == "(") {
                 const std::int64_t value = expression(in);
@@ -89,8 +87,7 @@ std::int64_t ExpressionEvaluator::primary(TokenCursor& in) {
                 return value;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     throw CompileError(token.pos, "expected a number but found " + describe(token));
 }

@@ -72,25 +72,20 @@ std::string describe(const Token& token) {
     switch (token.kind) {
         case TokenKind::Identifier:
         case TokenKind::Number:
-        case TokenKind::Punct:
-            return "'" + token.text + "'";
+        case TokenKind::Punct: return "'" + token.text + "'";
         case TokenKind::String: {
             constexpr std::size_t kShown = 24;
             if (token.text.size() <= kShown) return "\"" + token.text + "\"";
             return "\"" + token.text.substr(0, kShown) + "...\"";
         }
-        case TokenKind::Directive:
-            return "'#" + token.text + "'";
-        case TokenKind::EndOfLine:
-            return "end of line";
-        case TokenKind::EndOfFile:
-            return "end of file";
+        case TokenKind::Directive: return "'#" + token.text + "'";
+        case TokenKind::EndOfLine: return "end of line";
+        case TokenKind::EndOfFile: return "end of file";
     }
     return "?";
 }
 
-Lexer::Lexer(std::string_view text, std::shared_ptr<const std::string> file)
-    : text_(text), file_(std::move(file)) {
+Lexer::Lexer(std::string_view text, std::shared_ptr<const std::string> file) : text_(text), file_(std::move(file)) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
 }
 
@@ -179,11 +174,8 @@ Token Lexer::next() {
         case '(':
         case ')':
         case '{':
-        case '}':
-            ++pos_;
-            return Token{TokenKind::Punct, std::string(1, c), 0, {file_, line_}};
-        default:
-            throw CompileError(here(), "unexpected character '" + shown(c) + "'");
+        case '}': ++pos_; return Token{TokenKind::Punct, std::string(1, c), 0, {file_, line_}};
+        default: throw CompileError(here(), "unexpected character '" + shown(c) + "'");
     }
 }
 
@@ -219,8 +211,9 @@ Token Lexer::number() {
     if (base == 10 && digitsEnd > 1 && word[0] == '0') {
         // C reads these as octal; the headers are shared with C++ code, so
         // neither reading can be taken silently.
-        throw CompileError(token.pos, "number '" + token.text +
-                                          "' has a leading zero (octal in C): write it without the zero or in hex");
+        throw CompileError(
+            token.pos,
+            "number '" + token.text + "' has a leading zero (octal in C): write it without the zero or in hex");
     }
     std::uint64_t value = 0;
     for (std::size_t i = base == 16 ? 2 : 0; i < digitsEnd; ++i) {
@@ -258,8 +251,8 @@ Token Lexer::string() {
                 case 'n': token.text += '\n'; break;
                 case 't': token.text += '\t'; break;
                 default:
-                    throw CompileError(here(), "unknown escape '\\" + shown(e) +
-                                                   "' in a string (known: \\\\ \\\" \\n \\t)");
+                    throw CompileError(here(),
+                                       "unknown escape '\\" + shown(e) + "' in a string (known: \\\\ \\\" \\n \\t)");
             }
             pos_ += 2;
             continue;

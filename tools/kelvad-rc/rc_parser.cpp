@@ -29,7 +29,7 @@ bool isResourceType(const Token& token) {
 
 bool isDialogOption(const Token& token) {
     return isKeyword(token, "STYLE") || isKeyword(token, "EXSTYLE") || isKeyword(token, "CAPTION") ||
-           isKeyword(token, "FONT");
+        isKeyword(token, "FONT");
 }
 
 bool opensBlock(const Token& token) {
@@ -76,8 +76,7 @@ private:
         if (findControlKind(first) && !isResourceType(in_.peek(1))) {
             throw CompileError(first.pos, "control statement " + describe(first) + " outside a dialog's BEGIN ... END");
         }
-        if (first.kind != TokenKind::Number && first.kind != TokenKind::Identifier &&
-            first.kind != TokenKind::String) {
+        if (first.kind != TokenKind::Number && first.kind != TokenKind::Identifier && first.kind != TokenKind::String) {
             throw CompileError(first.pos, "expected a resource id or name but found " + describe(first));
         }
         const Token& type = in_.peek(1);
@@ -86,8 +85,8 @@ private:
                 throw CompileError(first.pos, "unknown statement '" + first.text + "'");
             }
             if (type.kind == TokenKind::Identifier) {
-                throw CompileError(type.pos, "unknown resource type '" + type.text +
-                                                 "' (known: DIALOG, DIALOGEX, ICON)");
+                throw CompileError(type.pos,
+                                   "unknown resource type '" + type.text + "' (known: DIALOG, DIALOGEX, ICON)");
             }
             throw CompileError(type.pos,
                                "expected a resource type after " + describe(first) + " but found " + describe(type));
@@ -153,12 +152,13 @@ private:
                                    "missing BEGIN of dialog " + label(id) + " (begun at " + where(pos) + ")");
             }
             if (!isDialogOption(option)) {
-                throw CompileError(option.pos, "unknown statement " + describe(option) +
-                                                   " in a dialog (known: STYLE, EXSTYLE, CAPTION, FONT, BEGIN)");
+                throw CompileError(option.pos,
+                                   "unknown statement " + describe(option) +
+                                       " in a dialog (known: STYLE, EXSTYLE, CAPTION, FONT, BEGIN)");
             }
             const std::string name = asciiUpper(option.text);
             const bool repeated = (name == "STYLE" && style) || (name == "EXSTYLE" && exStyle) ||
-                                  (name == "CAPTION" && hasCaption) || (name == "FONT" && hasFont);
+                (name == "CAPTION" && hasCaption) || (name == "FONT" && hasFont);
             if (repeated) throw CompileError(option.pos, name + " is given twice for this dialog");
             if (name == "STYLE") {
                 style = eval_.style(in_);
@@ -189,8 +189,8 @@ private:
             }
             endStatement(name, headerFollows);
         }
-        const DWORD start = (style ? 0 : kDialogDefaultStyle) | (hasCaption ? WS_CAPTION : 0) |
-                            (hasFont ? DS_SETFONT : 0);
+        const DWORD start =
+            (style ? 0 : kDialogDefaultStyle) | (hasCaption ? WS_CAPTION : 0) | (hasFont ? DS_SETFONT : 0);
         dialog.style = style.value_or(StyleBits{}).applyTo(start);
         dialog.exStyle = exStyle.value_or(StyleBits{}).applyTo(0);
 
@@ -210,8 +210,9 @@ private:
                 continue;
             }
             if (isResourceType(in_.peek(1))) {
-                throw CompileError(token.pos, "missing END of dialog " + label(id) + " (begun at " + where(pos) +
-                                                  ") before the next resource");
+                throw CompileError(
+                    token.pos,
+                    "missing END of dialog " + label(id) + " (begun at " + where(pos) + ") before the next resource");
             }
             if (token.kind == TokenKind::Identifier) {
                 throw CompileError(token.pos, "unknown control statement '" + token.text + "'");
@@ -329,8 +330,9 @@ private:
         if (token.kind == TokenKind::Identifier) {
             const std::string_view builtin = builtinClassName(token.text);
             if (builtin.empty()) {
-                throw CompileError(token.pos, "unknown control class '" + token.text +
-                                                  "' (BUTTON, EDIT, STATIC, COMBOBOX, LISTBOX; others in quotes)");
+                throw CompileError(token.pos,
+                                   "unknown control class '" + token.text +
+                                       "' (BUTTON, EDIT, STATIC, COMBOBOX, LISTBOX; others in quotes)");
             }
             return std::string(builtin);
         }
@@ -367,8 +369,9 @@ private:
     static void checkRange(std::int64_t value, std::int64_t lowest, std::int64_t highest, const std::string& what,
                            const Token& at) {
         if (value < lowest || value > highest) {
-            throw CompileError(at.pos, what + " " + std::to_string(value) + " is out of range (" +
-                                           std::to_string(lowest) + ".." + std::to_string(highest) + ")");
+            throw CompileError(at.pos,
+                               what + " " + std::to_string(value) + " is out of range (" + std::to_string(lowest) +
+                                   ".." + std::to_string(highest) + ")");
         }
     }
 
@@ -381,8 +384,8 @@ private:
             return;
         }
         if (follows(token)) return;
-        throw CompileError(token.pos, "unexpected " + describe(token) + " after the end of the " + statement +
-                                          " statement");
+        throw CompileError(token.pos,
+                           "unexpected " + describe(token) + " after the end of the " + statement + " statement");
     }
 
     TokenCursor in_;

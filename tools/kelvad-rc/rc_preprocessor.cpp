@@ -67,8 +67,8 @@ private:
             lexer.restOfLine();
             expectEndOfLine(lexer, hash);
         } else {
-            throw CompileError(hash.pos, "'#" + hash.text +
-                                             "' is not supported: only #include, #define and #pragma are");
+            throw CompileError(hash.pos,
+                               "'#" + hash.text + "' is not supported: only #include, #define and #pragma are");
         }
     }
 
@@ -116,8 +116,9 @@ private:
         if (it == result_.defines.end()) {
             result_.defines.emplace(name.text, std::move(entry));
         } else if (!sameTokens(it->second.value, entry.value)) {
-            throw CompileError(name.pos, "'" + name.text + "' is defined again with another value (first at " +
-                                             where(it->second.pos) + ")");
+            throw CompileError(
+                name.pos,
+                "'" + name.text + "' is defined again with another value (first at " + where(it->second.pos) + ")");
         }
     }
 
@@ -143,8 +144,6 @@ std::optional<std::string> readFileFromDisk(const std::string& path) {
     return text;
 }
 
-PreprocessedScript preprocess(const std::string& path, const FileReader& read) {
-    return Preprocessor(read).run(path);
-}
+PreprocessedScript preprocess(const std::string& path, const FileReader& read) { return Preprocessor(read).run(path); }
 
 }  // namespace kelvad_rc

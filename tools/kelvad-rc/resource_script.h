@@ -24,7 +24,7 @@ struct Control {
     std::string text;       // "" when the statement has none
     int id = -1;
     short x = 0, y = 0, cx = 0, cy = 0;
-    DWORD style = 0;        // WS_CHILD | WS_VISIBLE and the statement's defaults included
+    DWORD style = 0;  // WS_CHILD | WS_VISIBLE and the statement's defaults included
     DWORD exStyle = 0;
 
     bool operator==(const Control&) const = default;

@@ -63,9 +63,9 @@ std::string resourceTableSource(const ResourceScript& script, std::string_view s
         out += "const ControlTemplate " + controlsArray(d) + "[] = {\n";
         for (const Control& c : dialog.controls) {
             out += "    {" + cppStringLiteral(c.className) + ", " + cppStringLiteral(c.text) + ", " +
-                   std::to_string(c.id) + ", " + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " +
-                   std::to_string(c.cx) + ", " + std::to_string(c.cy) + ", " + hex(c.style) + ", " + hex(c.exStyle) +
-                   "},\n";
+                std::to_string(c.id) + ", " + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " +
+                std::to_string(c.cx) + ", " + std::to_string(c.cy) + ", " + hex(c.style) + ", " + hex(c.exStyle) +
+                "},\n";
         }
         out += "};\n";
     }
@@ -76,10 +76,10 @@ std::string resourceTableSource(const ResourceScript& script, std::string_view s
             const Dialog& g = script.dialogs[d];
             const bool hasControls = !g.controls.empty();
             out += "    {" + std::to_string(g.id.number) + ", " + nameOrNull(g.id) + ", " + hex(g.style) + ", " +
-                   hex(g.exStyle) + ", " + std::to_string(g.x) + ", " + std::to_string(g.y) + ", " +
-                   std::to_string(g.cx) + ", " + std::to_string(g.cy) + ", " + cppStringLiteral(g.caption) + ", " +
-                   cppStringLiteral(g.fontName) + ", " + std::to_string(g.fontSize) + ", " +
-                   (hasControls ? controlsArray(d) : "nullptr") + ", " + std::to_string(g.controls.size()) + "},\n";
+                hex(g.exStyle) + ", " + std::to_string(g.x) + ", " + std::to_string(g.y) + ", " + std::to_string(g.cx) +
+                ", " + std::to_string(g.cy) + ", " + cppStringLiteral(g.caption) + ", " + cppStringLiteral(g.fontName) +
+                ", " + std::to_string(g.fontSize) + ", " + (hasControls ? controlsArray(d) : "nullptr") + ", " +
+                std::to_string(g.controls.size()) + "},\n";
         }
         out += "};\n";
     }
@@ -88,7 +88,7 @@ std::string resourceTableSource(const ResourceScript& script, std::string_view s
         out += "\nconst IconResource kIcons[] = {\n";
         for (const Icon& icon : script.icons) {
             out += "    {" + std::to_string(icon.id.number) + ", " + nameOrNull(icon.id) + ", " +
-                   cppStringLiteral(icon.file) + "},\n";
+                cppStringLiteral(icon.file) + "},\n";
         }
         out += "};\n";
     }

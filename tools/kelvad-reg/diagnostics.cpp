@@ -22,11 +22,8 @@ std::string registryError(std::string_view subject, LONG code) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_BAD_FORMAT:
         case ERROR_DIRECTORY:
-        case ERROR_CANT_RESOLVE_FILENAME:
-            text = platform::registry::hivePath();
-            break;
-        default:
-            break;
+        case ERROR_CANT_RESOLVE_FILENAME: text = platform::registry::hivePath(); break;
+        default: break;
     }
     text += ": ";
     text += platform::registry::errorText(code);

@@ -77,7 +77,8 @@ int runExport(bool utf16, const std::optional<std::string>& keyWord, const std::
     if (!key.ok) return fail(key.error);
 
     Snapshot snapshot;
-    if (snapshot.startStatus() != ERROR_SUCCESS) return fail(registryError("cannot read the hive", snapshot.startStatus()));
+    if (snapshot.startStatus() != ERROR_SUCCESS)
+        return fail(registryError("cannot read the hive", snapshot.startStatus()));
     KeyHandle top;
     const LONG rc = openKey(key.path, KEY_READ, top);
     if (rc != ERROR_SUCCESS) return fail(registryError(printable(fullKeyName(key.path)), rc));

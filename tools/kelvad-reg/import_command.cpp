@@ -87,8 +87,9 @@ std::string openCopy(FileDescriptor& copy) {
     const char* dir = std::getenv("TMPDIR");
     std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/kelvad-reg-import-XXXXXX";
     copy.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (copy.fd < 0) return "cannot make a copy of the pipe in " + pattern.substr(0, pattern.rfind('/')) + ": " +
-                            std::strerror(errno);
+    if (copy.fd < 0)
+        return "cannot make a copy of the pipe in " + pattern.substr(0, pattern.rfind('/')) + ": " +
+            std::strerror(errno);
     ::unlink(pattern.c_str());
     return std::string();
 }
@@ -212,21 +213,19 @@ int runImport(const std::string& file, bool replace) {
     while (parser.next(op)) {
         LONG rc = ERROR_SUCCESS;
         switch (op.kind) {
-        case OperationKind::CreateKey:
-            rc = createKey(op.keyPath, current);
-            break;
-        case OperationKind::DeleteKey:
-            current.reset();
-            rc = deleteKey(op.keyPath);
-            break;
-        case OperationKind::SetValue:
-            rc = RegSetValueExA(current.get(), op.valueName.c_str(), 0, op.type,
-                                reinterpret_cast<const BYTE*>(op.data.data()), static_cast<DWORD>(op.data.size()));
-            break;
-        case OperationKind::DeleteValue:
-            rc = platform::registry::deleteValue(current.get(), op.valueName.c_str());
-            if (rc == ERROR_FILE_NOT_FOUND) rc = ERROR_SUCCESS;
-            break;
+            case OperationKind::CreateKey: rc = createKey(op.keyPath, current); break;
+            case OperationKind::DeleteKey:
+                current.reset();
+                rc = deleteKey(op.keyPath);
+                break;
+            case OperationKind::SetValue:
+                rc = RegSetValueExA(current.get(), op.valueName.c_str(), 0, op.type,
+                                    reinterpret_cast<const BYTE*>(op.data.data()), static_cast<DWORD>(op.data.size()));
+                break;
+            case OperationKind::DeleteValue:
+                rc = platform::registry::deleteValue(current.get(), op.valueName.c_str());
+                if (rc == ERROR_FILE_NOT_FOUND) rc = ERROR_SUCCESS;
+                break;
         }
         if (rc != ERROR_SUCCESS) return fail(registryError(file + ":" + std::to_string(op.line), rc));
     }

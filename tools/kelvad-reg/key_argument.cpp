@@ -31,7 +31,8 @@ KeyArgument parseKeyArgument(std::string_view word) {
     std::string_view path = word;
     if (isMachineRoot(first)) {
         path = slash == std::string_view::npos ? std::string_view() : word.substr(slash + 1);
-        if (slash != std::string_view::npos && path.empty()) return refuse("empty key name in \"" + std::string(word) + "\"");
+        if (slash != std::string_view::npos && path.empty())
+            return refuse("empty key name in \"" + std::string(word) + "\"");
     } else if (isOtherRoot(first)) {
         return refuse("\"" + std::string(word) + "\": only keys of HKEY_LOCAL_MACHINE are kept in the hive");
     }

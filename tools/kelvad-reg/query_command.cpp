@@ -42,7 +42,8 @@ int runQuery(const std::string& keyWord, const std::optional<std::string>& value
     const std::string keyName = printable(fullKeyName(key.path));
 
     Snapshot snapshot;
-    if (snapshot.startStatus() != ERROR_SUCCESS) return fail(registryError("cannot read the hive", snapshot.startStatus()));
+    if (snapshot.startStatus() != ERROR_SUCCESS)
+        return fail(registryError("cannot read the hive", snapshot.startStatus()));
     KeyHandle handle;
     LONG rc = openKey(key.path, KEY_READ, handle);
     if (rc != ERROR_SUCCESS) return fail(registryError(keyName, rc));

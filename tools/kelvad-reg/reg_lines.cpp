@@ -15,9 +15,7 @@ void dropCarriageReturn(std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-std::string tooLong(std::size_t limit) {
-    return "line longer than " + std::to_string(limit >> 20) + " MiB";
-}
+std::string tooLong(std::size_t limit) { return "line longer than " + std::to_string(limit >> 20) + " MiB"; }
 
 }  // namespace
 
@@ -60,8 +58,7 @@ bool LineReader::fill() {
 
 bool LineReader::start() {
     started_ = true;
-    while (end_ - begin_ < 3 && fill()) {
-    }
+    while (end_ - begin_ < 3 && fill()) {}
     if (fault_) return false;
     const std::string_view head(buffer_.data() + begin_, end_ - begin_);
     if (head.substr(0, 2) == "\xFE\xFF") {

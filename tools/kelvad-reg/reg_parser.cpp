@@ -107,8 +107,9 @@ private:
         if (first == kHeader5) {
             unicodeText_ = true;
         } else if (first != kHeader4) {
-            return Fault{1, "not a registry file: the first line must be \"Windows Registry Editor Version 5.00\" "
-                            "or \"REGEDIT4\""};
+            return Fault{1,
+                         "not a registry file: the first line must be \"Windows Registry Editor Version 5.00\" "
+                         "or \"REGEDIT4\""};
         }
         return std::nullopt;
     }
@@ -161,7 +162,8 @@ private:
         if (path.find('\0') != std::string_view::npos) return here("a key name cannot hold a NUL byte");
         if (remove && path.empty()) return here("HKEY_LOCAL_MACHINE itself cannot be deleted");
 
-        produce(Operation{remove ? OperationKind::DeleteKey : OperationKind::CreateKey, lineNumber(), std::string(path)});
+        produce(
+            Operation{remove ? OperationKind::DeleteKey : OperationKind::CreateKey, lineNumber(), std::string(path)});
         inKey_ = !remove;
         keyPath_ = std::string(path);
         return std::nullopt;
@@ -187,8 +189,9 @@ private:
                 } else if (next == '\\' || next == '"') {
                     out += next;
                 } else {
-                    return here("unknown escape \"\\" + excerpt(s.substr(i, 1)) + "\" in the " + std::string(what) +
-                                (isName ? " (only \\\\, \\\", \\r and \\n are known)" : " (only \\\\ and \\\" are known)"));
+                    return here(
+                        "unknown escape \"\\" + excerpt(s.substr(i, 1)) + "\" in the " + std::string(what) +
+                        (isName ? " (only \\\\, \\\", \\r and \\n are known)" : " (only \\\\ and \\\" are known)"));
                 }
             } else if (isName && c == '\r') {
                 return here("a " + std::string(what) + " cannot hold a CR as it is; write it as \\r");
@@ -260,7 +263,9 @@ private:
             joined.text += more;
         }
         const std::string_view s = joined.text;
-        auto faultAt = [&](std::size_t offset, std::string message) { return Fault{joined.lineAt(offset), std::move(message)}; };
+        auto faultAt = [&](std::size_t offset, std::string message) {
+            return Fault{joined.lineAt(offset), std::move(message)};
+        };
 
         std::size_t pos = 3;  // past "hex"
         op.type = REG_BINARY;
@@ -286,8 +291,8 @@ private:
             const bool ends = pos + 2 >= s.size() || s[pos + 2] == ',' || isSpace(s[pos + 2]);
             if (high < 0 || low < 0 || !ends) {
                 const std::size_t stop = s.find(',', pos);
-                return faultAt(pos, "bad hex byte \"" + excerpt(trim(s.substr(pos, stop - pos))) +
-                                        "\": expected two hex digits");
+                return faultAt(
+                    pos, "bad hex byte \"" + excerpt(trim(s.substr(pos, stop - pos))) + "\": expected two hex digits");
             }
             bytes += static_cast<char>(high * 16 + low);
             pos += 2;

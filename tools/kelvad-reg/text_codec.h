@@ -22,8 +22,8 @@ std::u16string utf8ToUtf16(std::string_view bytes);
 
 struct Utf16Decoded {
     bool ok = true;
-    std::string text;             // the UTF-8 bytes; meaningful when ok
-    std::size_t errorIndex = 0;   // when !ok: the code unit that is wrong
+    std::string text;            // the UTF-8 bytes; meaningful when ok
+    std::size_t errorIndex = 0;  // when !ok: the code unit that is wrong
 };
 
 // Converts UTF-16 to UTF-8. A pair becomes one 4-byte sequence; a lone

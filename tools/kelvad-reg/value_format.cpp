@@ -60,31 +60,29 @@ std::string quoted(std::string_view text) {
 
 void appendValueData(std::string& out, DWORD type, std::string_view data, std::size_t column) {
     switch (type) {
-    case REG_SZ:
-        if (isPlainText(data)) {
-            out += quoted(data);
+        case REG_SZ:
+            if (isPlainText(data)) {
+                out += quoted(data);
+                return;
+            }
+            [[fallthrough]];
+        case REG_EXPAND_SZ:
+        case REG_MULTI_SZ: {
+            const std::string prefix = "hex(" + std::to_string(type) + "):";
+            appendHexList(out, prefix, toUtf16leBytes(utf8ToUtf16(data)), column);
             return;
         }
-        [[fallthrough]];
-    case REG_EXPAND_SZ:
-    case REG_MULTI_SZ: {
-        const std::string prefix = "hex(" + std::to_string(type) + "):";
-        appendHexList(out, prefix, toUtf16leBytes(utf8ToUtf16(data)), column);
-        return;
-    }
-    case REG_DWORD:
-        if (data.size() == 4) {
-            const auto byte = [&](int i) { return static_cast<DWORD>(static_cast<unsigned char>(data[i])); };
-            char text[16];
-            std::snprintf(text, sizeof text, "dword:%08x",
-                          static_cast<unsigned>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24));
-            out += text;
-            return;
-        }
-        break;
-    case REG_BINARY:
-        appendHexList(out, "hex:", data, column);
-        return;
+        case REG_DWORD:
+            if (data.size() == 4) {
+                const auto byte = [&](int i) { return static_cast<DWORD>(static_cast<unsigned char>(data[i])); };
+                char text[16];
+                std::snprintf(text, sizeof text, "dword:%08x",
+                              static_cast<unsigned>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24));
+                out += text;
+                return;
+            }
+            break;
+        case REG_BINARY: appendHexList(out, "hex:", data, column); return;
     }
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(type));

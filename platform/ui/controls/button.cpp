@@ -22,15 +22,11 @@ Kind kindOf(DWORD type) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
         case BS_3STATE:
-        case BS_AUTO3STATE:
-            return Kind::Check;
+        case BS_AUTO3STATE: return Kind::Check;
         case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return Kind::Radio;
-        case BS_GROUPBOX:
-            return Kind::Group;
-        default:
-            return Kind::Push;  // BS_PUSHBUTTON, BS_DEFPUSHBUTTON and the kinds not drawn here
+        case BS_AUTORADIOBUTTON: return Kind::Radio;
+        case BS_GROUPBOX: return Kind::Group;
+        default: return Kind::Push;  // BS_PUSHBUTTON, BS_DEFPUSHBUTTON and the kinds not drawn here
     }
 }
 
@@ -103,9 +99,9 @@ LRESULT dialogCode(DWORD type) {
 void paintPush(Window& w, Canvas& c, const Rect& area, bool disabled, bool focused) {
     const bool isDefault = typeOf(w) == BS_DEFPUSHBUTTON;
     const Look look = disabled ? Look::Disabled
-                      : focused ? Look::ButtonFocused
-                      : isDefault ? Look::ButtonDefault
-                                  : Look::Button;
+        : focused              ? Look::ButtonFocused
+        : isDefault            ? Look::ButtonDefault
+                               : Look::Button;
     c.fill(area, U' ', look);
     const int row = area.y + (area.h - 1) / 2;
     // Marks at the edges tell focus and default apart without colours:
@@ -131,9 +127,9 @@ void paintPush(Window& w, Canvas& c, const Rect& area, bool disabled, bool focus
 void paintCheckOrRadio(Window& w, Canvas& c, const Rect& area, bool disabled, bool focused) {
     const UINT check = controlState<ButtonState>(w).check;
     const char* mark = kindOf(typeOf(w)) == Kind::Radio ? (check ? "(*)" : "( )")
-                       : check == BST_INDETERMINATE    ? "[-]"
-                       : check                         ? "[x]"
-                                                       : "[ ]";
+        : check == BST_INDETERMINATE                    ? "[-]"
+        : check                                         ? "[x]"
+                                                        : "[ ]";
     const Look look = disabled ? Look::Disabled : Look::Text;
     const Look labelLook = disabled ? Look::Disabled : focused ? Look::ButtonFocused : Look::Text;
     const std::string label = withoutMnemonics(w.text);
@@ -160,11 +156,8 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (!w) return 0;
     const DWORD type = typeOf(*w);
     switch (msg) {
-        case WM_CREATE:
-            controlState<ButtonState>(*w);
-            return 0;
-        case WM_GETDLGCODE:
-            return dialogCode(type);
+        case WM_CREATE: controlState<ButtonState>(*w); return 0;
+        case WM_GETDLGCODE: return dialogCode(type);
         case WM_CHAR:
             if (wp == ' ') click(*w);
             return 0;
@@ -174,17 +167,11 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             SetFocus(h);
             if ((w = windowOf(h))) click(*w);
             return 0;
-        case BM_CLICK:
-            click(*w);
-            return 0;
+        case BM_CLICK: click(*w); return 0;
         case BM_GETCHECK:
-        case BM_GETSTATE:
-            return controlState<ButtonState>(*w).check;
-        case BM_SETCHECK:
-            controlState<ButtonState>(*w).check = acceptedCheck(type, wp);
-            return 0;
-        case BM_SETSTATE:
-            return 0;  // the pushed look of a held button does not show in cells
+        case BM_GETSTATE: return controlState<ButtonState>(*w).check;
+        case BM_SETCHECK: controlState<ButtonState>(*w).check = acceptedCheck(type, wp); return 0;
+        case BM_SETSTATE: return 0;  // the pushed look of a held button does not show in cells
         case BM_SETSTYLE:
             // Only the type changes: the dialog manager moves the default mark
             // with it and expects BS_NOTIFY and the like to stay.
@@ -196,8 +183,7 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS:
             if (w->style & BS_NOTIFY) notifyParent(*w, BN_KILLFOCUS);
             return 0;
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 

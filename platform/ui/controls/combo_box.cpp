@@ -21,8 +21,8 @@ struct ComboState : ControlState {
     ListModel list;
     LineEdit field{nullptr};
     bool dropped = false;
-    int hot = -1;                // the highlighted item of the open list
-    int desktopHeight = INT_MAX; // as last painted: decides where the list opens
+    int hot = -1;                 // the highlighted item of the open list
+    int desktopHeight = INT_MAX;  // as last painted: decides where the list opens
 };
 
 // Rows of the open list when the window's rectangle is one row high: the
@@ -70,7 +70,8 @@ DropRoom dropRoom(const Window& w, const ComboState& s) {
 // as many as fit below the field or, failing that, above it.
 int listRows(const Window& w, const ComboState& s) {
     if (kindOf(w) == Kind::Simple) return std::max(1, w.rect.h - 1);
-    const int wanted = std::max(1, std::min(w.rect.h > 1 ? std::max(3, w.rect.h - 1) : kDropRows, s.list.items.count()));
+    const int wanted =
+        std::max(1, std::min(w.rect.h > 1 ? std::max(3, w.rect.h - 1) : kDropRows, s.list.items.count()));
     const DropRoom room = dropRoom(w, s);
     if (wanted <= room.below || wanted <= room.above) return wanted;
     return std::max(1, std::max(room.below, room.above));
@@ -180,10 +181,8 @@ void keyWhileOpen(Window& w, ComboState& s, int vk) {
     }
     switch (vk) {
         case VK_RETURN:
-        case VK_F4:
-            return close(w, s, true);
-        case VK_ESCAPE:
-            return close(w, s, false);
+        case VK_F4: return close(w, s, true);
+        case VK_ESCAPE: return close(w, s, false);
         case VK_TAB: {
             HWND h = w.handle;
             close(w, s, true);
@@ -207,7 +206,7 @@ void keyWhileClosed(Window& w, ComboState& s, int vk) {
     // The list's keys: all of them without a field; with one, Home, End,
     // Left and Right belong to the field.
     const bool listKey = vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT ||
-                         (kind == Kind::DropDownList && (vk == VK_HOME || vk == VK_END));
+        (kind == Kind::DropDownList && (vk == VK_HOME || vk == VK_END));
     if (kind == Kind::DropDownList && (vk == VK_LEFT || vk == VK_RIGHT)) vk = vk == VK_LEFT ? VK_UP : VK_DOWN;
     if (listKey || kind == Kind::DropDownList) {
         if (auto to = keyTarget(vk, s.list.sel, s.list.items.count(), listRows(w, s))) userSelect(w, s, *to);
@@ -318,8 +317,7 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             select(*w, s, found, false);
             return TRUE;
         }
-        case CB_GETCURSEL:
-            return m.sel;
+        case CB_GETCURSEL: return m.sel;
         case CB_SETCURSEL:
             // Never a notification: the program chose it. A bad index clears.
             select(*w, s, index, false);
@@ -333,8 +331,7 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp) open(*w, s);
             else close(*w, s, false);
             return TRUE;
-        case CB_GETDROPPEDSTATE:
-            return s.dropped ? TRUE : FALSE;
+        case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
         case CB_LIMITTEXT:
             // Cuts a longer text at once, as a text set later is cut. A
             // drop-down list has no field: its text is its item's.
@@ -389,8 +386,7 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             close(*w, s, false);
             if ((w = windowOf(h))) notifyParent(*w, CBN_KILLFOCUS);
             return 0;
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 
@@ -411,8 +407,8 @@ void paintComboBox(Window& w, Canvas& c, const Rect& area) {
     if (kindOf(w) == Kind::Simple) {
         const Rect list{area.x, area.y + 1, area.w, area.h - 1};
         s.list.top = clampTop(s.list.top, list.h, s.list.items.count());
-        ListLooks looks = enabled ? ListLooks{Look::Field, Look::Selected, false}
-                                  : ListLooks{Look::Disabled, Look::Disabled, false};
+        ListLooks looks =
+            enabled ? ListLooks{Look::Field, Look::Selected, false} : ListLooks{Look::Disabled, Look::Disabled, false};
         if (list.h > 0) paintRows(c, list, s.list.items, s.list.top, s.list.sel, looks);
         return;
     }

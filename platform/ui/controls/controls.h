@@ -46,8 +46,6 @@ std::string withoutMnemonics(std::string_view text);
 // The mouse position of a WM_*BUTTON* message, relative to the control;
 // negative when the control holds the capture and the pointer is above or
 // left of it.
-inline Point mousePoint(LPARAM lp) {
-    return {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-}
+inline Point mousePoint(LPARAM lp) { return {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}; }
 
 }  // namespace platform::ui

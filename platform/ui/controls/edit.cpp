@@ -40,11 +40,8 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (!w) return 0;
     LineEdit& f = fieldOf(*w);
     switch (msg) {
-        case WM_CREATE:
-            f.setText(std::string(w->text));
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_CREATE: f.setText(std::string(w->text)); return 0;
+        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETTEXT:
             // Cut at the limit, so that the field shows what it holds.
             f.setText(lp ? reinterpret_cast<LPCSTR>(lp) : "");
@@ -75,16 +72,13 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             f.setCaret(f.caret());  // back into view
             notifyParent(*w, EN_SETFOCUS);
             return 0;
-        case WM_KILLFOCUS:
-            notifyParent(*w, EN_KILLFOCUS);
-            return 0;
+        case WM_KILLFOCUS: notifyParent(*w, EN_KILLFOCUS); return 0;
         case EM_LIMITTEXT:
             // A text longer than the new limit is cut to it at once; the
             // parent hears of that as of any text set from outside.
             if (f.setLimit(wp)) notifyParent(*w, EN_CHANGE);
             return 0;
-        case EM_GETLIMITTEXT:
-            return f.limit() ? static_cast<LRESULT>(f.limit()) : 0x7FFFFFFE;
+        case EM_GETLIMITTEXT: return f.limit() ? static_cast<LRESULT>(f.limit()) : 0x7FFFFFFE;
         case EM_SETSEL: {
             // No selections: the caret goes to the end of the range; a start
             // of -1 only drops the (absent) selection.
@@ -99,8 +93,7 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (lp) *reinterpret_cast<DWORD*>(lp) = at;
             return at > 0xFFFF ? -1 : MAKELONG(at, at);
         }
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 

@@ -54,8 +54,8 @@ private:
     std::array<Item, kCapacity> items_;
     size_t size_ = 0;
     std::unique_ptr<char[]> chars_;
-    size_t used_ = 0, capacity_ = 0;  // of chars_
-    size_t garbage_ = 0;              // characters in chars_ that no item points at
+    size_t used_ = 0, capacity_ = 0;    // of chars_
+    size_t garbage_ = 0;                // characters in chars_ that no item points at
     std::unique_ptr<LPARAM[]> values_;  // none while every value is 0
 };
 

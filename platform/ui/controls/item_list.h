@@ -77,8 +77,8 @@ private:
     // not the blocks.
     using Block = ItemBlock;
     std::vector<std::unique_ptr<Block>> blocks_;  // none empty
-    mutable std::vector<int> firsts_;            // index of each block's first item
-    mutable size_t numbered_ = 0;                // firsts_ below this are right
+    mutable std::vector<int> firsts_;             // index of each block's first item
+    mutable size_t numbered_ = 0;                 // firsts_ below this are right
     int count_ = 0;
     // Where add() put its last item (checked before use: it may be stale).
     Place lastAdded_{static_cast<size_t>(-1), 0};

@@ -67,13 +67,9 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (auto op = itemOpOf(msg)) return itemOperation(m, *op, wp, lp, *op == ItemOp::Delete ? rowsOf(*w) : 0);
     const int index = static_cast<int>(wp);
     switch (msg) {
-        case WM_CREATE:
-            m.items = ItemList((w->style & LBS_SORT) != 0);
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case LB_GETCURSEL:
-            return m.sel;
+        case WM_CREATE: m.items = ItemList((w->style & LBS_SORT) != 0); return 0;
+        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case LB_GETCURSEL: return m.sel;
         case LB_SETCURSEL:
             // Never a notification: the program chose it.
             select(*w, m, m.items.valid(index) ? index : -1);
@@ -83,8 +79,7 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (found >= 0) select(*w, m, found);
             return found;
         }
-        case LB_GETTOPINDEX:
-            return m.top;
+        case LB_GETTOPINDEX: return m.top;
         case LB_SETTOPINDEX:
             if (!m.items.valid(index)) return LB_ERR;
             m.top = clampTop(index, rowsOf(*w), m.items.count());
@@ -118,8 +113,7 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS:
             if (notifies(*w)) notifyParent(*w, LBN_KILLFOCUS);
             return 0;
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 

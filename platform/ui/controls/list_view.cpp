@@ -33,8 +33,7 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
             m.sel = -1;
             m.top = 0;
             return 0;
-        case ItemOp::Count:
-            return m.items.count();
+        case ItemOp::Count: return m.items.count();
         case ItemOp::GetText: {
             // The caller sized the buffer by the text's length, as on the platform.
             if (!m.items.valid(index)) return -1;
@@ -48,10 +47,8 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
         case ItemOp::GetTextLength:
             return m.items.valid(index) ? static_cast<LRESULT>(m.items.textAt(index).size()) : -1;
         case ItemOp::Find:
-        case ItemOp::FindExact:
-            return m.items.find(index, text(), op == ItemOp::FindExact);
-        case ItemOp::GetData:
-            return m.items.valid(index) ? m.items.dataAt(index) : -1;
+        case ItemOp::FindExact: return m.items.find(index, text(), op == ItemOp::FindExact);
+        case ItemOp::GetData: return m.items.valid(index) ? m.items.dataAt(index) : -1;
         case ItemOp::SetData:
             if (!m.items.valid(index)) return -1;
             m.items.setDataAt(index, lp);
@@ -78,9 +75,7 @@ std::optional<int> keyTarget(int vk, int sel, int count, int rows) {
     return std::clamp(to, 0, last);
 }
 
-int clampTop(int top, int rows, int count) {
-    return std::clamp(top, 0, std::max(0, count - std::max(1, rows)));
-}
+int clampTop(int top, int rows, int count) { return std::clamp(top, 0, std::max(0, count - std::max(1, rows))); }
 
 int scrollToShow(int top, int index, int rows, int count) {
     rows = std::max(1, rows);
@@ -89,9 +84,7 @@ int scrollToShow(int top, int index, int rows, int count) {
     return clampTop(top, rows, count);
 }
 
-int wheelTop(int top, int delta, int rows, int count) {
-    return clampTop(top - delta / 120 * 3, rows, count);
-}
+int wheelTop(int top, int delta, int rows, int count) { return clampTop(top - delta / 120 * 3, rows, count); }
 
 int selectionAfterInsert(int sel, int at) { return sel >= 0 && at <= sel ? sel + 1 : sel; }
 

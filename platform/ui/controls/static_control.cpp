@@ -48,10 +48,8 @@ std::vector<std::string> labelLines(std::string_view text, int width, bool wrap)
 
 LRESULT CALLBACK staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_GETDLGCODE:
-            return DLGC_STATIC;
-        default:
-            return DefWindowProcA(h, msg, wp, lp);
+        case WM_GETDLGCODE: return DLGC_STATIC;
+        default: return DefWindowProcA(h, msg, wp, lp);
     }
 }
 

@@ -142,7 +142,6 @@ TEST_F(Batch, AnotherProcessNeverSeesHalfABatch) {
     EXPECT_GT(distinct, 1) << "the reader should have overlapped the writer (" << reads << " reads)";
 }
 
-
 TEST_F(Batch, ABusyHiveIsWaitedForThenReported) {
     RegCloseKey(createKey("SOFTWARE\\Busy"));
     {
@@ -161,9 +160,9 @@ TEST_F(Batch, ABusyHiveIsWaitedForThenReported) {
     HiveLock lock(path_);
     EXPECT_EQ(beginBatch(), ERROR_BUSY) << "held past the busy timeout";
     HKEY k = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Busy", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                              nullptr),
-              ERROR_BUSY);  // every write of a failed batch answers with its failure
+    EXPECT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Busy", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ERROR_BUSY);  // every write of a failed batch answers with its failure
     EXPECT_EQ(commitBatch(), ERROR_BUSY);
     lock.release();
     EXPECT_EQ(text("SOFTWARE\\Busy", "v"), "1");

@@ -72,12 +72,12 @@ TEST_F(RegApi, QueryHonoursTheLimitAndTheNul) {
         const char* bufferAfter;  // 8 bytes shown, '#' where untouched
     };
     const Case cases[] = {
-        {"abc", 8, ERROR_SUCCESS, 3, "abc\0####"},            // NUL added after unterminated text
-        {"abc", 3, ERROR_SUCCESS, 3, "abc#####"},             // exactly the limit: no room, no NUL
-        {std::string("abc\0", 4), 4, ERROR_SUCCESS, 4, "abc\0####"},  // stored NUL counts towards it
-        {std::string("abc\0", 4), 3, ERROR_MORE_DATA, 4, "########"}, // one byte over: buffer untouched
+        {"abc", 8, ERROR_SUCCESS, 3, "abc\0####"},                     // NUL added after unterminated text
+        {"abc", 3, ERROR_SUCCESS, 3, "abc#####"},                      // exactly the limit: no room, no NUL
+        {std::string("abc\0", 4), 4, ERROR_SUCCESS, 4, "abc\0####"},   // stored NUL counts towards it
+        {std::string("abc\0", 4), 3, ERROR_MORE_DATA, 4, "########"},  // one byte over: buffer untouched
         {"abcdef", 5, ERROR_MORE_DATA, 6, "########"},
-        {"", 4, ERROR_SUCCESS, 0, "\0#######"},               // empty value reads as empty text
+        {"", 4, ERROR_SUCCESS, 0, "\0#######"},  // empty value reads as empty text
         {"", 0, ERROR_SUCCESS, 0, "########"},
     };
     HKEY k = create("SOFTWARE\\T");
@@ -99,8 +99,7 @@ TEST_F(RegApi, QueryHonoursTheLimitAndTheNul) {
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(RegQueryValueExA(k, "missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
     char b[4];
-    EXPECT_EQ(RegQueryValueExA(k, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(b), nullptr),
-              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegQueryValueExA(k, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(b), nullptr), ERROR_INVALID_PARAMETER);
     RegCloseKey(k);
 }
 
@@ -175,8 +174,8 @@ TEST_F(RegApi, NamesIgnoreCaseAndKeepIt) {
     put(k, "Port", "80");
     RegCloseKey(k);
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "software\\MIXEDCASE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &k, &disposition),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "software\\MIXEDCASE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                              &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));  // same key, not a second one
     char buf[8] = {};
@@ -193,7 +192,8 @@ TEST_F(RegApi, NamesIgnoreCaseAndKeepIt) {
 
 TEST_F(RegApi, SubkeysInCaseInsensitiveOrderValuesInCreationOrder) {
     HKEY k = create("SOFTWARE\\Order");
-    for (const char* n : {"b", "C", "a", "B2", "A1"}) RegCloseKey(create((std::string("SOFTWARE\\Order\\") + n).c_str()));
+    for (const char* n : {"b", "C", "a", "B2", "A1"})
+        RegCloseKey(create((std::string("SOFTWARE\\Order\\") + n).c_str()));
     EXPECT_EQ(subkeys(k), (std::vector<std::string>{"a", "A1", "b", "B2", "C"}));
     for (const char* n : {"zeta", "Alpha", "mid"}) put(k, n, "x");
     put(k, "ALPHA", "replaced");  // a replaced value keeps its place
@@ -250,12 +250,10 @@ TEST_F(RegApi, CreateMakesMissingLevelsAndTellsWhich) {
 TEST_F(RegApi, LimitsOfNamesAndDepthFailClearly) {
     HKEY k = nullptr;
     std::string name255(255, 'k'), name256(256, 'k');
-    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, name255.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                              nullptr),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, name255.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(k);
-    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, name256.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                              nullptr),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, name256.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
               ERROR_INVALID_PARAMETER);
     // Characters, not bytes: 255 two-byte letters are a legal name.
     std::string wide;
@@ -338,7 +336,8 @@ TEST_P(ValuesWhileListing, AnswerAsSingleReadsAndFollowWrites) {
     const char* names[] = {"c", "a", "b", "d"};
     for (const char* n : names) {
         if (scattered)
-            for (int i = 0; i < 40; ++i) RegCloseKey(create(("SOFTWARE\\Other\\" + std::string(n) + std::to_string(i)).c_str()));
+            for (int i = 0; i < 40; ++i)
+                RegCloseKey(create(("SOFTWARE\\Other\\" + std::string(n) + std::to_string(i)).c_str()));
         HKEY k;
         ASSERT_EQ(RegCreateKeyExA(list, n, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
         if (*n != 'b') put(k, "P", std::string("p-") + n);
@@ -415,16 +414,17 @@ TEST_F(RegApi, EnumValueGivesValuesInCreationOrderAndHonoursBothLimits) {
     put(k, "", "d");
     put(k, "mid", "");
     put(k, "ALPHA", std::string("\x01\0\x03", 3), REG_BINARY);  // keeps its place and its first spelling
-    EXPECT_EQ(enumValues(k), (std::vector<Enumerated>{{"zeta", REG_SZ, "z-data"},
-                                                      {"Alpha", REG_BINARY, std::string("\x01\0\x03", 3)},
-                                                      {"", REG_SZ, "d"},
-                                                      {"mid", REG_SZ, ""}}));
+    EXPECT_EQ(enumValues(k),
+              (std::vector<Enumerated>{{"zeta", REG_SZ, "z-data"},
+                                       {"Alpha", REG_BINARY, std::string("\x01\0\x03", 3)},
+                                       {"", REG_SZ, "d"},
+                                       {"mid", REG_SZ, ""}}));
     struct Case {
         DWORD nameSize;
         bool withData, withSize;
         DWORD limit;
         LONG code;
-        const char* nameAfter;  // 8 bytes shown, '#' where untouched
+        const char* nameAfter;    // 8 bytes shown, '#' where untouched
         DWORD cchAfter, cbAfter;  // cbAfter 99: not given
         const char* dataAfter;
         bool typed;
@@ -491,8 +491,9 @@ TEST_F(RegApi, EnumValueSeesEveryWriteMadeBetweenItsCalls) {
     EXPECT_EQ(at(4), "<end>");
     // Another process's commits while our reads pause.
     idle();
-    commitElsewhere(path_, "INSERT INTO value(key, name, type, data) "
-                           "SELECT key, 'ext', 1, CAST('e' AS BLOB) FROM value WHERE name = 'v1'");
+    commitElsewhere(path_,
+                    "INSERT INTO value(key, name, type, data) "
+                    "SELECT key, 'ext', 1, CAST('e' AS BLOB) FROM value WHERE name = 'v1'");
     EXPECT_EQ(at(4), "ext=e");
     idle();
     commitElsewhere(path_, "DELETE FROM value WHERE name = 'v1'");
@@ -564,9 +565,9 @@ using Info = std::array<DWORD, 5>;  // subkeys, longest subkey name, values, lon
 Info queryInfo(HKEY h) {
     Info i;
     i.fill(99);
-    EXPECT_EQ(RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &i[0], &i[1], nullptr, &i[2], &i[3], &i[4], nullptr,
-                               nullptr),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, &i[0], &i[1], nullptr, &i[2], &i[3], &i[4], nullptr, nullptr),
+        ERROR_SUCCESS);
     return i;
 }
 
@@ -575,7 +576,11 @@ TEST_F(RegApi, InfoCountsDirectSubkeysAndValuesAndTheirLongestInBytes) {
     const std::string e7 = "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9";  // 7 letters, 14 bytes
     put(k, "", "abc");
     put(k, "longest name", "12");
-    put(k, "b", std::string("0123\0" "56789", 10), REG_BINARY);
+    put(k, "b",
+        std::string("0123\0"
+                    "56789",
+                    10),
+        REG_BINARY);
     put(k, e7.c_str(), "x");
     for (std::string sub : {"a", "Longer", "Longer\\deep\\deeper", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"})
         RegCloseKey(create(("SOFTWARE\\Info\\" + sub).c_str()));
@@ -595,9 +600,9 @@ TEST_F(RegApi, InfoCountsDirectSubkeysAndValuesAndTheirLongestInBytes) {
         DWORD maxClass = 99, security = 99, cch = 4;
         char cls[4] = "##";
         FILETIME written{7, 7};
-        EXPECT_EQ(RegQueryInfoKeyA(h, cls, &cch, nullptr, &i[0], &i[1], &maxClass, &i[2], &i[3], &i[4], &security,
-                                   &written),
-                  ERROR_SUCCESS);
+        EXPECT_EQ(
+            RegQueryInfoKeyA(h, cls, &cch, nullptr, &i[0], &i[1], &maxClass, &i[2], &i[3], &i[4], &security, &written),
+            ERROR_SUCCESS);
         EXPECT_EQ(i, c.info) << c.path;
         EXPECT_EQ(std::string(cls), "") << c.path;
         EXPECT_EQ(cch + maxClass + security + written.dwLowDateTime + written.dwHighDateTime, 0u) << c.path;
@@ -712,10 +717,8 @@ TEST_P(InfoWhileListing, AnswersAsPlainQueriesAndFollowsWrites) {
         std::vector<const char*> values, subkeys;
     };
     const Entry entries[] = {
-        {"c", {"P"}, {}},
-        {"a", {"P", "Longer Q"}, {"x", "longname", "x\\deep"}},
-        {"b", {}, {}},
-        {"d", {"P", "Q"}, {}},
+        {"c", {"P"}, {}},   {"a", {"P", "Longer Q"}, {"x", "longname", "x\\deep"}},
+        {"b", {}, {}},      {"d", {"P", "Q"}, {}},
         {"e", {}, {"one"}},
     };
     int others = GetParam() == Layout::Interleaved ? 1 : GetParam() == Layout::Scattered ? 40 : 0;
@@ -794,8 +797,9 @@ TEST_P(InfoWhileListing, AnswersAsPlainQueriesAndFollowsWrites) {
     ASSERT_EQ(open(list, h, KEY_READ), ERROR_SUCCESS);
     EXPECT_EQ(subkeys(h), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
     idle();
-    commitElsewhere(path_, "INSERT INTO key(id, parent, name) SELECT (SELECT max(id) FROM key) + 100, id, 'g' "
-                           "FROM key WHERE name = 'List'");
+    commitElsewhere(path_,
+                    "INSERT INTO key(id, parent, name) SELECT (SELECT max(id) FROM key) + 100, id, 'g' "
+                    "FROM key WHERE name = 'List'");
     EXPECT_EQ(subkeys(h), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
     RegCloseKey(h);
 }
@@ -803,9 +807,9 @@ TEST_P(InfoWhileListing, AnswersAsPlainQueriesAndFollowsWrites) {
 INSTANTIATE_TEST_SUITE_P(Ids, InfoWhileListing,
                          ::testing::Values(Layout::Together, Layout::Interleaved, Layout::Scattered),
                          [](const auto& info) {
-                             return info.param == Layout::Together      ? "Together"
-                                    : info.param == Layout::Interleaved ? "Interleaved"
-                                                                        : "Scattered";
+                             return info.param == Layout::Together   ? "Together"
+                                 : info.param == Layout::Interleaved ? "Interleaved"
+                                                                     : "Scattered";
                          });
 
 // A read that fails answers with the failure, never with counts of nothing,
@@ -837,8 +841,8 @@ TEST_F(RegApi, ReadFailuresOfEnumValueAndInfoReachTheCaller) {
     DWORD values = 99;
     auto info = [&](HKEY h) {
         return [&values, h] {
-            return RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                                    nullptr, nullptr, nullptr);
+            return RegQueryInfoKeyA(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                                    nullptr, nullptr);
         };
     };
     auto enumValue = [](HKEY h) {

@@ -132,12 +132,12 @@ TEST(InputDecoder, KeysOfCommonTerminals) {
 TEST(InputDecoder, UnknownSequencesAreDroppedWhole) {
     expectAll({
         {"\033[99~x", "'x'"},
-        {"\033[?1;2c", ""},          // a reply to a query
+        {"\033[?1;2c", ""},  // a reply to a query
         {"\033[200~hi\033[201~", "'h' 'i'"},
         {"\033[2 q\033Oz\033[1;5E", ""},
         {"\033[[Z", ""},
-        {"\033[<0;1M", ""},          // a mouse report short of a number
-        {"\033[1;5\033[A", "Up"},    // broken off by the next sequence
+        {"\033[<0;1M", ""},        // a mouse report short of a number
+        {"\033[1;5\033[A", "Up"},  // broken off by the next sequence
         {"\033[\001a", "'a'"},
     });
 }
@@ -214,10 +214,10 @@ TEST(InputDecoder, MouseReports) {
         {"\033[M`5&\033[Ma5&", "WheelUp(20,5) WheelDown(20,5)"},
         {"\033[M@5&\033[MC5&\033[M!5&\033[M\"5&\033[Mb5&", ""},  // motion, other buttons, wheel sideways
         {"\033[M$5&\033[M06&\033[M(7&", "Shift+Press(20,5) Ctrl+Press(21,5) Alt+Press(22,5)"},
-        {"\033[M \xE9&", "Press(200,5)"},     // a byte past 127
-        {"\033[M \xCB&", "Press(170,5)"},     // one that could start UTF-8, and does not
-        {"\033[M \xC4\x9B&", "Press(250,5)"}, // past 223, as UTF-8
-        {"\033[M \xCB", ""},                  // cut short
+        {"\033[M \xE9&", "Press(200,5)"},      // a byte past 127
+        {"\033[M \xCB&", "Press(170,5)"},      // one that could start UTF-8, and does not
+        {"\033[M \xC4\x9B&", "Press(250,5)"},  // past 223, as UTF-8
+        {"\033[M \xCB", ""},                   // cut short
         // SGR: numbers from 1, M a press, m a release
         {"\033[<0;11;6M\033[<0;11;6m", "Press(10,5)"},
         {"\033[<64;1;1M\033[<65;80;24M", "WheelUp(0,0) WheelDown(79,23)"},
@@ -236,7 +236,7 @@ TEST(InputDecoder, DoubleClicks) {
     d.feed(press, kStart + 100ms);
     d.feed(press, kStart + 200ms);  // a third press starts anew
     d.feed(press, kStart + 300ms);
-    d.feed("\033[<0;5;5M", kStart + 350ms);  // another cell
+    d.feed("\033[<0;5;5M", kStart + 350ms);                                   // another cell
     d.feed("\033[<0;5;5M", kStart + 350ms + InputDecoder::kDoubleClickTime);  // too late
     EXPECT_EQ(drain(d), "Press(3,4) Double(3,4) Press(3,4) Double(3,4) Press(4,4) Press(4,4)");
     EXPECT_EQ(decode("\033[M !!\033[M#!!\033[M !!\033[M#!!"), "Press(0,0) Double(0,0)") << "two clicks in one read";
@@ -244,10 +244,11 @@ TEST(InputDecoder, DoubleClicks) {
 
 TEST(InputDecoder, ReadsSplitAtAnyByte) {
     const std::string stream =
-        "\033[M 5&\033[M#5&"       // an X10 click
+        "\033[M 5&\033[M#5&"            // an X10 click
         "\033[<0;201;3M\033[<0;201;3m"  // an SGR click
         "\033[6;5~\033[[E\033OA\033\033[B"
-        "\xE6\xBC\xA2\033\xC3\xBC" "a\033[M \xC4\x9B&";
+        "\xE6\xBC\xA2\033\xC3\xBC"
+        "a\033[M \xC4\x9B&";
     const std::string whole = decode(stream);
     ASSERT_EQ(whole,
               "Press(20,5) Press(200,2) Ctrl+PgDn F5 Up Alt+Down '\xE6\xBC\xA2' Alt+'\xC3\xBC' 'a' Press(250,5)");

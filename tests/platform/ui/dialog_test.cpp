@@ -1,10 +1,10 @@
 // Modal dialogs from templates, driven by a script as a user would: the
 // Tab order, radio groups, Enter, Esc, F1, nested dialogs and message boxes.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/win32.h"
 #include "tests/support/script.h"
@@ -31,9 +31,7 @@ INT_PTR CALLBACK editorProc(HWND h, UINT msg, WPARAM wp, LPARAM) {
                 events.push_back("box " + std::to_string(answer));
             }
             return TRUE;
-        case WM_HELP:
-            events.push_back("help");
-            return TRUE;
+        case WM_HELP: events.push_back("help"); return TRUE;
     }
     return FALSE;
 }
@@ -89,7 +87,7 @@ TEST(Dialog, ArrowsMoveAndCheckWithinARadioGroup) {
 TEST(Dialog, EnterEscAndF1) {
     struct Case {
         const char* name;
-        int focus;      // control to click first, 0 for none
+        int focus;  // control to click first, 0 for none
         int key;
         INT_PTR result;
         std::vector<std::string> events;

@@ -24,7 +24,8 @@ constexpr int PATHLINE = 101, LIST = 102;
 void select(Script& s, const std::string& name) {
     HWND list = GetFocus();
     ASSERT_GE(SendMessageA(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())), 0)
-        << name << "\n" << s.screenText();
+        << name << "\n"
+        << s.screenText();
 }
 
 // The item selected in the browser's list, "" for none.
@@ -203,16 +204,15 @@ TEST_F(Browser, TypedLettersJumpToAFolder) {
         bool pauseFirst;
         const char* selected;
     } const steps[] = {
-        {"lo", false, "local"},    // the first folder that begins so
-        {"g", false, "logs"},      // within the pause: "log"
-        {"w", true, "www"},        // after it: a new beginning
-        {"x", false, "www"},       // "wx": none, the selection stays
-        {"l", true, "lab"},        // the next folder beginning with it, from the top
-        {"l", false, "Lib"},       // the same letter again: the next one, case ignored
-        {"ll", false, "logs"},
-        {"l", false, "lab"},       // and round again
-        {"LO", true, "local"},     // case ignored
-        {"o", true, "local"},      // no folder begins with o
+        {"lo", false, "local"},                       // the first folder that begins so
+        {"g", false, "logs"},                         // within the pause: "log"
+        {"w", true, "www"},                           // after it: a new beginning
+        {"x", false, "www"},                          // "wx": none, the selection stays
+        {"l", true, "lab"},                           // the next folder beginning with it, from the top
+        {"l", false, "Lib"},                          // the same letter again: the next one, case ignored
+        {"ll", false, "logs"},  {"l", false, "lab"},  // and round again
+        {"LO", true, "local"},                        // case ignored
+        {"o", true, "local"},                         // no folder begins with o
     };
     Script s;
     for (const Typed& t : steps) {

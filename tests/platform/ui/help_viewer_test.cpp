@@ -80,22 +80,12 @@ TEST(HelpText, FlowsParagraphsAndKeepsWhatStandsApart) {
           "en-inside it."},
          {0, 18}},
         {72,
-         {"Title",
-          "=====",
-          "",
-          "The lines of this paragraph are broken short in the file, and the viewer",
-          "joins them.",
-          "Name: the first field, whose description goes on.",
-          "Port: the second field. And A Label Longer Than Forty Columns Is Text:",
-          "joined.",
-          "- A list item long enough that it wraps at forty columns and a line",
-          "  indented to its text continues it.",
-          "12. A numbered item.",
-          "        an example   kept  as it stands, though longer than forty",
-          kUmlauts,
-          "Paths, Users",
-          "------------",
-          "A word-longer-than-forty-columns-is-broken-inside it."},
+         {"Title", "=====", "", "The lines of this paragraph are broken short in the file, and the viewer",
+          "joins them.", "Name: the first field, whose description goes on.",
+          "Port: the second field. And A Label Longer Than Forty Columns Is Text:", "joined.",
+          "- A list item long enough that it wraps at forty columns and a line", "  indented to its text continues it.",
+          "12. A numbered item.", "        an example   kept  as it stands, though longer than forty", kUmlauts,
+          "Paths, Users", "------------", "A word-longer-than-forty-columns-is-broken-inside it."},
          {0, 13}},
     };
     for (const Case& c : cases) {
@@ -111,17 +101,16 @@ TEST(HelpText, NarrowWidthsStillMakeProgress) {
     // Indents are kept to half the width, a wide character wider than a
     // line takes one of its own, and nothing is lost.
     HelpText t = flowHelp({"- item text", "\xE6\x97\xA5\xE6\x9C\xAC"}, 1);
-    EXPECT_EQ(t.lines, (std::vector<std::string>{"-", "i", "t", "e", "m", "t", "e", "x", "t", "\xE6\x97\xA5",
-                                                 "\xE6\x9C\xAC"}));
+    EXPECT_EQ(t.lines,
+              (std::vector<std::string>{"-", "i", "t", "e", "m", "t", "e", "x", "t", "\xE6\x97\xA5", "\xE6\x9C\xAC"}));
 }
 
 TEST(HelpText, APageFindsTheSectionThatNamesIt) {
-    HelpText t = flowHelp({"Contents", "========", "", "HTTP", "----", "text", "", "Paths, Users, Groups, MIME",
-                           "-------", "text"},
-                          72);
+    HelpText t = flowHelp(
+        {"Contents", "========", "", "HTTP", "----", "text", "", "Paths, Users, Groups, MIME", "-------", "text"}, 72);
     const std::pair<const char*, int> cases[] = {
-        {"HTTP", 3},   {"http", 3},   {"Paths", 7}, {"Users", 7}, {"MIME", 7},
-        {"Paths, Users, Groups, MIME", 7}, {"Contents", 0}, {"CGI", -1},  {"Path", -1}, {"", -1},
+        {"HTTP", 3},     {"http", 3}, {"Paths", 7}, {"Users", 7}, {"MIME", 7}, {"Paths, Users, Groups, MIME", 7},
+        {"Contents", 0}, {"CGI", -1}, {"Path", -1}, {"", -1},
     };
     for (auto [page, line] : cases) EXPECT_EQ(sectionLine(t, page), line) << page;
 }

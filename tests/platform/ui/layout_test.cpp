@@ -2,10 +2,11 @@
 // of each other, the template's order of rows and columns kept, and the
 // dialog within the room given.
 
+#include "platform/ui/layout.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/dialog_template.h"
-#include "platform/ui/layout.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ TEST(Layout, TextsFitAndNothingOverlaps) {
         int maxWidth, maxHeight;
     };
     const Case cases[] = {
-        {"EDITOR", 78, 22},                 // a modal dialog on 80 x 24
-        {MAKEINTRESOURCEA(205), 78, 19},    // a page inside the sheet on 80 x 24
-        {MAKEINTRESOURCEA(205), 78, 14},    // a short terminal: rows are dropped
+        {"EDITOR", 78, 22},               // a modal dialog on 80 x 24
+        {MAKEINTRESOURCEA(205), 78, 19},  // a page inside the sheet on 80 x 24
+        {MAKEINTRESOURCEA(205), 78, 14},  // a short terminal: rows are dropped
     };
     for (const Case& c : cases) {
         const DialogTemplate* t = findDialog(c.dialog);
@@ -44,8 +45,8 @@ TEST(Layout, TextsFitAndNothingOverlaps) {
                 if (isGroupBox(a) || isGroupBox(b)) continue;
                 bool rows = ra.y < rb.y + rb.h && rb.y < ra.y + ra.h;
                 bool cols = ra.x < rb.x + rb.w && rb.x < ra.x + ra.w;
-                EXPECT_FALSE(rows && cols) << name << ": \"" << a.text << "\" (" << a.id << ") overlaps \"" << b.text
-                                           << "\" (" << b.id << ")";
+                EXPECT_FALSE(rows && cols)
+                    << name << ": \"" << a.text << "\" (" << a.id << ") overlaps \"" << b.text << "\" (" << b.id << ")";
                 // Order kept: what stood left or above still does.
                 if (a.x + a.cx <= b.x) EXPECT_LE(ra.x + ra.w, rb.x + 1) << name << ": " << a.id << " / " << b.id;
                 if (a.y + a.cy <= b.y && ra.h == 1 && rb.h == 1) EXPECT_LE(ra.y, rb.y) << name;

@@ -12,8 +12,8 @@
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
-#include "tests/support/script.h"
 #include "tests/support/hive_lock.h"
+#include "tests/support/script.h"
 #include "tests/support/temp_hive.h"
 
 namespace {
@@ -220,10 +220,10 @@ TEST_F(Sheet, LeftAndRightOnTheTabsChangeThePageAndKeepTheFocusThere) {
         s.key(VK_ESCAPE);
     });
     runSheet();
-    EXPECT_EQ(seen,
-              (std::vector<std::string>{"First tabs", "Second tabs", "Third tabs", "Second tabs", "First tabs"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"First init", "Second init", "Third init", "First reset", "Second reset",
-                                                "Third reset"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"First tabs", "Second tabs", "Third tabs", "Second tabs", "First tabs"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"First init", "Second init", "Third init", "First reset", "Second reset",
+                                        "Third reset"}));
 }
 
 UINT CALLBACK pageCallback(HWND, UINT msg, PROPSHEETPAGEA* p) {
@@ -258,10 +258,10 @@ TEST_F(Sheet, PagesAreMadeWhenFirstShownAndReleasedAtTheEnd) {
         s.key(VK_ESCAPE);
     });
     PropertySheetA(&h);
-    EXPECT_EQ(events, (std::vector<std::string>{"create 201", "First init", "create 202", "Second init", "First reset",
-                                                "Second reset", "release 201", "release 202"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"create 201", "First init", "create 202", "Second init", "First reset",
+                                        "Second reset", "release 201", "release 202"}));
 }
-
 
 TEST_F(Sheet, AHiveThatCannotBeWrittenLosesNoEdit) {
     HKEY k;
@@ -321,8 +321,8 @@ TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
         const auto& rows = s.screen();
         ASSERT_EQ(rows.size(), 24u);
         std::string all = s.screenText();
-        for (const char* t : {"Test Server Properties", "First", "Second", "Third", "Name:", "OK", "Cancel", "Apply",
-                              "Help"})
+        for (const char* t :
+             {"Test Server Properties", "First", "Second", "Third", "Name:", "OK", "Cancel", "Apply", "Help"})
             EXPECT_NE(all.find(t), std::string::npos) << t << "\n" << all;
         s.key(VK_ESCAPE);
     });

@@ -64,7 +64,9 @@ TEST(ModuleResources, FindsTheNamedDialogWithCaseIgnored) {
     EXPECT_EQ(paths->id, 0);
     EXPECT_STREQ(paths->name, "PATHS");
     EXPECT_EQ(paths->style, WS_CHILD | WS_DISABLED | WS_CAPTION | DS_SETFONT);
-    EXPECT_STREQ(paths->caption, "Paths \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e");
+    EXPECT_STREQ(paths->caption,
+                 "Paths \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F"
+                 "e");
     ASSERT_EQ(paths->controlCount, 11);
 
     const ControlTemplate& group = paths->controls[0];

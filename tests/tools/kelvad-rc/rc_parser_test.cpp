@@ -14,8 +14,8 @@ void PrintTo(const Control& c, std::ostream* os) {
     char styles[40];
     std::snprintf(styles, sizeof styles, "0x%08X 0x%08X", static_cast<unsigned>(c.style),
                   static_cast<unsigned>(c.exStyle));
-    *os << "{" << c.className << " \"" << c.text << "\" id " << c.id << " " << c.x << "," << c.y << "," << c.cx
-        << "," << c.cy << " " << styles << "}";
+    *os << "{" << c.className << " \"" << c.text << "\" id " << c.id << " " << c.x << "," << c.y << "," << c.cx << ","
+        << c.cy << " " << styles << "}";
 }
 
 namespace {
@@ -194,9 +194,8 @@ TEST(RcParser, ResourcesAreNumberedByKnownNamesAndNamedOtherwise) {
         {"\"101\"", {0, "101"}},
     };
     for (const auto& c : cases) {
-        const ResourceScript script =
-            parseOk("#include \"ids.h\"\n" + c.id + " DIALOG 0, 0, 1, 1\nBEGIN\nEND\n" + c.id + " ICON \"a.ico\"\n",
-                    headers);
+        const ResourceScript script = parseOk(
+            "#include \"ids.h\"\n" + c.id + " DIALOG 0, 0, 1, 1\nBEGIN\nEND\n" + c.id + " ICON \"a.ico\"\n", headers);
         ASSERT_EQ(script.dialogs.size(), 1u) << c.id;
         ASSERT_EQ(script.icons.size(), 1u) << c.id;
         EXPECT_EQ(script.dialogs[0].id, c.expected) << c.id;
@@ -240,8 +239,10 @@ TEST(RcParser, StringEscapesAndUtf8) {
         {R"("a\\b")", "a\\b"},
         {R"("\"q\"")", "\"q\""},
         {R"("1\n2\t3")", "1\n2\t3"},
-        {"\"Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 \xF0\x9F\x94\x92\"",
-         "Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 \xF0\x9F\x94\x92"},
+        {"\"Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x80\x93 \xF0\x9F\x94\x92\"",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x80\x93 \xF0\x9F\x94\x92"},
         {R"("// not a comment /* either */")", "// not a comment /* either */"},
     };
     for (const auto& c : cases) {
@@ -255,11 +256,11 @@ TEST(RcParser, DefinesComeFromIncludesResolvedBesideTheIncludingFile) {
     const MemoryFiles files = {
         {"inc/ids.h",
          "#pragma once\n"
-         "#include \"more.h\"\n"        // inc/more.h, beside inc/ids.h
+         "#include \"more.h\"\n"  // inc/more.h, beside inc/ids.h
          "#define IDC_FIRST (IDC_BASE + 1)  // defined before IDC_BASE, as C allows\n"
          "#define IDC_BASE \\\n"
          "    0x200L\n"
-         "#define IDC_STATIC -1\n"},     // a header may repeat a built-in
+         "#define IDC_STATIC -1\n"},  // a header may repeat a built-in
         {"inc/more.h", "#define IDD_PATHS 105\n#define IDD_PATHS 105\n"},
     };
     const ResourceScript script = parseOk(

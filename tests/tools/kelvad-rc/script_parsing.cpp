@@ -41,8 +41,6 @@ CompileError parseFailure(const std::string& script, const MemoryFiles& others) 
     return CompileError({std::make_shared<const std::string>("none"), 0}, "no error");
 }
 
-std::string inDialog(const std::string& controls) {
-    return "1 DIALOG 0, 0, 100, 100\nBEGIN\n" + controls + "\nEND\n";
-}
+std::string inDialog(const std::string& controls) { return "1 DIALOG 0, 0, 100, 100\nBEGIN\n" + controls + "\nEND\n"; }
 
 }  // namespace kelvad_rc

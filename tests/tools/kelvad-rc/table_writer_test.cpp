@@ -15,12 +15,20 @@ TEST(TableWriter, StringLiteralsEscapeWhatCppNeedsAndKeepUtf8) {
         {"C:\\root", R"("C:\\root")"},
         {"1\n2\t3", R"("1\n2\t3")"},
         // Octal, not \x: the digit after the escape must stay a digit.
-        {std::string("\x01" "7", 2), R"("\0017")"},
+        {std::string("\x01"
+                     "7",
+                     2),
+         R"("\0017")"},
         {std::string("a\0b", 3), R"("a\000b")"},
         {"\r\x7F", R"("\015\177")"},
-        {"Gr\xC3\xB6\xC3\x9F" "e", "\"Gr\xC3\xB6\xC3\x9F" "e\""},
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "\"Gr\xC3\xB6\xC3\x9F"
+         "e\""},
         // Two question marks would start a trigraph, which compilers warn of.
-        {"?" "?=", R"("?\?=")"},
+        {"?"
+         "?=",
+         R"("?\?=")"},
         {"? ?", R"("? ?")"},
     };
     for (const auto& c : cases) EXPECT_EQ(cppStringLiteral(c.bytes), c.literal) << "bytes: " << c.bytes;

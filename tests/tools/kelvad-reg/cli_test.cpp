@@ -1,6 +1,5 @@
 // The built kelvad-reg against a fresh hive per case, as a user runs it.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,7 +37,9 @@ const std::string kSample = std::string(kHeader) +
 class KelvadRegCli : public TempHive {
 protected:
     ToolRun run(const std::vector<std::string>& args) { return runKelvadReg(args, path_, dir_); }
-    ToolRun runOn(const std::string& hive, const std::vector<std::string>& args) { return runKelvadReg(args, hive, dir_); }
+    ToolRun runOn(const std::string& hive, const std::vector<std::string>& args) {
+        return runKelvadReg(args, hive, dir_);
+    }
 
     std::string writeFile(const std::string& name, const std::string& bytes) {
         const std::string path = dir_ + "/" + name;
@@ -82,11 +83,12 @@ TEST_F(KelvadRegCli, ImportsAFileAndExportsItInTheSameLayout) {
     // Keys are named as stored, however the KEY word spells them.
     EXPECT_EQ(exportOk({"export", "hklm\\software\\meldrix\\KELVAD"}), kSample);
     // The whole hive starts at the root and takes in the levels above.
-    EXPECT_EQ(exportOk(), std::string(kHeader) +
-                              "[HKEY_LOCAL_MACHINE]\n\n"
-                              "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
-                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX]\n\n" +
-                              kSample.substr(kHeader.size()));
+    EXPECT_EQ(exportOk(),
+              std::string(kHeader) +
+                  "[HKEY_LOCAL_MACHINE]\n\n"
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX]\n\n" +
+                  kSample.substr(kHeader.size()));
     // To a file: the same bytes; "-" is standard output.
     const std::string file = dir_ + "/out.reg";
     EXPECT_EQ(exportOk({"export", "SOFTWARE\\MELDRIX\\Kelvad", file}), "");
@@ -94,12 +96,13 @@ TEST_F(KelvadRegCli, ImportsAFileAndExportsItInTheSameLayout) {
     EXPECT_EQ(exportOk({"export", "SOFTWARE\\MELDRIX\\Kelvad", "-"}), kSample);
 
     // Deletion lines remove keys and values; missing ones are no fault.
-    importOk("REGEDIT4\n"
-             "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs]\n"
-             "[-HKLM\\SOFTWARE\\Nowhere\\At\\All]\n"
-             "[HKLM\\SOFTWARE\\MELDRIX\\Kelvad]\n"
-             "\"DNS Entry\"=-\n"
-             "\"Never There\"=-\n");
+    importOk(
+        "REGEDIT4\n"
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs]\n"
+        "[-HKLM\\SOFTWARE\\Nowhere\\At\\All]\n"
+        "[HKLM\\SOFTWARE\\MELDRIX\\Kelvad]\n"
+        "\"DNS Entry\"=-\n"
+        "\"Never There\"=-\n");
     EXPECT_EQ(exportOk({"export", "HKLM\\SOFTWARE\\MELDRIX\\Kelvad"}),
               "Windows Registry Editor Version 5.00\n\n"
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad]\n"
@@ -128,12 +131,12 @@ TEST_F(KelvadRegCli, AFaultyFileLeavesTheHiveAsItWas) {
     for (int i = 0; i < 513; ++i) deep += "\\d";
     deep += "]\n";
     struct Case {
-        std::string tail;      // the file's lines 8 and on
-        std::string message;   // after "kelvad-reg: FILE:8: "
+        std::string tail;     // the file's lines 8 and on
+        std::string message;  // after "kelvad-reg: FILE:8: "
     } cases[] = {
-        {"\"bad\"=hex:1\n", "bad hex byte"},                                   // found while parsing
-        {"[HKCU\\Software]\n", "unknown root"},                                 // found while parsing
-        {deep, platform::registry::errorText(ERROR_BADKEY)},                    // refused by the registry
+        {"\"bad\"=hex:1\n", "bad hex byte"},                  // found while parsing
+        {"[HKCU\\Software]\n", "unknown root"},               // found while parsing
+        {deep, platform::registry::errorText(ERROR_BADKEY)},  // refused by the registry
         {"[HKLM\\" + std::string(300, 'n') + "]\n", platform::registry::errorText(ERROR_INVALID_PARAMETER)},
     };
     for (const Case& c : cases) {
@@ -153,28 +156,31 @@ TEST_P(KelvadRegRoundTrip, ExportImportExportKeepsEveryByte) {
     const bool utf16 = GetParam();
     std::string binary = "hex:";
     for (int i = 0; i < 200; ++i) binary += (i ? "," : "") + std::string(i % 2 ? "ab" : "00");
-    importOk("Windows Registry Editor Version 5.00\n"
-             "[HKLM]\n"
-             "@=\"root\"\n"
-             "[HKLM\\SOFTWARE\\Odd\\K\xFF\xC3(]\n"
-             "@=\"\"\n"
-             "\"plain\"=\"a \\\"q\\\" c:\\\\p ;]\"\n"
-             "\"stray \xFE\"=\"\xFF\xC3(\"\n"
-             "\"lines\"=hex(1):61,00,0d,00,0a,00,00,00\n"
-             "\"expand\"=hex(2):25,00,41,00,ff,dc,00,00\n"
-             "\"expand empty\"=hex(2):\n"
-             "\"multi\"=hex(7):61,00,00,00,ac,20,00,00,00,00\n"
-             "\"multi empty\"=hex(7):\n"
-             "\"dword\"=dword:deadbeef\n"
-             "\"dword short\"=hex(4):01\n"
-             "\"bin\"=" + binary + "\n"
-             "\"bin empty\"=hex:\n"
-             "\"none\"=hex(0):\n"
-             "\"qword\"=hex(b):01,02,03,04,05,06,07,08\n"
-             "\"odd type\"=hex(12345678):ab\n"
-             "[HKLM\\SOFTWARE\\Odd\\K\xFF\xC3(\\sub] ]\n"
-             "\"@\"=\"not the default\"\n"
-             "[HKLM\\SOFTWARE\\Odd\\Empty]\n");
+    importOk(
+        "Windows Registry Editor Version 5.00\n"
+        "[HKLM]\n"
+        "@=\"root\"\n"
+        "[HKLM\\SOFTWARE\\Odd\\K\xFF\xC3(]\n"
+        "@=\"\"\n"
+        "\"plain\"=\"a \\\"q\\\" c:\\\\p ;]\"\n"
+        "\"stray \xFE\"=\"\xFF\xC3(\"\n"
+        "\"lines\"=hex(1):61,00,0d,00,0a,00,00,00\n"
+        "\"expand\"=hex(2):25,00,41,00,ff,dc,00,00\n"
+        "\"expand empty\"=hex(2):\n"
+        "\"multi\"=hex(7):61,00,00,00,ac,20,00,00,00,00\n"
+        "\"multi empty\"=hex(7):\n"
+        "\"dword\"=dword:deadbeef\n"
+        "\"dword short\"=hex(4):01\n"
+        "\"bin\"=" +
+        binary +
+        "\n"
+        "\"bin empty\"=hex:\n"
+        "\"none\"=hex(0):\n"
+        "\"qword\"=hex(b):01,02,03,04,05,06,07,08\n"
+        "\"odd type\"=hex(12345678):ab\n"
+        "[HKLM\\SOFTWARE\\Odd\\K\xFF\xC3(\\sub] ]\n"
+        "\"@\"=\"not the default\"\n"
+        "[HKLM\\SOFTWARE\\Odd\\Empty]\n");
 
     std::vector<std::string> exportArgs = {"export"};
     if (utf16) exportArgs.push_back("--utf16");
@@ -222,14 +228,15 @@ TEST_F(KelvadRegCli, SetAndDeleteChangeOneThing) {
     ASSERT_EQ(run({"set", "A\\B\\C", "", "dflt"}).exitCode, 0);
     ASSERT_EQ(run({"set", "A\\B", "w", "1"}).exitCode, 0);
     EXPECT_EQ(run({"query", "A\\B\\C", "v"}).out, "say \"hi\" \\ \xFF\n");
-    EXPECT_EQ(exportOk({"export", "A"}), "Windows Registry Editor Version 5.00\n\n"
-                                         "[HKEY_LOCAL_MACHINE\\A]\n\n"
-                                         "[HKEY_LOCAL_MACHINE\\A\\B]\n"
-                                         "\"w\"=\"1\"\n\n"
-                                         "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n"
-                                         "\"v\"=hex(1):73,00,61,00,79,00,20,00,22,00,68,00,69,00,22,00,20,00,5c,00,20,00,\\\n"
-                                         "  ff,dc\n"
-                                         "@=\"dflt\"\n\n");
+    EXPECT_EQ(exportOk({"export", "A"}),
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_LOCAL_MACHINE\\A]\n\n"
+              "[HKEY_LOCAL_MACHINE\\A\\B]\n"
+              "\"w\"=\"1\"\n\n"
+              "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n"
+              "\"v\"=hex(1):73,00,61,00,79,00,20,00,22,00,68,00,69,00,22,00,20,00,5c,00,20,00,\\\n"
+              "  ff,dc\n"
+              "@=\"dflt\"\n\n");
     // Setting again replaces the value in its place.
     ASSERT_EQ(run({"set", "A\\B\\C", "v", "new"}).exitCode, 0);
     EXPECT_EQ(run({"query", "A\\B\\C"}).out, "\"v\"=\"new\"\n@=\"dflt\"\n");
@@ -272,11 +279,13 @@ TEST_F(KelvadRegCli, FailuresExitWithOneAndAMessage) {
         {{"frobnicate"}, "unknown command"},
     };
     for (const Case& c : cases) {
-        const std::string shown = c.args.empty() ? "(no words)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        const std::string shown =
+            c.args.empty() ? "(no words)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
         const ToolRun r = run(c.args);
         EXPECT_EQ(r.exitCode, 1) << shown;
         EXPECT_EQ(r.out, "") << shown;
-        EXPECT_EQ(r.err.rfind("kelvad-reg: ", 0) == 0 || r.err.rfind("usage: ", 0) == 0, true) << shown << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("kelvad-reg: ", 0) == 0 || r.err.rfind("usage: ", 0) == 0, true)
+            << shown << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << shown << ": " << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(out));  // a missing key does not make the file
@@ -297,7 +306,8 @@ TEST_F(KelvadRegCli, SetAndImportRefuseNamesWithLineBreaks) {
         std::vector<std::string> args;
         std::string message;  // a part of standard error
     } sets[] = {
-        {{"set", "A\\line\nbreak", "v", "x"}, "HKEY_LOCAL_MACHINE\\A\\line\\nbreak: a key name cannot hold a line break"},
+        {{"set", "A\\line\nbreak", "v", "x"},
+         "HKEY_LOCAL_MACHINE\\A\\line\\nbreak: a key name cannot hold a line break"},
         {{"set", "A\\cr\r", "v", "x"}, "HKEY_LOCAL_MACHINE\\A\\cr\\r: a key name cannot hold a line break"},
         {{"set", "A", "line\nbreak", "x"}, "HKEY_LOCAL_MACHINE\\A: a value name cannot hold a line break"},
         {{"set", "A", "cr\r", "x"}, "HKEY_LOCAL_MACHINE\\A: a value name cannot hold a line break"},
@@ -310,7 +320,7 @@ TEST_F(KelvadRegCli, SetAndImportRefuseNamesWithLineBreaks) {
     // In a file an LF ends the line: a CR is what a name can hold as it is.
     const std::string changes = "Windows Registry Editor Version 5.00\n[HKLM\\New]\n\"x\"=\"y\"\n";
     const struct {
-        std::string tail;  // after line 3
+        std::string tail;   // after line 3
         std::string where;  // ":LINE: what"
     } files[] = {
         {"[HKLM\\New\\cr\r]\n", ":4: a key name cannot hold a CR"},
@@ -358,19 +368,20 @@ TEST_F(KelvadRegCli, NamesWithLineBreaksMadeThroughTheRegistryExportAndComeBack)
         EXPECT_EQ(runOn(copy, exportArgs).out, first);
         EXPECT_EQ(runOn(copy, {"export"}).out, exportOk());
     }
-    EXPECT_EQ(exportOk({"export", "A"}), std::string(kHeader) +
-                                             "[HKEY_LOCAL_MACHINE\\A]\n"
-                                             "\"lf\\n, cr\\r\"=\"x\"\n\n"
-                                             "[HKEY_LOCAL_MACHINE\\A\\\"q\" ] ]\n\n"
-                                             "[\"HKEY_LOCAL_MACHINE\\\\A\\\\\\\"q\\\" ] \\\\\\r\\n\"]\n"
-                                             "\"\\n\"=\"x\"\n\n"
-                                             "[\"HKEY_LOCAL_MACHINE\\\\A\\\\cr\\r\"]\n"
-                                             "@=\"x\"\n\n"
-                                             "[\"HKEY_LOCAL_MACHINE\\\\A\\\\line\\nbreak\"]\n"
-                                             "\"v\"=\"x\"\n\n"
-                                             "[HKEY_LOCAL_MACHINE\\A\\not]\n\n"
-                                             "[HKEY_LOCAL_MACHINE\\A\\not\\n a break]\n"
-                                             "\"\\\\n \\\\r \\\\\\\"q\"=\"x\"\n\n");
+    EXPECT_EQ(exportOk({"export", "A"}),
+              std::string(kHeader) +
+                  "[HKEY_LOCAL_MACHINE\\A]\n"
+                  "\"lf\\n, cr\\r\"=\"x\"\n\n"
+                  "[HKEY_LOCAL_MACHINE\\A\\\"q\" ] ]\n\n"
+                  "[\"HKEY_LOCAL_MACHINE\\\\A\\\\\\\"q\\\" ] \\\\\\r\\n\"]\n"
+                  "\"\\n\"=\"x\"\n\n"
+                  "[\"HKEY_LOCAL_MACHINE\\\\A\\\\cr\\r\"]\n"
+                  "@=\"x\"\n\n"
+                  "[\"HKEY_LOCAL_MACHINE\\\\A\\\\line\\nbreak\"]\n"
+                  "\"v\"=\"x\"\n\n"
+                  "[HKEY_LOCAL_MACHINE\\A\\not]\n\n"
+                  "[HKEY_LOCAL_MACHINE\\A\\not\\n a break]\n"
+                  "\"\\\\n \\\\r \\\\\\\"q\"=\"x\"\n\n");
     // query reads them, and lists values in the export's form.
     EXPECT_EQ(run({"query", "A\\cr\r", ""}).out, "x\n");
     EXPECT_EQ(run({"query", "A"}).out.rfind("\"lf\\n, cr\\r\"=\"x\"\n", 0), 0u);
@@ -379,7 +390,9 @@ TEST_F(KelvadRegCli, NamesWithLineBreaksMadeThroughTheRegistryExportAndComeBack)
 // A value that would set the window title, hide the cursor and clear the
 // screen is shown as escapes on a terminal, and kept exact in a pipe.
 TEST_F(KelvadRegCli, ATerminalSeesControlCharactersAsEscapesAndAPipeTheBytes) {
-    const std::string evil = "\x1b]0;pwned\x07\x1b[?25l\x1b[2J\xc2\x9b" "1m\tend";
+    const std::string evil =
+        "\x1b]0;pwned\x07\x1b[?25l\x1b[2J\xc2\x9b"
+        "1m\tend";
     const std::string shown = "\\x1b]0;pwned\\x07\\x1b[?25l\\x1b[2J\\xc2\\x9b1m\\tend";
     ASSERT_EQ(run({"set", "A\\k\x1b[5m", "title\x07", evil}).exitCode, 0);
     const struct {
@@ -390,10 +403,10 @@ TEST_F(KelvadRegCli, ATerminalSeesControlCharactersAsEscapesAndAPipeTheBytes) {
         {{"query", "A\\k\x1b[5m"}, "\"title\\x07\"=\"" + shown + "\"\n", "\"title\x07\"=\"" + evil + "\"\n"},
         {{"query", "A"}, "k\\x1b[5m\\\n", "k\x1b[5m\\\n"},
         {{"export", "A"},
-         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\k\\x1b[5m]\n\"title\\x07\"=\"" + shown +
-             "\"\n\n",
-         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\k\x1b[5m]\n\"title\x07\"=\"" + evil +
-             "\"\n\n"},
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\k\\x1b[5m]\n\"title\\x07\"=\"" +
+             shown + "\"\n\n",
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_LOCAL_MACHINE\\A\\k\x1b[5m]\n\"title\x07\"=\"" +
+             evil + "\"\n\n"},
     };
     for (const auto& c : cases) {
         const ToolRun shownRun = runKelvadRegOnTerminal(c.args, path_, dir_);
@@ -404,7 +417,10 @@ TEST_F(KelvadRegCli, ATerminalSeesControlCharactersAsEscapesAndAPipeTheBytes) {
     const ToolRun wide = runKelvadRegOnTerminal({"export", "--utf16", "A"}, path_, dir_);
     EXPECT_EQ(wide.exitCode, 0) << wide.err;
     EXPECT_EQ(wide.out.find_first_of("\x1b\x07\x9b"), std::string::npos);
-    EXPECT_NE(wide.out.find("\\\0x\0" "1\0b\0", 0, 8), std::string::npos);
+    EXPECT_NE(wide.out.find("\\\0x\0"
+                            "1\0b\0",
+                            0, 8),
+              std::string::npos);
 }
 
 // Messages on standard error show control characters of names, file names
@@ -561,12 +577,13 @@ TEST_F(KelvadRegCli, ImportReplaceRestoresABackupExactly) {
     // Two unrelated keys, one below the other's sibling: both subtrees go,
     // the keys between them stay; a key the hive lacks is simply made.
     importOk("REGEDIT4\n[HKLM\\A\\Old]\n[HKLM\\B\\C\\Old]\n\"v\"=\"1\"\n[HKLM\\B\\Beside]\n\"w\"=\"2\"\n");
-    const std::string two = writeFile("two.reg", "REGEDIT4\n"
-                                                 "[HKLM\\a\\New]\n"  // caseless: below [HKLM\A], not a top of its own
-                                                 "[HKLM\\A]\n"
-                                                 "\"x\"=\"1\"\n"
-                                                 "[HKLM\\B\\C]\n"
-                                                 "[HKLM\\Fresh\\Key]\n");
+    const std::string two = writeFile("two.reg",
+                                      "REGEDIT4\n"
+                                      "[HKLM\\a\\New]\n"  // caseless: below [HKLM\A], not a top of its own
+                                      "[HKLM\\A]\n"
+                                      "\"x\"=\"1\"\n"
+                                      "[HKLM\\B\\C]\n"
+                                      "[HKLM\\Fresh\\Key]\n");
     r = run({"import", "--replace", two});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(run({"query", "A"}).out, "\"x\"=\"1\"\nNew\\\n");
@@ -593,7 +610,7 @@ TEST_F(KelvadRegCli, APipeIsImportedAsAFileIs) {
     ASSERT_EQ(run({"set", "SOFTWARE\\MELDRIX\\Kelvad\\HTTPd", "Extra", "2"}).exitCode, 0);
     const auto pipe = [&](const std::string& file, const std::string& options) {
         const std::string command = "export TMPDIR='" + dir_ + "' KELVAD_REGISTRY='" + path_ + "'; cat '" + file +
-                                    "' | '" + KELVAD_REG_BINARY + "' import " + options + " /dev/stdin 2>&1; echo \"exit $?\"";
+            "' | '" + KELVAD_REG_BINARY + "' import " + options + " /dev/stdin 2>&1; echo \"exit $?\"";
         return shell(command);
     };
     const std::string before = exportOk(), saved = readFile(backup);
@@ -761,16 +778,18 @@ TEST_F(KelvadRegCli, ImportRefusesWhatItCannotReadWithinBounds) {
 
     // How sh runs the import ($REG is the tool), and what it says; "" for
     // the continued data.
-    for (const auto& [how, says] : {Case{"$REG import '" + big + "'", big + ":1: line longer than 64 MiB"},
-                                    Case{"$REG import /dev/stdin < '" + big + "'", "/dev/stdin:1: line longer than 64 MiB"},
-                                    Case{"cat /dev/zero | $REG import /dev/stdin", "/dev/stdin:1: line longer than 64 MiB"},
-                                    Case{"$REG import '" + continued + "'", ""}}) {
+    for (const auto& [how, says] :
+         {Case{"$REG import '" + big + "'", big + ":1: line longer than 64 MiB"},
+          Case{"$REG import /dev/stdin < '" + big + "'", "/dev/stdin:1: line longer than 64 MiB"},
+          Case{"cat /dev/zero | $REG import /dev/stdin", "/dev/stdin:1: line longer than 64 MiB"},
+          Case{"$REG import '" + continued + "'", ""}}) {
         const std::string command = "ulimit -v 1048576; export TMPDIR='" + dir_ + "' KELVAD_REGISTRY='" + path_ +
-                                    "'; REG='" + KELVAD_REG_BINARY + "'; " + how + " 2>&1; echo \"exit $?\"";
+            "'; REG='" + KELVAD_REG_BINARY + "'; " + how + " 2>&1; echo \"exit $?\"";
         const std::string out = shell(command);
         if (says.empty()) {
-            EXPECT_EQ(out, "kelvad-reg: " + continued + ":" + std::to_string(pastLimit) +
-                               ": value data longer than 64 MiB with its continuation lines\nexit 1\n");
+            EXPECT_EQ(out,
+                      "kelvad-reg: " + continued + ":" + std::to_string(pastLimit) +
+                          ": value data longer than 64 MiB with its continuation lines\nexit 1\n");
         } else {
             EXPECT_EQ(out, "kelvad-reg: " + says + "\nexit 1\n") << how;
         }

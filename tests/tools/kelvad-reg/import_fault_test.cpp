@@ -35,7 +35,8 @@ std::string importText() {
     std::string t = "Windows Registry Editor Version 5.00\n\n";
     t += root + "\\HTTPd]\n\"Port\"=\"8080\"\n\"Error Path\"=-\n\n";
     t += root + "\\Users]\n\"Number of Users\"=\"30\"\n\n";
-    for (int i = 0; i < 30; ++i) t += root + "\\Users\\user" + std::to_string(i) + "]\n\"Password\"=\"p" + std::to_string(i) + "\"\n\n";
+    for (int i = 0; i < 30; ++i)
+        t += root + "\\Users\\user" + std::to_string(i) + "]\n\"Password\"=\"p" + std::to_string(i) + "\"\n\n";
     t += root + "\\Groups]\n\"Number of Groups\"=\"1\"\n\n";
     t += root + "\\Groups\\staff]\n\"Number of Members\"=\"5\"\n\n";
     for (int i = 0; i < 5; ++i) t += root + "\\Groups\\staff\\Members\\user" + std::to_string(i) + "]\n\n";
@@ -78,10 +79,8 @@ int importInChild(void* arg) {
     auto* run = static_cast<Import*>(arg);
     int fd = ::open(run->errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || ::dup2(fd, 2) < 0) return 100;
-    if (run->n > 0)
-        fault_vfs::arm(run->c.kind, run->n, run->c.persistent);
-    else
-        fault_vfs::reset();
+    if (run->n > 0) fault_vfs::arm(run->c.kind, run->n, run->c.persistent);
+    else fault_vfs::reset();
     run->report->exitCode = kelvad_reg::runImport(run->file, run->c.replace);
     platform::registry::closeHive();  // as the tool ends: the log folded into the hive
     run->report->counts = fault_vfs::counts();
@@ -156,9 +155,8 @@ TEST_P(ImportFaults, EveryPointOfTheImportFailsWithNothingWrittenOrImportsTheWho
         }
         if (::testing::Test::HasFailure()) break;  // one point at a time
     }
-    std::printf("%s faults%s%s: %d points of the import, %d failed it, %d left it whole\n",
-                fault_vfs::kindName(c.kind), c.persistent ? " (persistent)" : "", c.replace ? " with --replace" : "",
-                calls, failed, calls - failed);
+    std::printf("%s faults%s%s: %d points of the import, %d failed it, %d left it whole\n", fault_vfs::kindName(c.kind),
+                c.persistent ? " (persistent)" : "", c.replace ? " with --replace" : "", calls, failed, calls - failed);
 }
 
 const Case kCases[] = {
@@ -167,13 +165,11 @@ const Case kCases[] = {
     {Kind::Write, false, true},  {Kind::Write, true, true},  {Kind::Sync, true, true},     {Kind::Lock, true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ImportFaults, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) {
-                             std::string name = fault_vfs::kindName(i.param.kind);
-                             if (name == "shm-map") name = "ShmMap";
-                             name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-                             return name + (i.param.persistent ? "FromTheNthOn" : "TheNthOnly") +
-                                    (i.param.replace ? "Replacing" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, ImportFaults, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<Case>& i) {
+    std::string name = fault_vfs::kindName(i.param.kind);
+    if (name == "shm-map") name = "ShmMap";
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name + (i.param.persistent ? "FromTheNthOn" : "TheNthOnly") + (i.param.replace ? "Replacing" : "");
+});
 
 }  // namespace

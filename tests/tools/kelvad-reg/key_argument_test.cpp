@@ -30,8 +30,19 @@ TEST(KeyArgument, AcceptsTheMachineRootInEveryFormAndRootlessPaths) {
 
 TEST(KeyArgument, RefusesOtherRootsAndEmptyLevels) {
     const char* words[] = {
-        "", "HKEY_CURRENT_USER\\Software", "HKEY_CLASSES_ROOT", "hkey_users\\x", "HKEY_", "HKCU\\Software", "hkcr",
-        "HKU\\x", "HKCC", "A\\\\B", "\\A", "HKLM\\\\A", "A\\\\",
+        "",
+        "HKEY_CURRENT_USER\\Software",
+        "HKEY_CLASSES_ROOT",
+        "hkey_users\\x",
+        "HKEY_",
+        "HKCU\\Software",
+        "hkcr",
+        "HKU\\x",
+        "HKCC",
+        "A\\\\B",
+        "\\A",
+        "HKLM\\\\A",
+        "A\\\\",
     };
     for (const char* word : words) {
         const KeyArgument key = parseKeyArgument(word);

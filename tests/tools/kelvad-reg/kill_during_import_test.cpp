@@ -2,6 +2,7 @@
 // to clean up) leaves the tree it found or the tree of the backup, never
 // anything between: the emptying and the writing are one transaction.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <string>

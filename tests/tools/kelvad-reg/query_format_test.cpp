@@ -18,7 +18,7 @@ TEST(QueryFormat, PrintsEachTypeForAReader) {
         {REG_EXPAND_SZ, std::string("%H%\0", 4), "%H%\n"},  // the terminating NUL is not text
         {REG_SZ, std::string("a\0b", 3), "a\n"},
         {REG_MULTI_SZ, std::string("a\0bc\0\0", 6), "a\nbc\n"},
-        {REG_MULTI_SZ, std::string("a\0bc\0", 5), "a\nbc\n"},  // without the list's own NUL
+        {REG_MULTI_SZ, std::string("a\0bc\0", 5), "a\nbc\n"},      // without the list's own NUL
         {REG_MULTI_SZ, std::string("a\0\0b\0\0", 6), "a\n\nb\n"},  // an empty string inside stays
         {REG_MULTI_SZ, "", ""},
         {REG_DWORD, std::string("\x50\0\0\0", 4), "80\n"},
@@ -28,7 +28,8 @@ TEST(QueryFormat, PrintsEachTypeForAReader) {
         {REG_QWORD, "", "hex(b):\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(formatQueryValue(c.type, c.data), c.printed) << "type " << c.type << ", " << c.data.size() << " bytes";
+        EXPECT_EQ(formatQueryValue(c.type, c.data), c.printed)
+            << "type " << c.type << ", " << c.data.size() << " bytes";
     }
 }
 

@@ -33,8 +33,8 @@ Operation deleteValue(std::size_t line, std::string key, std::string name) {
 
 std::vector<Operation> parseOk(std::string_view file) {
     ParseResult result = parseRegFile(file);
-    EXPECT_FALSE(result.error) << "file:\n" << file << "\nerror at line " << result.error->line << ": "
-                               << result.error->message;
+    EXPECT_FALSE(result.error) << "file:\n"
+                               << file << "\nerror at line " << result.error->line << ": " << result.error->message;
     return result.operations;
 }
 
@@ -42,20 +42,20 @@ std::string utf16leFile(std::string_view utf8) { return "\xFF\xFE" + toUtf16leBy
 
 TEST(RegParser, ReadsKeysValuesAndDeletionsWithTheirLines) {
     const std::string file = std::string(kHeader) +
-                             "\n"
-                             "; a comment\n"
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad]\n"
-                             "\"DNS Entry\"=\"\"\n"
-                             "@=\"default\"\n"
-                             "   ; an indented comment\n"
-                             "\"Spaced\"  =  \"x\"  \t\n"
-                             "\"Gone\"=-\n"
-                             "\n"
-                             "[hklm]\n"
-                             "@=dword:1\n"
-                             "[-HKLM\\Old\\Tree]\n"
-                             "[HKLM\\a] b]\n"
-                             "  \"e\\\\sc\\\"aped\"=\"\"\n";
+        "\n"
+        "; a comment\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad]\n"
+        "\"DNS Entry\"=\"\"\n"
+        "@=\"default\"\n"
+        "   ; an indented comment\n"
+        "\"Spaced\"  =  \"x\"  \t\n"
+        "\"Gone\"=-\n"
+        "\n"
+        "[hklm]\n"
+        "@=dword:1\n"
+        "[-HKLM\\Old\\Tree]\n"
+        "[HKLM\\a] b]\n"
+        "  \"e\\\\sc\\\"aped\"=\"\"\n";
     const std::vector<Operation> expected = {
         createKey(4, "SOFTWARE\\MELDRIX\\Kelvad"),
         setValue(5, "SOFTWARE\\MELDRIX\\Kelvad", "DNS Entry", REG_SZ, ""),
@@ -96,7 +96,9 @@ TEST(RegParser, ReadsEveryFormOfData) {
         {"hex(2):25,00,41,00,25,00,00,00", REG_EXPAND_SZ, std::string("%A%\0", 4)},
         {"hex(7):61,00,00,00,ac,20,00,00,00,00", REG_MULTI_SZ, std::string("a\0\xE2\x82\xAC\0\0", 7)},
         {"hex(1):e9,00", REG_SZ, "\xC3\xA9"},
-        {"hex(1):ff,dc,41,00", REG_SZ, "\xFF" "A"},  // U+DCFF stands for the byte FF
+        {"hex(1):ff,dc,41,00", REG_SZ,
+         "\xFF"
+         "A"},  // U+DCFF stands for the byte FF
         {"hex(2):", REG_EXPAND_SZ, ""},
     };
     for (const Case& c : cases) {
@@ -110,8 +112,7 @@ TEST(RegParser, StoresTextDataOfARegedit4FileAsWritten) {
     const std::string file =
         "REGEDIT4\n[HKLM\\K]\n\"e\"=hex(2):25,41,00\n\"m\"=hex(7):61,00,62,00,00\n\"s\"=hex(1):ff\n";
     const std::vector<Operation> expected = {
-        createKey(2, "K"),
-        setValue(3, "K", "e", REG_EXPAND_SZ, std::string("%A\0", 3)),
+        createKey(2, "K"), setValue(3, "K", "e", REG_EXPAND_SZ, std::string("%A\0", 3)),
         setValue(4, "K", "m", REG_MULTI_SZ, std::string("a\0b\0\0", 5)),
         setValue(5, "K", "s", REG_SZ, "\xFF"),  // an odd count is fine here
     };
@@ -120,17 +121,15 @@ TEST(RegParser, StoresTextDataOfARegedit4FileAsWritten) {
 
 TEST(RegParser, JoinsContinuationLinesBeforeConvertingText) {
     const std::string file = std::string(kHeader) +
-                             "[HKLM\\K]\n"
-                             "\"b\"=hex:01,02,\\\n"
-                             "    03,\\\n"
-                             "\t04\n"
-                             "\"t\"=hex(2):41,\\\n"  // a UTF-16 unit split across lines
-                             "  00,42,00\n"
-                             "\"after\"=\"\"\n";
+        "[HKLM\\K]\n"
+        "\"b\"=hex:01,02,\\\n"
+        "    03,\\\n"
+        "\t04\n"
+        "\"t\"=hex(2):41,\\\n"  // a UTF-16 unit split across lines
+        "  00,42,00\n"
+        "\"after\"=\"\"\n";
     const std::vector<Operation> expected = {
-        createKey(2, "K"),
-        setValue(3, "K", "b", REG_BINARY, "\1\2\3\4"),
-        setValue(6, "K", "t", REG_EXPAND_SZ, "AB"),
+        createKey(2, "K"), setValue(3, "K", "b", REG_BINARY, "\1\2\3\4"), setValue(6, "K", "t", REG_EXPAND_SZ, "AB"),
         setValue(8, "K", "after", REG_SZ, ""),  // lines still counted past the continuation
     };
     EXPECT_EQ(parseOk(file), expected);
@@ -138,7 +137,8 @@ TEST(RegParser, JoinsContinuationLinesBeforeConvertingText) {
 
 TEST(RegParser, ReadsEveryAcceptedEncodingAlike) {
     const std::string body = std::string(kHeader) + "[HKLM\\Caf\xC3\xA9]\n\"n\"=\"\xE2\x82\xAC\"\n";
-    const std::vector<Operation> expected = {createKey(2, "Caf\xC3\xA9"), setValue(3, "Caf\xC3\xA9", "n", REG_SZ, "\xE2\x82\xAC")};
+    const std::vector<Operation> expected = {createKey(2, "Caf\xC3\xA9"),
+                                             setValue(3, "Caf\xC3\xA9", "n", REG_SZ, "\xE2\x82\xAC")};
 
     std::string crlf;
     for (char c : body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -157,7 +157,7 @@ TEST(RegParser, ReadsEveryAcceptedEncodingAlike) {
 
     // In a UTF-16 file a lone U+DC80..U+DCFF is the stray byte it stands for.
     std::string stray = "\xFF\xFE" + toUtf16leBytes(utf8ToUtf16(std::string(kHeader) + "[HKLM\\")) +
-                        toUtf16leBytes(u"\xDCFF") + toUtf16leBytes(utf8ToUtf16("]\n"));
+        toUtf16leBytes(u"\xDCFF") + toUtf16leBytes(utf8ToUtf16("]\n"));
     EXPECT_EQ(parseOk(stray), (std::vector{createKey(2, "\xFF")}));
 }
 
@@ -232,7 +232,8 @@ TEST(RegParser, ReportsTheFirstFaultWithItsLine) {
         ASSERT_TRUE(result.error) << "body:\n" << c.body;
         EXPECT_EQ(result.error->line, c.line) << "body:\n" << c.body << "message: " << result.error->message;
         EXPECT_NE(result.error->message.find(c.message), std::string::npos)
-            << "body:\n" << c.body << "message: " << result.error->message;
+            << "body:\n"
+            << c.body << "message: " << result.error->message;
     }
 }
 
@@ -241,12 +242,12 @@ TEST(RegParser, ReportsTheFirstFaultWithItsLine) {
 // backslash and a letter stay what they were in plain names.
 TEST(RegParser, ReadsEscapedLineBreaksInNames) {
     const std::string file = std::string(kHeader) +
-                             "[\"HKEY_LOCAL_MACHINE\\\\A\\nB\\\\c\\r\\\"q\\\"]\"]\n"
-                             "\"x\\ny\\r\"=\"1\"\n"
-                             "\"x\\\\ny\"=\"2\"\n"
-                             "[-\"HKLM\\\\A\\n\"]\n"
-                             "[\"HKLM\"]\n"
-                             "[HKLM\\A\\nB]\n";
+        "[\"HKEY_LOCAL_MACHINE\\\\A\\nB\\\\c\\r\\\"q\\\"]\"]\n"
+        "\"x\\ny\\r\"=\"1\"\n"
+        "\"x\\\\ny\"=\"2\"\n"
+        "[-\"HKLM\\\\A\\n\"]\n"
+        "[\"HKLM\"]\n"
+        "[HKLM\\A\\nB]\n";
     const std::vector<Operation> expected = {
         createKey(2, "A\nB\\c\r\"q\"]"),
         setValue(3, "A\nB\\c\r\"q\"]", "x\ny\r", REG_SZ, "1"),
@@ -307,8 +308,8 @@ TEST(RegParser, RefusesFilesWithoutAHeaderOrInAnUnreadableEncoding) {
         {"UTF-16BE", std::string("\xFE\xFF\0W", 4), 1, "big-endian"},
         {"UTF-16LE, odd size", utf16leFile(std::string(kHeader) + "[HKLM\\K]\n") + "x", 3, "odd number of bytes"},
         {"UTF-16LE without its mark", toUtf16leBytes(utf8ToUtf16(kHeader)), 1, "first line"},
-        {"UTF-16LE, lone high surrogate", "\xFF\xFE" + toUtf16leBytes(utf8ToUtf16(std::string(kHeader) + "[HKLM\\K]\n")) +
-                                              toUtf16leBytes(u"\xD800\n"),
+        {"UTF-16LE, lone high surrogate",
+         "\xFF\xFE" + toUtf16leBytes(utf8ToUtf16(std::string(kHeader) + "[HKLM\\K]\n")) + toUtf16leBytes(u"\xD800\n"),
          3, "unpaired surrogate"},
     };
     for (const Case& c : cases) {

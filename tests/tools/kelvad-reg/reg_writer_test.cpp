@@ -49,9 +49,8 @@ TEST(RegWriter, KeepsStrayBytesOfNamesInBothEncodings) {
         writer.beginKey("HKEY_LOCAL_MACHINE\\\xFF");
         writer.endKey();
         const std::string expected = encoding == Encoding::Utf8
-                                         ? "[HKEY_LOCAL_MACHINE\\\xFF]\n\n"
-                                         : toUtf16leBytes(utf8ToUtf16("[HKEY_LOCAL_MACHINE\\")) +
-                                               toUtf16leBytes(u"\xDCFF]\r\n\r\n");
+            ? "[HKEY_LOCAL_MACHINE\\\xFF]\n\n"
+            : toUtf16leBytes(utf8ToUtf16("[HKEY_LOCAL_MACHINE\\")) + toUtf16leBytes(u"\xDCFF]\r\n\r\n");
         EXPECT_EQ(out.str(), expected) << (encoding == Encoding::Utf8 ? "UTF-8" : "UTF-16LE");
     }
 }
@@ -89,8 +88,9 @@ TEST(RegWriter, ShowsControlCharactersAsEscapesForATerminal) {
     writer.beginKey("HKEY_LOCAL_MACHINE\\t\x1b]0;title\x07\n");
     writer.addValue("\t\xc2\x9b\x9b", REG_SZ, "\x1b[2J\xc2\x80\x7f");
     writer.endKey();
-    EXPECT_EQ(out.str(), "[\"HKEY_LOCAL_MACHINE\\\\t\\x1b]0;title\\x07\\n\"]\n"
-                         "\"\\t\\xc2\\x9b\\x9b\"=\"\\x1b[2J\\xc2\\x80\\x7f\"\n\n");
+    EXPECT_EQ(out.str(),
+              "[\"HKEY_LOCAL_MACHINE\\\\t\\x1b]0;title\\x07\\n\"]\n"
+              "\"\\t\\xc2\\x9b\\x9b\"=\"\\x1b[2J\\xc2\\x80\\x7f\"\n\n");
 }
 
 }  // namespace

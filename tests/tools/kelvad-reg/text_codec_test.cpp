@@ -37,12 +37,20 @@ TEST(TextCodec, MapsValidSequencesToCodePointsAndStrayBytesToLowSurrogates) {
         {"\xF0\x9D\x84\x9E", u"\xD834\xDD1E", true},  // past U+FFFF: a surrogate pair
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
         {"\xFF", u"\xDCFF", false},
-        {"\x80" "a", u"\xDC80" "a", false},
-        {"\xC3", u"\xDCC3", false},                            // truncated at the end
-        {"\xE2\x82" "a", u"\xDCE2\xDC82" "a", false},          // truncated inside
-        {"\xC0\xAF", u"\xDCC0\xDCAF", false},                  // overlong
-        {"\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF", false},        // overlong, 3 bytes
-        {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80", false},        // an encoded surrogate is no character
+        {"\x80"
+         "a",
+         u"\xDC80"
+         "a",
+         false},
+        {"\xC3", u"\xDCC3", false},  // truncated at the end
+        {"\xE2\x82"
+         "a",
+         u"\xDCE2\xDC82"
+         "a",
+         false},                                                   // truncated inside
+        {"\xC0\xAF", u"\xDCC0\xDCAF", false},                      // overlong
+        {"\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF", false},            // overlong, 3 bytes
+        {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80", false},            // an encoded surrogate is no character
         {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80", false},  // past U+10FFFF
     };
     for (const Case& c : cases) {
@@ -76,10 +84,12 @@ TEST(TextCodec, RefusesLoneSurrogatesOutsideTheByteRange) {
         std::u16string units;
         std::size_t errorIndex;
     } cases[] = {
-        {u"ab\xD800", 2},        // high surrogate at the end
-        {u"\xD800" "a", 0},      // high surrogate without its low one
-        {u"a\xDC00", 1},         // low surrogate below U+DC80
-        {u"\xDD00", 0},          // low surrogate above U+DCFF
+        {u"ab\xD800", 2},  // high surrogate at the end
+        {u"\xD800"
+         "a",
+         0},              // high surrogate without its low one
+        {u"a\xDC00", 1},  // low surrogate below U+DC80
+        {u"\xDD00", 0},   // low surrogate above U+DCFF
         {u"\xD800\xD800\xDC00", 0},
     };
     for (const Case& c : cases) {
@@ -110,7 +120,8 @@ TEST(TextCodec, VisibleControlsEscapesWhatATerminalActsOn) {
         {"\x1b]0;pwned\x07\x1b[?25l\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[?25l\\x1b[2J", ""},
         {std::string("a\0b\x7f", 4), "a\\x00b\\x7f", ""},
         {"\t\r\n", "\\t\\r\\n", "\\t\\r\n"},
-        {"\xC2\x80\xC2\x9b\xC2\x9f\xC2\xA0", "\\xc2\\x80\\xc2\\x9b\\xc2\\x9f\xC2\xA0", ""},  // C1 in UTF-8; U+00A0 is no control
+        {"\xC2\x80\xC2\x9b\xC2\x9f\xC2\xA0", "\\xc2\\x80\\xc2\\x9b\\xc2\\x9f\xC2\xA0",
+         ""},                                                             // C1 in UTF-8; U+00A0 is no control
         {"\x80\x9b\x9f\xA0\xFF\xC2", "\\x80\\x9b\\x9f\xA0\xFF\xC2", ""},  // stray bytes: only 0x80..0x9F act
         {"\xE2\x80\x9b", "", ""},  // a continuation byte inside a sequence is no control
     };

@@ -93,7 +93,8 @@ TEST(ValueFormat, EscapesLineBreaksOfNamesToKeepThemOnTheirLine) {
     EXPECT_FALSE(holdsLineBreak("a b\t\"\\]"));
     EXPECT_TRUE(holdsLineBreak("a\nb"));
     EXPECT_TRUE(holdsLineBreak("a\r"));
-    EXPECT_EQ(formatValueLine("a\nb\r\\n", REG_DWORD, std::string("\1\0\0\0", 4)), "\"a\\nb\\r\\\\n\"=dword:00000001\n");
+    EXPECT_EQ(formatValueLine("a\nb\r\\n", REG_DWORD, std::string("\1\0\0\0", 4)),
+              "\"a\\nb\\r\\\\n\"=dword:00000001\n");
 }
 
 }  // namespace

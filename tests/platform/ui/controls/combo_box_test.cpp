@@ -44,21 +44,44 @@ TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
         {"F4 opens", {press(VK_F4)}, 1, true, {CBN_DROPDOWN}},
         {"Alt+Down opens", {sysKey(VK_DOWN)}, 1, true, {CBN_DROPDOWN}},
         {"keys move in the open list, Enter chooses",
-         {press(VK_F4), press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)}, 3, false,
+         {press(VK_F4), press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)},
+         3,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"Esc closes without a change", {press(VK_F4), press(VK_DOWN), press(VK_ESCAPE)}, 1, false,
+        {"Esc closes without a change",
+         {press(VK_F4), press(VK_DOWN), press(VK_ESCAPE)},
+         1,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"Enter on the selected item changes nothing", {press(VK_F4), press(VK_RETURN)}, 1, false,
+        {"Enter on the selected item changes nothing",
+         {press(VK_F4), press(VK_RETURN)},
+         1,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"F4 again chooses", {press(VK_F4), press(VK_UP), press(VK_F4)}, 0, false,
+        {"F4 again chooses",
+         {press(VK_F4), press(VK_UP), press(VK_F4)},
+         0,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"Alt+Up chooses", {press(VK_F4), press(VK_END), sysKey(VK_UP)}, 3, false,
+        {"Alt+Up chooses",
+         {press(VK_F4), press(VK_END), sysKey(VK_UP)},
+         3,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"a typed letter moves in the open list", {press(VK_F4), ch('g'), press(VK_RETURN)}, 2, false,
+        {"a typed letter moves in the open list",
+         {press(VK_F4), ch('g'), press(VK_RETURN)},
+         2,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"Tab closes choosing", {press(VK_F4), press(VK_DOWN), press(VK_TAB)}, 2, false,
+        {"Tab closes choosing",
+         {press(VK_F4), press(VK_DOWN), press(VK_TAB)},
+         2,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"losing the focus closes without a change", {press(VK_F4), press(VK_DOWN), blur()}, 1, false,
+        {"losing the focus closes without a change",
+         {press(VK_F4), press(VK_DOWN), blur()},
+         1,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_KILLFOCUS}},
         {"closed, Down selects at once", {press(VK_DOWN)}, 2, false, {CBN_SELCHANGE}},
         {"closed, Right is Down", {press(VK_RIGHT)}, 2, false, {CBN_SELCHANGE}},
@@ -67,13 +90,22 @@ TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
         {"closed, a typed letter", {ch('D')}, 3, false, {CBN_SELCHANGE}},
         {"closed, a letter no item begins with", {ch('x')}, 1, false, {}},
         {"a click on the row opens", {clickAt(3, 0)}, 1, true, {CBN_DROPDOWN}},
-        {"a click on an item chooses it", {clickAt(3, 0), clickAt(3, 4)}, 3, false,
+        {"a click on an item chooses it",
+         {clickAt(3, 0), clickAt(3, 4)},
+         3,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"a click on the row again closes", {clickAt(3, 0), press(VK_DOWN), clickAt(11, 0)}, 1, false,
+        {"a click on the row again closes",
+         {clickAt(3, 0), press(VK_DOWN), clickAt(11, 0)},
+         1,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
         {"a click elsewhere closes", {clickAt(3, 0), clickAt(30, 10)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
         {"a click left of the list closes", {clickAt(3, 0), clickAt(-1, 2)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"CB_SHOWDROPDOWN opens and closes without a choice", {show(true), press(VK_DOWN), show(false)}, 1, false,
+        {"CB_SHOWDROPDOWN opens and closes without a choice",
+         {show(true), press(VK_DOWN), show(false)},
+         1,
+         false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
     };
     for (const Case& c : cases) {
@@ -215,8 +247,9 @@ TEST_F(ComboBoxTest, SimpleComboEditsItsFieldAndChoosesFromItsList) {
     EXPECT_EQ(text(h), "delta");
     doubleClick(h, 3, 1);
     EXPECT_EQ(sel(h), 0);
-    EXPECT_EQ(codes(), (std::vector<int>{CBN_SELCHANGE, CBN_EDITCHANGE, CBN_EDITCHANGE, CBN_SELCHANGE, CBN_SELCHANGE,
-                                         CBN_DBLCLK}));
+    EXPECT_EQ(
+        codes(),
+        (std::vector<int>{CBN_SELCHANGE, CBN_EDITCHANGE, CBN_EDITCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_DBLCLK}));
     EXPECT_EQ(send(h, WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
     key(h, VK_F4);  // a simple combo has nothing to open
     EXPECT_FALSE(dropped(h));
@@ -308,17 +341,21 @@ TEST_F(ComboBoxTest, ItemMessagesAndTheirErrors) {
         WPARAM wp;
         LPARAM lp;
     } errors[] = {
-        {CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(buf)}, {CB_GETLBTEXTLEN, 3, 0},
-        {CB_DELETESTRING, 3, 0},                          {CB_INSERTSTRING, 4, arg("x")},
-        {CB_GETITEMDATA, static_cast<WPARAM>(-1), 0},     {CB_SETITEMDATA, 5, 0},
-        {CB_FINDSTRING, static_cast<WPARAM>(-1), arg("x")}, {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), arg("mod")},
+        {CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(buf)},
+        {CB_GETLBTEXTLEN, 3, 0},
+        {CB_DELETESTRING, 3, 0},
+        {CB_INSERTSTRING, 4, arg("x")},
+        {CB_GETITEMDATA, static_cast<WPARAM>(-1), 0},
+        {CB_SETITEMDATA, 5, 0},
+        {CB_FINDSTRING, static_cast<WPARAM>(-1), arg("x")},
+        {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), arg("mod")},
         {CB_SELECTSTRING, static_cast<WPARAM>(-1), arg("x")},
     };
     for (const Case& c : errors) {
         SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.msg);
         EXPECT_EQ(send(h, c.msg, c.wp, c.lp), CB_ERR);
     }
-    EXPECT_EQ(sel(h), 2);  // a failed search leaves the selection
+    EXPECT_EQ(sel(h), 2);                         // a failed search leaves the selection
     EXPECT_EQ(send(h, CB_SETCURSEL, 3), CB_ERR);  // a bad index clears it
     EXPECT_EQ(sel(h), CB_ERR);
     EXPECT_EQ(text(h), "");

@@ -72,9 +72,9 @@ std::string ControlTest::text(HWND h) {
 ::testing::AssertionResult rowLooks(const Canvas& c, int x, int y, int w, Look look) {
     for (int i = x; i < x + w; ++i)
         if (c.at(i, y).look != look)
-            return ::testing::AssertionFailure() << "cell (" << i << ", " << y << ") has look "
-                                                 << static_cast<int>(c.at(i, y).look) << ", not "
-                                                 << static_cast<int>(look);
+            return ::testing::AssertionFailure()
+                << "cell (" << i << ", " << y << ") has look " << static_cast<int>(c.at(i, y).look) << ", not "
+                << static_cast<int>(look);
     return ::testing::AssertionSuccess();
 }
 

@@ -2,11 +2,11 @@
 // helpers to make controls on it, drive them and look at what they draw.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/window_manager.h"

@@ -72,7 +72,7 @@ TEST_F(EditTest, GetTextCutsAtTheCapacityOnACharacterBoundary) {
     struct Case {
         int capacity;
         const char* got;
-    } cases[] = {{1, ""},    {2, "a"},      {3, "a"},       {4, "aé"},       {6, "aé"},
+    } cases[] = {{1, ""},     {2, "a"},     {3, "a"},      {4, "aé"},    {6, "aé"},
                  {7, "aé日"}, {10, "aé日"}, {11, "aé日😀"}, {64, "aé日😀"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.capacity);
@@ -91,7 +91,7 @@ TEST_F(EditTest, NumberStyleTakesOnlyTheDigitsZeroToNine) {
     struct Case {
         char32_t ch;
         bool taken;
-    } cases[] = {{U'0', true}, {U'7', true}, {U'9', true}, {U'a', false}, {U'-', false}, {U' ', false},
+    } cases[] = {{U'0', true},  {U'7', true},  {U'9', true},  {U'a', false},      {U'-', false},     {U' ', false},
                  {U'+', false}, {U'/', false}, {U':', false}, {U'\u0663', false}, {U'\uff11', false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<uint32_t>(c.ch));
@@ -172,10 +172,9 @@ TEST_F(EditTest, ATextOverTheLimitIsCutWhenSetOrWhenTheLimitIsLowered) {
         const char* given;
         const char* kept;
     } cases[] = {
-        {3, "abcdef", "abc"},   {3, "abc", "abc"},        {1, "ab", "a"},
-        {4, "aé日", "aé"},      // 日 would end at byte 6
-        {2, "aé", "a"},         // in the middle of é
-        {6, "aé日", "aé日"},    {9, "日😀日", "日😀"}, {3, "😀", ""},
+        {3, "abcdef", "abc"}, {3, "abc", "abc"},   {1, "ab", "a"}, {4, "aé日", "aé"},  // 日 would end at byte 6
+        {2, "aé", "a"},                                                                // in the middle of é
+        {6, "aé日", "aé日"},  {9, "日😀日", "日😀"}, {3, "😀", ""},
     };
     for (const Case& c : cases) {
         for (bool lowered : {false, true}) {

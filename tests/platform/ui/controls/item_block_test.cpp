@@ -1,15 +1,15 @@
 // One block of an item list against a plain vector: texts in its own
 // buffer through puts, removals (which leave garbage behind), growth,
 // splits and values set on some items only.
+#include "platform/ui/controls/item_block.h"
+
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "platform/ui/controls/item_block.h"
 
 using platform::ui::ItemBlock;
 

@@ -1,14 +1,15 @@
 // The item list shared by list boxes and combo boxes: sorted places, ties,
 // finding by prefix and whole text, and its blocks at sizes that split them.
+#include "platform/ui/controls/item_list.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/ui/controls/item_list.h"
 #include "platform/ui/text.h"
 
 using platform::ui::ItemList;
@@ -63,23 +64,16 @@ TEST(ItemList, FindByPrefixOrWholeTextFromAfterTheStartWrappingAround) {
         bool exact;
         int found;
     } cases[] = {
-        {-1, "ap", false, 0},
-        {0, "AP", false, 1},
+        {-1, "ap", false, 0},       {0, "AP", false, 1},
         {1, "ap", false, 0},  // past the last match: around to the first
         {5, "a", false, 0},   // from the last item: around to the top
-        {2, "banana", false, 3},
-        {-1, "BANANA", true, 2},
+        {2, "banana", false, 3},    {-1, "BANANA", true, 2},
         {2, "banana", true, 2},  // the only one, found again after going around
-        {-1, "cherry", true, 4},
-        {4, "cherry", true, 5},
-        {5, "CHERRY", true, 4},
-        {99, "b", false, 2},  // a start out of range searches from the top
-        {-7, "b", false, 2},
-        {-1, "", false, 0},
-        {3, "", false, 4},
-        {-1, "apple pie", false, -1},
-        {-1, "banana s", true, -1},
-        {-1, "z", false, -1},
+        {-1, "cherry", true, 4},    {4, "cherry", true, 5},
+        {5, "CHERRY", true, 4},     {99, "b", false, 2},  // a start out of range searches from the top
+        {-7, "b", false, 2},        {-1, "", false, 0},
+        {3, "", false, 4},          {-1, "apple pie", false, -1},
+        {-1, "banana s", true, -1}, {-1, "z", false, -1},
         {-1, "0", false, -1},
     };
     ItemList sorted(true), unsorted(false);
@@ -129,8 +123,8 @@ TEST(ItemList, StaysTheSameAsAPlainVectorOverManyOperations) {
         LPARAM serial = 0;
         for (int step = 0; step < 6000; ++step) {
             int what = static_cast<int>(rng() % 10);
-            std::string t = std::string(1, static_cast<char>((rng() % 2 ? 'a' : 'A') + rng() % 5)) +
-                            std::to_string(rng() % 40);
+            std::string t =
+                std::string(1, static_cast<char>((rng() % 2 ? 'a' : 'A') + rng() % 5)) + std::to_string(rng() % 40);
             if (what < 6) {
                 int at = l.add(t);
                 l.setDataAt(at, ++serial);
@@ -175,18 +169,19 @@ TEST(ItemList, TakesItsOwnTextsBack) {
             l.add(t);
             model.push_back(t);
         }
-        if (sorted) std::stable_sort(model.begin(), model.end(), [](const std::string& a, const std::string& b) {
-            return platform::ui::compareNoCase(a, b) < 0;
-        });
+        if (sorted)
+            std::stable_sort(model.begin(), model.end(), [](const std::string& a, const std::string& b) {
+                return platform::ui::compareNoCase(a, b) < 0;
+            });
         ASSERT_EQ(texts(l), model);
         for (int i = 0; i < 600; ++i) {
             int from = i * 13 % l.count();
             std::string copy = model[static_cast<size_t>(from)];
             if (sorted) {
                 int at = l.add(l.textAt(from));
-                auto it = std::upper_bound(model.begin(), model.end(), copy, [](const std::string& a, const std::string& b) {
-                    return platform::ui::compareNoCase(a, b) < 0;
-                });
+                auto it = std::upper_bound(
+                    model.begin(), model.end(), copy,
+                    [](const std::string& a, const std::string& b) { return platform::ui::compareNoCase(a, b) < 0; });
                 ASSERT_EQ(at, it - model.begin());
                 model.insert(it, copy);
             } else {

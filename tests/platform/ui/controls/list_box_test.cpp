@@ -79,15 +79,15 @@ TEST_F(ListBoxTest, BadIndexesAndMissesAnswerLbErr) {
 TEST_F(ListBoxTest, TheSelectionStaysOnItsItemAsItemsComeAndGo) {
     HWND h = list(LBS_SORT);
     for (const char* t : {"b", "d", "f"}) send(h, LB_ADDSTRING, 0, arg(t));
-    send(h, LB_SETCURSEL, 1);                // "d"
-    send(h, LB_ADDSTRING, 0, arg("a"));      // before it
+    send(h, LB_SETCURSEL, 1);            // "d"
+    send(h, LB_ADDSTRING, 0, arg("a"));  // before it
     EXPECT_EQ(send(h, LB_GETCURSEL), 2);
-    send(h, LB_ADDSTRING, 0, arg("e"));      // after it
-    send(h, LB_INSERTSTRING, 2, arg("c"));   // just at its place: it moves down
+    send(h, LB_ADDSTRING, 0, arg("e"));     // after it
+    send(h, LB_INSERTSTRING, 2, arg("c"));  // just at its place: it moves down
     EXPECT_EQ(send(h, LB_GETCURSEL), 3);
     send(h, LB_DELETESTRING, 0);
     EXPECT_EQ(send(h, LB_GETCURSEL), 2);
-    send(h, LB_DELETESTRING, 2);             // the selected one
+    send(h, LB_DELETESTRING, 2);  // the selected one
     EXPECT_EQ(send(h, LB_GETCURSEL), LB_ERR);
     EXPECT_EQ(send(h, LB_SELECTSTRING, static_cast<WPARAM>(-1), arg("E")), 2);
     EXPECT_EQ(send(h, LB_GETCURSEL), 2);
@@ -102,11 +102,11 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndKeepItInView) {
         int vk;
         int newSel, newTop;
     } cases[] = {
-        {-1, 0, VK_DOWN, 0, 0},   {-1, 0, VK_UP, 0, 0},       {-1, 0, VK_END, 19, 15},  {-1, 0, VK_NEXT, 0, 0},
-        {0, 0, VK_UP, 0, 0},      {0, 0, VK_DOWN, 1, 0},      {4, 0, VK_DOWN, 5, 1},    {5, 1, VK_UP, 4, 1},
-        {1, 1, VK_UP, 0, 0},      {0, 0, VK_NEXT, 4, 0},      {4, 0, VK_NEXT, 8, 4},    {17, 15, VK_NEXT, 19, 15},
-        {19, 15, VK_PRIOR, 15, 15}, {2, 0, VK_PRIOR, 0, 0},   {10, 8, VK_HOME, 0, 0},   {3, 0, VK_END, 19, 15},
-        {19, 15, VK_DOWN, 19, 15}, {7, 3, VK_LEFT, 7, 3},     {7, 3, VK_RETURN, 7, 3},
+        {-1, 0, VK_DOWN, 0, 0},     {-1, 0, VK_UP, 0, 0},   {-1, 0, VK_END, 19, 15}, {-1, 0, VK_NEXT, 0, 0},
+        {0, 0, VK_UP, 0, 0},        {0, 0, VK_DOWN, 1, 0},  {4, 0, VK_DOWN, 5, 1},   {5, 1, VK_UP, 4, 1},
+        {1, 1, VK_UP, 0, 0},        {0, 0, VK_NEXT, 4, 0},  {4, 0, VK_NEXT, 8, 4},   {17, 15, VK_NEXT, 19, 15},
+        {19, 15, VK_PRIOR, 15, 15}, {2, 0, VK_PRIOR, 0, 0}, {10, 8, VK_HOME, 0, 0},  {3, 0, VK_END, 19, 15},
+        {19, 15, VK_DOWN, 19, 15},  {7, 3, VK_LEFT, 7, 3},  {7, 3, VK_RETURN, 7, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sel " << c.sel << " top " << c.top << " key 0x" << std::hex << c.vk);

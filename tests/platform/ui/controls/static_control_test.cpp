@@ -22,8 +22,8 @@ TEST_F(StaticTest, DrawsItsTextAlignedAndCutAtItsWidth) {
         {SS_LEFT, "&Port", 10, "  Port"},
         {SS_LEFT, "Fish && &Chips&", 20, "  Fish & Chips"},
         {SS_LEFT | SS_NOPREFIX, "&Port && more", 20, "  &Port && more"},
-        {SS_RIGHT, "&Go", 5, "     Go"},  // aligned by the text as drawn
-        {SS_LEFT, "日本語", 5, "  日本"},   // a wide character that does not fit whole is left out
+        {SS_RIGHT, "&Go", 5, "     Go"},   // aligned by the text as drawn
+        {SS_LEFT, "日本語", 5, "  日本"},  // a wide character that does not fit whole is left out
         {SS_ICON, "IDI_APP", 5, "  [i]"},
         {SS_LEFT, "", 5, ""},
     };
