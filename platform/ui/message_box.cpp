@@ -38,49 +38,6 @@ const char* signFor(UINT type) {
     }
 }
 
-// Breaks `text` into lines of at most `width` columns, at spaces where it
-// can and at line breaks always.
-std::vector<std::string> wrap(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t nl = text.find('\n', start);
-        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        std::string line;
-        size_t i = 0;
-        while (i < para.size()) {
-            size_t sp = para.find(' ', i);
-            std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
-            std::string next = line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (!line.empty() && columns(next) > width) {
-                lines.push_back(line);
-                line = std::string(word);
-            } else {
-                line = next;
-            }
-            // A word longer than a line is cut into pieces.
-            while (columns(line) > width) {
-                std::string piece;
-                size_t k = 0;
-                while (k < line.size()) {
-                    size_t e = nextChar(line, k);
-                    if (columns(piece) + columns(std::string_view(line).substr(k, e - k)) > width) break;
-                    piece += line.substr(k, e - k);
-                    k = e;
-                }
-                lines.push_back(piece);
-                line = line.substr(k);
-            }
-            if (sp == std::string_view::npos) break;
-            i = sp + 1;
-        }
-        lines.push_back(line);
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
 INT_PTR CALLBACK messageBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM) {
     if (msg == WM_INITDIALOG) return TRUE;
     if (msg != WM_COMMAND) return FALSE;
@@ -117,7 +74,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     // inside the owner's frame.
     const Rect room = roomOver(windowOf(hWnd));
     int maxText = std::max(20, std::min(60, std::min(room.w, desktopWidth()) - 6 - signW));
-    std::vector<std::string> lines = wrap(text, maxText);
+    std::vector<std::string> lines = wrapText(text, maxText);
     int textW = 0;
     for (auto& l : lines) textW = std::max(textW, columns(l));
     std::vector<ButtonSpec> buttons = buttonsFor(uType);

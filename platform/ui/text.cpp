@@ -50,4 +50,45 @@ size_t nextChar(std::string_view s, size_t i) {
     return i;
 }
 
+std::vector<std::string> wrapText(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string line;
+        size_t i = 0;
+        while (i < para.size()) {
+            size_t sp = para.find(' ', i);
+            std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+            std::string next = line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && columns(next) > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = next;
+            }
+            // A word longer than a line is cut into pieces.
+            while (columns(line) > width) {
+                std::string piece;
+                size_t k = 0;
+                while (k < line.size()) {
+                    size_t e = nextChar(line, k);
+                    if (columns(piece) + columns(std::string_view(line).substr(k, e - k)) > width) break;
+                    piece += line.substr(k, e - k);
+                    k = e;
+                }
+                lines.push_back(piece);
+                line = line.substr(k);
+            }
+            if (sp == std::string_view::npos) break;
+            i = sp + 1;
+        }
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
 }  // namespace platform::ui

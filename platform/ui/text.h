@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/no_case.h"
 #include "platform/text/utf8.h"
@@ -28,6 +29,11 @@ std::string_view cutBytes(std::string_view s, size_t bytes);
 // Byte offset of the character before / after offset `i`.
 size_t previousChar(std::string_view s, size_t i);
 size_t nextChar(std::string_view s, size_t i);
+
+// Breaks `text` into lines of at most `width` columns, at spaces where it
+// can and at line breaks always; a word longer than a line is cut into
+// pieces. A message box and the registry's wait note show text so.
+std::vector<std::string> wrapText(std::string_view text, int width);
 
 // ASCII case-insensitive comparison and prefix test, as sorted lists use.
 using platform::text::compareNoCase;

@@ -16,30 +16,10 @@ namespace platform::ui {
 
 namespace {
 
-// The text in lines of at most `width` columns, broken at spaces; a word
-// too long for a line is cut where the line ends.
-std::vector<std::string> lay(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i <= text.size();) {
-        size_t sp = std::min(text.find(' ', i), text.size());
-        std::string_view word = text.substr(i, sp - i);
-        if (!line.empty() && columns(line) + 1 + columns(word) > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-        i = sp + 1;
-    }
-    lines.push_back(line);
-    return lines;
-}
-
 // A framed box in the middle of the desktop, over whatever lies there.
 void drawNote(Canvas& c) {
     const int inner = std::max(1, std::min(columns(kWaitNoteText), c.width() - 4));
-    const std::vector<std::string> lines = lay(kWaitNoteText, inner);
+    const std::vector<std::string> lines = wrapText(kWaitNoteText, inner);
     const int w = std::min(inner + 4, c.width()), h = static_cast<int>(lines.size()) + 2;
     const Rect r{std::max(0, (c.width() - w) / 2), std::max(0, (c.height() - h) / 2), w, h};
     c.fill(r, U' ', Look::Note);
