@@ -13,8 +13,6 @@
 //   5. Batches and snapshots
 #pragma once
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -23,6 +21,11 @@
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
+
+// SQLite's own types, by name only: what includes this header does not see
+// SQLite.
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::registry {
 
