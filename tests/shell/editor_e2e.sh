@@ -42,6 +42,9 @@ looks)
     # terminal without them; the key hints on the last row either way.
     "$reg" import "$default_reg"
     colour='\[(3[0-7]|4[0-7]|9[0-7]|10[0-7]|38;5;[0-9]+|48;5;[0-9]+)m'
+    # A session that outlives the editor's, so that the server does not exit
+    # (and race the next start) each time the editor's session ends.
+    t new-session -d -s keep "sleep 600"
     for how in "TERM=xterm-256color" "TERM=tmux-256color" "TERM=xterm-256color NO_COLOR=1" "TERM=vt100"; do
         t new-session -d -s ed -x 80 -y 24 "env $how KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; sleep 60"
         wait_for "Kelvad HTTP Server Properties"
