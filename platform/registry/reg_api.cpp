@@ -9,12 +9,27 @@
 #include "platform/registry/handle_table.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/store.h"
+#include "platform/seams/store_hooks.h"
 #include "platform/text/no_case.h"
 #include "platform/text/utf8.h"
 
 namespace platform::registry {
 
 namespace {
+
+// The registry lends the windows what they ask of it (waiting for input,
+// the sheet's batch, the text of a failure, the note of a lock) by filling
+// their slots as the program starts.
+const bool kHooksFilled = [] {
+    seams::StoreHooks& h = seams::storeHooks();
+    h.idle = idle;
+    h.beginBatch = beginBatch;
+    h.commitBatch = commitBatch;
+    h.rollbackBatch = rollbackBatch;
+    h.errorText = errorText;
+    h.setWaitObserver = setWaitObserver;
+    return true;
+}();
 
 constexpr REGSAM kDelete = 0x00010000, kWriteDac = 0x00040000, kWriteOwner = 0x00080000;
 // Rights that need a hive we can write.

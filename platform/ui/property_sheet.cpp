@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/registry.h"
+#include "platform/seams/store_hooks.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
 #include "platform/ui/placement.h"
@@ -149,7 +149,7 @@ void layoutSheet(Sheet& s) {
 // One Apply (ok false) or OK (ok true) round. True when it was saved.
 bool applyRound(Sheet& s, bool ok) {
     QuitState before = quitState();
-    platform::registry::beginBatch();
+    platform::seams::storeBeginBatch();
     int refused = -1;
     LRESULT answer = PSNRET_NOERROR;
     for (size_t i = 0; i < s.made.size(); ++i) {
@@ -162,11 +162,11 @@ bool applyRound(Sheet& s, bool ok) {
     }
     std::string why;
     if (refused >= 0) {
-        platform::registry::rollbackBatch();
+        platform::seams::storeRollbackBatch();
         why = "the " + s.titles[static_cast<size_t>(refused)] + " page did not accept its settings";
         if (answer == PSNRET_INVALID) selectPage(s, refused);
-    } else if (LONG e = platform::registry::commitBatch()) {
-        why = platform::registry::errorText(e);
+    } else if (LONG e = platform::seams::storeCommitBatch()) {
+        why = platform::seams::storeErrorText(e);
     }
     if (why.empty()) {
         s.applied = true;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry/registry.h"
+#include "platform/seams/store_hooks.h"
 #include "platform/ui/front_end.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window_manager.h"
@@ -43,6 +43,6 @@ void onWait(bool waiting) {
 
 }  // namespace
 
-void showRegistryWaits() { platform::registry::setWaitObserver(onWait); }
+void showRegistryWaits() { platform::seams::storeWaitObserver(onWait); }
 
 }  // namespace platform::ui

@@ -5,7 +5,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "platform/registry/registry.h"
+#include "platform/seams/store_hooks.h"
 #include "platform/ui/front_end.h"
 #include "platform/ui/key_hints.h"
 #include "platform/ui/placement.h"
@@ -304,7 +304,7 @@ void deliver(const Input& in) {
 void waitForInput() {
     Manager& m = mgr();
     m.graveyard.clear();  // nothing runs on a destroyed window while we wait
-    platform::registry::idle();
+    platform::seams::storeIdle();
     FrontEnd* fe = frontEnd();
     if (!fe) {
         deliver(Input{Input::Kind::Hangup});

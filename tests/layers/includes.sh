@@ -3,7 +3,8 @@
 #   includes.sh SOURCE_DIR
 # The application (the folders of the pages, the editors and the shell)
 # sees the platform only through platform/win32.h, and never SQLite or
-# ncurses; the platform never includes the application. Inside the
+# ncurses; the platform never includes the application, and its windows and
+# its registry never include each other. Inside the
 # application every file has a rank (the table below), and includes only
 # files of its own rank or lower. Each offending line is printed, and the
 # check fails if there is one.
@@ -30,6 +31,17 @@ pattern="^\\s*#\\s*include\\s*[<\"]($(tr ' ' '|' <<<"$application")|resources)/"
 while IFS= read -r hit; do
     say "the platform includes the application: $hit"
 done < <(grep -rnE "$pattern" platform --include='*.cpp' --include='*.h' || true)
+
+# Within the platform, the windows and the registry know nothing of each
+# other: the windows reach the registry through platform/seams.
+while IFS= read -r hit; do
+    say "the windows include the registry: $hit"
+done < <(grep -rnE '^\s*#\s*include\s*[<"]platform/registry/' platform/ui platform/terminal \
+         --include='*.cpp' --include='*.h' || true)
+while IFS= read -r hit; do
+    say "the registry includes the windows: $hit"
+done < <(grep -rnE '^\s*#\s*include\s*[<"]platform/(ui|terminal)/' platform/registry \
+         --include='*.cpp' --include='*.h' || true)
 
 # The ranks of the application, from the bottom up. A file takes the rank of
 # the first pattern it matches; the platform and resources/ lie below them all.
