@@ -49,10 +49,11 @@ run: build
 	@tools/run.sh $(BUILD)/bin
 
 # Every test, then every test again built with the address and
-# undefined-behaviour sanitizers, which must report nothing.
+# undefined-behaviour sanitizers, which must report nothing, and with the
+# product's warnings as errors.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON -DKELVAD_WERROR=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZTIME=60 FUZZJOBS=1

@@ -16,15 +16,15 @@ struct SourcePos {
 
 class CompileError : public std::runtime_error {
 public:
-    // `message` says what is wrong, without file or line; what() is
-    // "FILE:LINE: message", the form compilers and editors understand, or
-    // "FILE: message" for line 0, a fault of the file as a whole.
-    CompileError(const SourcePos& pos, const std::string& message)
+    // `what` says what is wrong, without file or line; what() is
+    // "FILE:LINE: what", the form compilers and editors understand, or
+    // "FILE: what" for line 0, a fault of the file as a whole.
+    CompileError(const SourcePos& pos, const std::string& what)
         : std::runtime_error(*pos.file + (pos.line > 0 ? ":" + std::to_string(pos.line) : std::string()) + ": " +
-                             message),
+                             what),
           file(*pos.file),
           line(pos.line),
-          message(message) {}
+          message(what) {}
 
     std::string file;
     int line;

@@ -48,8 +48,12 @@ TEST(Layout, TextsFitAndNothingOverlaps) {
                 EXPECT_FALSE(rows && cols)
                     << name << ": \"" << a.text << "\" (" << a.id << ") overlaps \"" << b.text << "\" (" << b.id << ")";
                 // Order kept: what stood left or above still does.
-                if (a.x + a.cx <= b.x) EXPECT_LE(ra.x + ra.w, rb.x + 1) << name << ": " << a.id << " / " << b.id;
-                if (a.y + a.cy <= b.y && ra.h == 1 && rb.h == 1) EXPECT_LE(ra.y, rb.y) << name;
+                if (a.x + a.cx <= b.x) {
+                    EXPECT_LE(ra.x + ra.w, rb.x + 1) << name << ": " << a.id << " / " << b.id;
+                }
+                if (a.y + a.cy <= b.y && ra.h == 1 && rb.h == 1) {
+                    EXPECT_LE(ra.y, rb.y) << name;
+                }
             }
         }
     }
