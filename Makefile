@@ -1,8 +1,10 @@
 # Kelvad configuration editor: the commands a developer types.
 #   make run    install what is missing, build, seed the hive, start
-#   make test   install what is missing, build, run every test (twice: the
-#               second build has the address and undefined-behaviour sanitizers),
-#               then a short run of each fuzz target (a third build, with clang)
+#   make test   install what is missing, build, run every test (three times:
+#               the second build has the address and undefined-behaviour
+#               sanitizers, the third is made with clang; both hold the
+#               product's warnings as errors), then a short run of each fuzz
+#               target (a fourth build, with clang)
 #   make fuzz   a longer run of the fuzz targets: FUZZTIME seconds, FUZZJOBS
 #               processes each
 #   make install  build, then install the programs into $(PREFIX)/bin and the
@@ -48,14 +50,17 @@ build: deps $(BUILD)/build.ninja
 run: build
 	@tools/run.sh $(BUILD)/bin
 
-# Every test, then every test again built with the address and
-# undefined-behaviour sanitizers, which must report nothing, and with the
-# product's warnings as errors.
+# Every test; every test again built with the address and
+# undefined-behaviour sanitizers, which must report nothing; and every test
+# built with clang. The last two hold the product's warnings as errors.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON -DKELVAD_WERROR=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAD_WERROR=ON
+	cmake --build $(BUILD)-clang -j $(JOBS)
+	ctest --test-dir $(BUILD)-clang --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZTIME=60 FUZZJOBS=1
 
 # The libFuzzer targets of tests/fuzz, built with clang in a folder of their
@@ -79,4 +84,4 @@ bench: build
 	$(BUILD)/bin/import-bench
 
 clean:
-	rm -rf $(BUILD) $(FUZZ)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-clang $(FUZZ)

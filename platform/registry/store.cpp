@@ -330,7 +330,8 @@ namespace {
 // escaped, so that a name holding '?', '#' or '%' stays a name.
 std::string fileUri(const std::string& path, bool immutable) {
     std::string uri = "file:";
-    for (unsigned char c : path) {
+    for (char byte : path) {
+        const auto c = static_cast<unsigned char>(byte);
         if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
             uri += static_cast<char>(c);
         } else {

@@ -57,14 +57,30 @@ int neededColumns(const ControlTemplate& c) {
 
 namespace {
 
+// A figure for each control, or each row, by its number: the layout counts
+// with ints, as the templates do.
+class Figures {
+public:
+    explicit Figures(int n = 0, int value = 0) : v_(static_cast<size_t>(std::max(0, n)), value) {}
+    int& operator[](int i) { return v_[static_cast<size_t>(i)]; }
+    int operator[](int i) const { return v_[static_cast<size_t>(i)]; }
+    int size() const { return static_cast<int>(v_.size()); }
+    void push_back(int value) { v_.push_back(value); }
+    auto begin() { return v_.begin(); }
+    auto end() { return v_.end(); }
+
+private:
+    std::vector<int> v_;
+};
+
 // The rows of each control, before any are dropped. Taller controls span the
 // rows their edges fall in. One-line controls sit on the row of their
 // centre; but a label is often drawn a few units lower than the field beside
 // it, so controls whose heights overlap by half form one row. Rows keep
 // their order.
-void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>& bottom) {
+void assignRows(const DialogTemplate& t, Figures& top, Figures& bottom) {
     const int n = t.controlCount;
-    std::vector<int> upper(n), lower(n), lines, span(n, 0);
+    Figures upper(n), lower(n), lines, span(n, 0);
     for (int i = 0; i < n; ++i) {
         const ControlTemplate& c = t.controls[i];
         if (isClass(c, "COMBOBOX") && (c.style & 3) == CBS_SIMPLE) {
@@ -85,9 +101,9 @@ void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>
     }
     std::sort(lines.begin(), lines.end(), [&](int a, int b) { return upper[a] + lower[a] < upper[b] + lower[b]; });
     int lastRow = -1;
-    for (size_t k = 0; k < lines.size();) {
+    for (int k = 0; k < lines.size();) {
         const int first = lines[k];
-        size_t e = k;
+        int e = k;
         int sum = 0;
         for (; e < lines.size(); ++e) {
             int j = lines[e];
@@ -96,8 +112,8 @@ void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>
             if (e > k && overlap * 2 < smaller) break;
             sum += upper[j] + lower[j];
         }
-        int row = std::max(lastRow + 1, sum / (2 * static_cast<int>(e - k)) / 8);
-        for (size_t j = k; j < e; ++j) top[lines[j]] = bottom[lines[j]] = row;
+        int row = std::max(lastRow + 1, sum / (2 * (e - k)) / 8);
+        for (int j = k; j < e; ++j) top[lines[j]] = bottom[lines[j]] = row;
         lastRow = row;
         k = e;
     }
@@ -130,7 +146,7 @@ void assignRows(const DialogTemplate& t, std::vector<int>& top, std::vector<int>
     }
 }
 
-bool shareRows(int i, int j, const std::vector<int>& top, const std::vector<int>& bottom) {
+bool shareRows(int i, int j, const Figures& top, const Figures& bottom) {
     return top[i] <= bottom[j] && top[j] <= bottom[i];
 }
 
@@ -138,7 +154,7 @@ bool shareRows(int i, int j, const std::vector<int>& top, const std::vector<int>
 
 DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) {
     const int n = t.controlCount;
-    std::vector<int> top(n), bottom(n);
+    Figures top(n), bottom(n);
     assignRows(t, top, bottom);
 
     // Columns: the widest scale first; the first one at which every text
@@ -147,7 +163,7 @@ DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) 
     // up to the next control of its row.
     // A label with a control to its right on its row wants a free column
     // after its text, or the two read as one word.
-    std::vector<int> need(n);
+    Figures need(n);
     for (int i = 0; i < n; ++i) {
         const ControlTemplate& c = t.controls[i];
         need[i] = neededColumns(c);
@@ -189,7 +205,7 @@ DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) 
         }
         // How much text is still cut, and how many overlaps within a row.
         int cut = 0;
-        for (int i = 0; i < n; ++i) cut += std::max(0, need[i] - l.controls[i].w);
+        for (int i = 0; i < n; ++i) cut += std::max(0, need[i] - l.controls[static_cast<size_t>(i)].w);
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j) {
                 if (isGroupBox(t.controls[i]) || isGroupBox(t.controls[j]) || !shareRows(i, j, top, bottom)) continue;

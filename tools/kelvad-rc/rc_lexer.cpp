@@ -113,7 +113,7 @@ bool Lexer::skipSpace() {
         } else if (c == '\\' && inDirective_ &&
                    (text_.substr(pos_, 2) == "\\\n" || text_.substr(pos_, 3) == "\\\r\n")) {
             // A directive continued on the next line.
-            pos_ += text_[pos_ + 1] == '\n' ? 2 : 3;
+            pos_ += text_[pos_ + 1] == '\n' ? 2u : 3u;
             ++line_;
         } else if (text_.substr(pos_, 2) == "//") {
             while (!atEnd() && text_[pos_] != '\n') ++pos_;
@@ -217,7 +217,7 @@ Token Lexer::number() {
     }
     std::uint64_t value = 0;
     for (std::size_t i = base == 16 ? 2 : 0; i < digitsEnd; ++i) {
-        value = value * base + static_cast<std::uint64_t>(hexDigit(word[i]));
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(hexDigit(word[i]));
         if (value > 0xFFFFFFFFu) {
             throw CompileError(token.pos, "number '" + token.text + "' is out of range (more than 32 bits)");
         }

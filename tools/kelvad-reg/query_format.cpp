@@ -29,7 +29,7 @@ std::string formatQueryValue(DWORD type, std::string_view data, bool forTerminal
         case REG_DWORD:
             if (data.size() == 4) {
                 DWORD n = 0;
-                for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(data[i]);
+                for (std::size_t i = 4; i-- > 0;) n = (n << 8) | static_cast<unsigned char>(data[i]);
                 return std::to_string(n) + '\n';
             }
             break;
