@@ -7,8 +7,15 @@
 #include "shell/shell.h"
 
 namespace {
+constexpr PAGEFIELD FIELDS[] = {
+    {IDC_CGI_PIPES, RECORDFIELD(cgiPipes), "\\HTTPd", "CGI Pipes", 200, TEXTFIELD},
+};
+static_assert(READSFIT(FIELDS));
+
 bool FILLING;  // WM_INITDIALOG is filling the page: not a change of the user's
-}
+}  // namespace
+
+constinit const std::span<const PAGEFIELD> CGIFIELDS{FIELDS};
 
 UINT CALLBACK CGIPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
@@ -17,7 +24,7 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         case WM_INITDIALOG:
             SHT2 = 0;
             FILLING = true;
-            SHOWFIELD(page, IDC_CGI_PIPES, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
+            SHOWPAGE(page, CGIFIELDS);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:
@@ -30,6 +37,6 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void FETCHCGIDATA(HWND page) {
-    TAKEFIELD(page, IDC_CGI_PIPES, KELVADDATA.cgiPipes, sizeof KELVADDATA.cgiPipes);
-    SAVEKEY("\\HTTPd", {{"CGI Pipes", KELVADDATA.cgiPipes}});
+    TAKEPAGE(page, CGIFIELDS);
+    SAVEPAGE(CGIFIELDS);
 }

@@ -6,16 +6,25 @@
 #include "settings/settings_pages.h"
 #include "shell/shell.h"
 
+namespace {
+constexpr PAGEFIELD FIELDS[] = {
+    {IDC_HTTP_DNS_ENTRY, RECORDFIELD(dnsEntry), "", "DNS Entry", 150, TEXTFIELD},
+    {IDC_HTTP_PORT, RECORDFIELD(port), "\\HTTPd", "Port", 5, NUMBERFIELD},
+    {IDC_HTTP_INDEX_FILE, RECORDFIELD(indexFileName), "\\HTTPd", "Index File Name", 20, TEXTFIELD},
+    {IDC_HTTP_ERROR_PATH, RECORDFIELD(errorPath), "\\HTTPd", "Error Path", 200, TEXTFIELD},
+};
+static_assert(READSFIT(FIELDS));
+}  // namespace
+
+constinit const std::span<const PAGEFIELD> HTTPFIELDS{FIELDS};
+
 UINT CALLBACK HTTPPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
 INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             SHT1 = 0;
-            SHOWFIELD(page, IDC_HTTP_DNS_ENTRY, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
-            SHOWFIELD(page, IDC_HTTP_PORT, KELVADDATA.port, sizeof KELVADDATA.port);
-            SHOWFIELD(page, IDC_HTTP_INDEX_FILE, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
-            SHOWFIELD(page, IDC_HTTP_ERROR_PATH, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
+            SHOWPAGE(page, HTTPFIELDS);
             return TRUE;
         case WM_COMMAND: {
             // Any notification of the four fields, filling them included,
@@ -31,13 +40,6 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void FETCHHTTPDATA(HWND page) {
-    TAKEFIELD(page, IDC_HTTP_DNS_ENTRY, KELVADDATA.dnsEntry, sizeof KELVADDATA.dnsEntry);
-    TAKEFIELD(page, IDC_HTTP_PORT, KELVADDATA.port, sizeof KELVADDATA.port);
-    TAKEFIELD(page, IDC_HTTP_INDEX_FILE, KELVADDATA.indexFileName, sizeof KELVADDATA.indexFileName);
-    TAKEFIELD(page, IDC_HTTP_ERROR_PATH, KELVADDATA.errorPath, sizeof KELVADDATA.errorPath);
-    SAVEKEY("", {{"DNS Entry", KELVADDATA.dnsEntry}});
-    SAVEKEY("\\HTTPd",
-            {{"Port", KELVADDATA.port},
-             {"Index File Name", KELVADDATA.indexFileName},
-             {"Error Path", KELVADDATA.errorPath}});
+    TAKEPAGE(page, HTTPFIELDS);
+    SAVEPAGE(HTTPFIELDS);
 }

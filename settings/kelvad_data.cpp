@@ -6,15 +6,20 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "settings/page_fields.h"
+#include "settings/settings_pages.h"
 #include "shell/shell.h"
 
 KELVADDATA_RECORD KELVADDATA;  // zero-filled: every field starts as empty text
 
 namespace {
 
-// The settings in loading order: key below the root, value, read limit, field.
+// A setting as the loader reads it: a row of a page's table, with the field
+// it reads into.
 struct Setting {
     const char* key;
     const char* value;
@@ -23,31 +28,23 @@ struct Setting {
     bool flag;  // a one-character flag field of capacity 2
 };
 
-const Setting SETTINGS[] = {
-    {"", "DNS Entry", 150, KELVADDATA.dnsEntry, false},
-    {"\\HTTPd", "Port", 5, KELVADDATA.port, false},
-    {"\\HTTPd", "Processes", 5, KELVADDATA.initialProcesses, false},  // replaced by "Initial Processes"
-    {"\\HTTPd", "Index File Name", 20, KELVADDATA.indexFileName, false},
-    {"\\HTTPd", "Error Path", 200, KELVADDATA.errorPath, false},
-    {"\\HTTPd", "CGI Pipes", 200, KELVADDATA.cgiPipes, false},
-    {"\\HTTPd", "Initial Processes", 5, KELVADDATA.initialProcesses, false},
-    {"\\HTTPd", "Max Processes", 5, KELVADDATA.maxProcesses, false},
-    {"\\HTTPd", "Free Processes", 5, KELVADDATA.freeProcesses, false},
-    {"\\HTTPd", "Process Time-To-Live", 5, KELVADDATA.processTimeToLive, false},
-    {"\\HTTPd", "Time-To-Live Checking", 5, KELVADDATA.timeToLiveChecking, false},
-    {"\\Logs", "Log Path", 200, KELVADDATA.logPath, false},
-    {"\\Logs\\HTTPd Common", "Enabled", 2, KELVADDATA.commonEnabled, true},
-    {"\\Logs\\HTTPd Common", "File Name", 200, KELVADDATA.commonFileName, false},
-    {"\\Logs\\HTTPd Common", "Reverse DNS Lookup", 2, KELVADDATA.reverseDnsLookup, true},
-    {"\\Logs\\HTTPd Count", "Enabled", 2, KELVADDATA.countEnabled, true},
-    {"\\Logs\\HTTPd Count", "File Name", 200, KELVADDATA.countFileName, false},
-    {"\\Logs\\HTTPd Count", "Count Files", 2, KELVADDATA.countFiles, true},
-    {"\\Logs\\HTTPd Count", "Count Connects", 2, KELVADDATA.countConnects, true},
-    {"\\Logs\\HTTPd Count", "Count Kbytes", 2, KELVADDATA.countKbytes, true},
-    {"\\Logs\\HTTPd Reference", "Enabled", 2, KELVADDATA.referenceEnabled, true},
-    {"\\Logs\\HTTPd Reference", "File Name", 200, KELVADDATA.referenceFileName, false},
-};
-constexpr size_t SETTINGCOUNT = sizeof SETTINGS / sizeof SETTINGS[0];
+Setting settingOf(const PAGEFIELD& f) {
+    return {f.key, f.name, f.limit, f.readInto ? f.readInto : f.field, f.kind == FLAGFIELD};
+}
+
+// The settings in loading order, from the pages' tables: the old
+// "Processes" (the Processes page's first row, replaced by "Initial
+// Processes") is read right after the port.
+const std::vector<Setting>& SETTINGS() {
+    static const std::vector<Setting> settings = [] {
+        std::vector<Setting> out;
+        for (std::span<const PAGEFIELD> rows : {HTTPFIELDS.first(2), PROCESSESFIELDS.first(1), HTTPFIELDS.subspan(2),
+                                                CGIFIELDS, PROCESSESFIELDS.subspan(1), LOGGINGFIELDS})
+            for (const PAGEFIELD& f : rows) out.push_back(settingOf(f));
+        return out;
+    }();
+    return settings;
+}
 
 // What the page shows for each field as the load left it: its text, or for
 // a flag the state its box takes ("1" or "0"). The user changed a field when
@@ -73,14 +70,15 @@ std::string shownText(const Setting& s) { return s.flag ? (std::atol(s.field) ? 
 // from another value ("Processes" is read into the field of "Initial
 // Processes"): what counts is what the page shows.
 void noteShown() {
-    for (const Setting& s : SETTINGS) SHOWN[s.field] = shownText(s);
+    for (const Setting& s : SETTINGS()) SHOWN[s.field] = shownText(s);
 }
 
 // After a load stopped at setting `at`: every stored setting from there on
 // was not read, and a save must leave it alone unless the user changes it.
 void noteUnread(size_t at) {
-    for (size_t i = at; i < SETTINGCOUNT; ++i)
-        if (storedValueExists(SETTINGS[i])) UNREAD.insert(SETTINGS[i].field);
+    const std::vector<Setting>& settings = SETTINGS();
+    for (size_t i = at; i < settings.size(); ++i)
+        if (storedValueExists(settings[i])) UNREAD.insert(settings[i].field);
 }
 
 // The load stopped at setting `at`: the message, and nothing after it is read.
@@ -111,8 +109,9 @@ bool GETSETTINGSDATA() {
     UNREAD.clear();
     HKEY key = nullptr;
     const char* open = nullptr;
-    for (size_t i = 0; i < SETTINGCOUNT; ++i) {
-        const Setting& s = SETTINGS[i];
+    const std::vector<Setting>& settings = SETTINGS();
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const Setting& s = settings[i];
         if (!open || std::strcmp(open, s.key) != 0) {
             if (key) RegCloseKey(key);
             key = nullptr;

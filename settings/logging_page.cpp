@@ -8,8 +8,28 @@
 #include "shell/shell.h"
 
 namespace {
+// Each log's key as the server reads it; a missing one is created only for a
+// change of the user's (SAVEKEY).
+constexpr PAGEFIELD FIELDS[] = {
+    {IDC_LOG_PATH, RECORDFIELD(logPath), "\\Logs", "Log Path", 200, TEXTFIELD},
+    {IDC_LOG_GENERAL_ENABLED, RECORDFIELD(commonEnabled), "\\Logs\\HTTPd Common", "Enabled", 2, FLAGFIELD},
+    {IDC_LOG_GENERAL_FILE, RECORDFIELD(commonFileName), "\\Logs\\HTTPd Common", "File Name", 200, TEXTFIELD},
+    {IDC_LOG_GENERAL_REVERSE_DNS, RECORDFIELD(reverseDnsLookup), "\\Logs\\HTTPd Common", "Reverse DNS Lookup", 2,
+     FLAGFIELD},
+    {IDC_LOG_HIT_ENABLED, RECORDFIELD(countEnabled), "\\Logs\\HTTPd Count", "Enabled", 2, FLAGFIELD},
+    {IDC_LOG_HIT_FILE, RECORDFIELD(countFileName), "\\Logs\\HTTPd Count", "File Name", 200, TEXTFIELD},
+    {IDC_LOG_HIT_FILES_SENT, RECORDFIELD(countFiles), "\\Logs\\HTTPd Count", "Count Files", 2, FLAGFIELD},
+    {IDC_LOG_HIT_CONNECTIONS, RECORDFIELD(countConnects), "\\Logs\\HTTPd Count", "Count Connects", 2, FLAGFIELD},
+    {IDC_LOG_HIT_KB_SENT, RECORDFIELD(countKbytes), "\\Logs\\HTTPd Count", "Count Kbytes", 2, FLAGFIELD},
+    {IDC_LOG_REFERENCE_ENABLED, RECORDFIELD(referenceEnabled), "\\Logs\\HTTPd Reference", "Enabled", 2, FLAGFIELD},
+    {IDC_LOG_REFERENCE_FILE, RECORDFIELD(referenceFileName), "\\Logs\\HTTPd Reference", "File Name", 200, TEXTFIELD},
+};
+static_assert(READSFIT(FIELDS));
+
 bool FILLING;
-}
+}  // namespace
+
+constinit const std::span<const PAGEFIELD> LOGGINGFIELDS{FIELDS};
 
 UINT CALLBACK LoggingPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
@@ -18,17 +38,7 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         case WM_INITDIALOG:
             SHT4 = 0;
             FILLING = true;
-            SHOWFIELD(page, IDC_LOG_PATH, KELVADDATA.logPath, sizeof KELVADDATA.logPath);
-            SHOWFIELD(page, IDC_LOG_GENERAL_FILE, KELVADDATA.commonFileName, sizeof KELVADDATA.commonFileName);
-            SHOWFIELD(page, IDC_LOG_HIT_FILE, KELVADDATA.countFileName, sizeof KELVADDATA.countFileName);
-            SHOWFIELD(page, IDC_LOG_REFERENCE_FILE, KELVADDATA.referenceFileName, sizeof KELVADDATA.referenceFileName);
-            SHOWFLAG(page, IDC_LOG_GENERAL_ENABLED, KELVADDATA.commonEnabled);
-            SHOWFLAG(page, IDC_LOG_GENERAL_REVERSE_DNS, KELVADDATA.reverseDnsLookup);
-            SHOWFLAG(page, IDC_LOG_HIT_ENABLED, KELVADDATA.countEnabled);
-            SHOWFLAG(page, IDC_LOG_HIT_CONNECTIONS, KELVADDATA.countConnects);
-            SHOWFLAG(page, IDC_LOG_HIT_KB_SENT, KELVADDATA.countKbytes);
-            SHOWFLAG(page, IDC_LOG_HIT_FILES_SENT, KELVADDATA.countFiles);
-            SHOWFLAG(page, IDC_LOG_REFERENCE_ENABLED, KELVADDATA.referenceEnabled);
+            SHOWPAGE(page, LOGGINGFIELDS);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:
@@ -41,29 +51,6 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 }
 
 void FETCHLOGDATA(HWND page) {
-    TAKEFIELD(page, IDC_LOG_PATH, KELVADDATA.logPath, sizeof KELVADDATA.logPath);
-    TAKEFIELD(page, IDC_LOG_GENERAL_FILE, KELVADDATA.commonFileName, sizeof KELVADDATA.commonFileName);
-    TAKEFIELD(page, IDC_LOG_HIT_FILE, KELVADDATA.countFileName, sizeof KELVADDATA.countFileName);
-    TAKEFIELD(page, IDC_LOG_REFERENCE_FILE, KELVADDATA.referenceFileName, sizeof KELVADDATA.referenceFileName);
-    TAKEFLAG(page, IDC_LOG_GENERAL_ENABLED, KELVADDATA.commonEnabled);
-    TAKEFLAG(page, IDC_LOG_GENERAL_REVERSE_DNS, KELVADDATA.reverseDnsLookup);
-    TAKEFLAG(page, IDC_LOG_HIT_ENABLED, KELVADDATA.countEnabled);
-    TAKEFLAG(page, IDC_LOG_HIT_CONNECTIONS, KELVADDATA.countConnects);
-    TAKEFLAG(page, IDC_LOG_HIT_KB_SENT, KELVADDATA.countKbytes);
-    TAKEFLAG(page, IDC_LOG_HIT_FILES_SENT, KELVADDATA.countFiles);
-    TAKEFLAG(page, IDC_LOG_REFERENCE_ENABLED, KELVADDATA.referenceEnabled);
-    // A missing key is created only for a change of the user's (SAVEKEY).
-    SAVEKEY("\\Logs", {{"Log Path", KELVADDATA.logPath}});
-    SAVEKEY("\\Logs\\HTTPd Common",
-            {{"Enabled", KELVADDATA.commonEnabled},
-             {"File Name", KELVADDATA.commonFileName},
-             {"Reverse DNS Lookup", KELVADDATA.reverseDnsLookup}});
-    SAVEKEY("\\Logs\\HTTPd Count",
-            {{"Enabled", KELVADDATA.countEnabled},
-             {"File Name", KELVADDATA.countFileName},
-             {"Count Files", KELVADDATA.countFiles},
-             {"Count Connects", KELVADDATA.countConnects},
-             {"Count Kbytes", KELVADDATA.countKbytes}});
-    SAVEKEY("\\Logs\\HTTPd Reference",
-            {{"Enabled", KELVADDATA.referenceEnabled}, {"File Name", KELVADDATA.referenceFileName}});
+    TAKEPAGE(page, LOGGINGFIELDS);
+    SAVEPAGE(LOGGINGFIELDS);
 }

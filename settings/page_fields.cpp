@@ -3,10 +3,38 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "settings/kelvad_data.h"
 #include "shell/shell.h"
+
+void SHOWPAGE(HWND page, std::span<const PAGEFIELD> fields) {
+    for (const PAGEFIELD& f : fields) {
+        if (f.id == NOCONTROL) continue;
+        if (f.kind == FLAGFIELD) SHOWFLAG(page, f.id, f.field);
+        else SHOWFIELD(page, f.id, f.field, f.capacity);
+    }
+}
+
+void TAKEPAGE(HWND page, std::span<const PAGEFIELD> fields) {
+    for (const PAGEFIELD& f : fields) {
+        if (f.id == NOCONTROL) continue;
+        if (f.kind == FLAGFIELD) TAKEFLAG(page, f.id, f.field);
+        else TAKEFIELD(page, f.id, f.field, f.capacity);
+    }
+}
+
+void SAVEPAGE(std::span<const PAGEFIELD> fields) {
+    for (size_t at = 0; at < fields.size();) {
+        const char* key = fields[at].key;
+        std::vector<SAVEDVALUE> values;
+        for (; at < fields.size() && std::strcmp(fields[at].key, key) == 0; ++at)
+            values.push_back({fields[at].name, fields[at].field});
+        SAVEKEY(key, values);
+    }
+}
 
 void SHOWFIELD(HWND page, int id, const char* text, int capacity) {
     HWNDCTRL = GetDlgItem(page, id);
@@ -28,7 +56,7 @@ void TAKEFLAG(HWND page, int id, char* flag) {
     std::snprintf(flag, 2, "%d", state == BST_CHECKED ? 1 : 0);
 }
 
-void SAVEKEY(const char* path, std::initializer_list<SAVEDVALUE> values) {
+void SAVEKEY(const char* path, std::span<const SAVEDVALUE> values) {
     HKEY key = nullptr;
     std::string full = std::string(KELVAD_ROOT) + path;
     LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, KEY_ALL_ACCESS, &key);

@@ -8,8 +8,23 @@
 #include "shell/shell.h"
 
 namespace {
+constexpr PAGEFIELD FIELDS[] = {
+    // "Processes" holds the maximum too: the server reads it so. The loader
+    // reads it into the field "Initial Processes" replaces later.
+    {NOCONTROL, RECORDFIELD(maxProcesses), "\\HTTPd", "Processes", 5, NUMBERFIELD, KELVADDATA.initialProcesses},
+    {IDC_PROCESSES_INITIAL, RECORDFIELD(initialProcesses), "\\HTTPd", "Initial Processes", 5, NUMBERFIELD},
+    {IDC_PROCESSES_MAX, RECORDFIELD(maxProcesses), "\\HTTPd", "Max Processes", 5, NUMBERFIELD},
+    {IDC_PROCESSES_FREE, RECORDFIELD(freeProcesses), "\\HTTPd", "Free Processes", 5, NUMBERFIELD},
+    {IDC_PROCESSES_COMPACT_PERIOD, RECORDFIELD(processTimeToLive), "\\HTTPd", "Process Time-To-Live", 5, NUMBERFIELD},
+    {IDC_PROCESSES_COMPACT_LAZINESS, RECORDFIELD(timeToLiveChecking), "\\HTTPd", "Time-To-Live Checking", 5,
+     NUMBERFIELD},
+};
+static_assert(READSFIT(FIELDS));
+
 bool FILLING;
-}
+}  // namespace
+
+constinit const std::span<const PAGEFIELD> PROCESSESFIELDS{FIELDS};
 
 UINT CALLBACK ProcessesPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
@@ -18,13 +33,7 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
         case WM_INITDIALOG:
             SHT3 = 0;
             FILLING = true;
-            SHOWFIELD(page, IDC_PROCESSES_INITIAL, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
-            SHOWFIELD(page, IDC_PROCESSES_MAX, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
-            SHOWFIELD(page, IDC_PROCESSES_FREE, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
-            SHOWFIELD(page, IDC_PROCESSES_COMPACT_PERIOD, KELVADDATA.processTimeToLive,
-                      sizeof KELVADDATA.processTimeToLive);
-            SHOWFIELD(page, IDC_PROCESSES_COMPACT_LAZINESS, KELVADDATA.timeToLiveChecking,
-                      sizeof KELVADDATA.timeToLiveChecking);
+            SHOWPAGE(page, PROCESSESFIELDS);
             FILLING = false;
             return TRUE;
         case WM_COMMAND:
@@ -37,18 +46,6 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
 }
 
 void FETCHPROCESSDATA(HWND page) {
-    TAKEFIELD(page, IDC_PROCESSES_INITIAL, KELVADDATA.initialProcesses, sizeof KELVADDATA.initialProcesses);
-    TAKEFIELD(page, IDC_PROCESSES_MAX, KELVADDATA.maxProcesses, sizeof KELVADDATA.maxProcesses);
-    TAKEFIELD(page, IDC_PROCESSES_FREE, KELVADDATA.freeProcesses, sizeof KELVADDATA.freeProcesses);
-    TAKEFIELD(page, IDC_PROCESSES_COMPACT_PERIOD, KELVADDATA.processTimeToLive, sizeof KELVADDATA.processTimeToLive);
-    TAKEFIELD(page, IDC_PROCESSES_COMPACT_LAZINESS, KELVADDATA.timeToLiveChecking,
-              sizeof KELVADDATA.timeToLiveChecking);
-    // "Processes" holds the maximum too: the server reads it so.
-    SAVEKEY("\\HTTPd",
-            {{"Processes", KELVADDATA.maxProcesses},
-             {"Initial Processes", KELVADDATA.initialProcesses},
-             {"Max Processes", KELVADDATA.maxProcesses},
-             {"Free Processes", KELVADDATA.freeProcesses},
-             {"Process Time-To-Live", KELVADDATA.processTimeToLive},
-             {"Time-To-Live Checking", KELVADDATA.timeToLiveChecking}});
+    TAKEPAGE(page, PROCESSESFIELDS);
+    SAVEPAGE(PROCESSESFIELDS);
 }

@@ -1,8 +1,18 @@
-// The four pages that edit KELVADDATA: their dialog procedures, page
-// callbacks and save steps.
+// The four pages that edit KELVADDATA: their fields, dialog procedures,
+// page callbacks and save steps.
 #pragma once
 
+#include <span>
+
 #include "platform/win32.h"
+#include "settings/page_fields.h"
+
+// Each page's fields in the order its save writes them. The loader reads
+// the same rows (GETSETTINGSDATA).
+extern const std::span<const PAGEFIELD> HTTPFIELDS;
+extern const std::span<const PAGEFIELD> CGIFIELDS;
+extern const std::span<const PAGEFIELD> PROCESSESFIELDS;
+extern const std::span<const PAGEFIELD> LOGGINGFIELDS;
 
 INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

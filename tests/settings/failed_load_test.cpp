@@ -26,12 +26,14 @@ struct FailedLoad {
 void PrintTo(const FailedLoad& c, std::ostream* os) { *os << c.name; }
 
 const FailedLoad kFailedLoads[] = {
-    {"NothingRead", kRoot + "\"DNS Entry\"=\"" + std::string(151, 'd') + "\"\n"},
+    {"NothingRead", kRoot + "\"DNS Entry\"=\"" + std::string(settingRow("", "DNS Entry").limit + 1, 'd') + "\"\n"},
     {"PortOfSixDigits", kHttpd + "\"Port\"=\"123456\"\n"},
     {"ProcessesMissing", kHttpd + "\"Processes\"=-\n"},
     // "Processes" is read before the index file name fails; "Initial
     // Processes", after it, is not.
-    {"IndexFileNameWithTerminator", kHttpd + "\"Index File Name\"=" + terminated("index.htmlabcdefghij") + "\n"},
+    {"IndexFileNameWithTerminator",
+     kHttpd + "\"Index File Name\"=" + terminated(std::string(settingRow("\\HTTPd", "Index File Name").limit, 'i')) +
+         "\n"},
     {"FlagOfThreeBytes", kCommon + "\"Enabled\"=\"100\"\n"},
     {"ReferenceKeyMissing", kNoReference},
     // A missing key nobody changed a setting of stays missing, though the

@@ -52,8 +52,9 @@ constexpr int kAll = sizeof kFields / sizeof kFields[0];
 // entry and an empty one differ.
 std::string baseTree() { return defaultTree() + "\n" + kRoot + "\"DNS Entry\"=\"kelvad.test\"\n"; }
 
-const std::string k20(20, 'i');
-const std::string k150(150, 'd');
+// Texts as long as the loader reads of the index file name and of the DNS entry.
+const std::string kIndexAtLimit(settingRow("\\HTTPd", "Index File Name").limit, 'i');
+const std::string kDnsAtLimit(settingRow("", "DNS Entry").limit, 'd');
 
 struct LoaderCase {
     const char* name;
@@ -68,16 +69,20 @@ const LoaderCase kCases[] = {
     {"NoRootKey", "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad]\n", 0, {}, 1},
     {"PortOfFiveDigits", kHttpd + "\"Port\"=\"65535\"\n", kAll, {{"port", "65535"}}, 0},
     {"PortOfSixDigits", kHttpd + "\"Port\"=\"123456\"\n", 1, {}, 1},
-    {"IndexOf20Characters", kHttpd + "\"Index File Name\"=\"" + k20 + "\"\n", kAll, {{"indexFileName", k20}}, 0},
-    // 21 bytes with the terminator. "Processes" was read before it, into
-    // the field "Initial Processes" replaces later.
-    {"IndexOf20CharactersAndTerminator",
-     kHttpd + "\"Index File Name\"=" + terminated(k20) + "\n",
+    {"IndexAtItsLimit",
+     kHttpd + "\"Index File Name\"=\"" + kIndexAtLimit + "\"\n",
+     kAll,
+     {{"indexFileName", kIndexAtLimit}},
+     0},
+    // One byte past it with the terminator. "Processes" was read before it,
+    // into the field "Initial Processes" replaces later.
+    {"IndexAtItsLimitAndTerminator",
+     kHttpd + "\"Index File Name\"=" + terminated(kIndexAtLimit) + "\n",
      2,
      {{"initialProcesses", "20"}},
      1},
-    {"DnsEntryOf150", kRoot + "\"DNS Entry\"=\"" + k150 + "\"\n", kAll, {{"dnsEntry", k150}}, 0},
-    {"DnsEntryOf151", kRoot + "\"DNS Entry\"=\"" + k150 + "d\"\n", 0, {}, 1},
+    {"DnsEntryAtItsLimit", kRoot + "\"DNS Entry\"=\"" + kDnsAtLimit + "\"\n", kAll, {{"dnsEntry", kDnsAtLimit}}, 0},
+    {"DnsEntryPastItsLimit", kRoot + "\"DNS Entry\"=\"" + kDnsAtLimit + "d\"\n", 0, {}, 1},
     {"ProcessesMissing", kHttpd + "\"Processes\"=-\n", 2, {}, 1},
     {"InitialProcessesReplacesProcesses",
      kHttpd + "\"Processes\"=\"20\"\n\"Initial Processes\"=\"3\"\n",

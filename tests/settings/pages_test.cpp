@@ -197,34 +197,33 @@ struct LongText {
     const char* name;
     Page page;
     int id;
-    size_t kept;                // bytes of the typed text the field takes
-    std::vector<Named> values;  // the values that get it
+    std::vector<Named> values;  // the values that get it, its own first
 };
 
 void PrintTo(const LongText& c, std::ostream* os) { *os << c.name; }
 
-// The text fields take characters of three bytes: the limits of 20 and 200
-// fall inside one, which stays out whole.
 const LongText kLongTexts[] = {
-    {"DnsEntry", HTTP, IDC_HTTP_DNS_ENTRY, 150, {{"", "DNS Entry"}}},
-    {"Port", HTTP, IDC_HTTP_PORT, 5, {{"\\HTTPd", "Port"}}},
-    {"IndexFileName", HTTP, IDC_HTTP_INDEX_FILE, 18, {{"\\HTTPd", "Index File Name"}}},
-    {"ErrorPath", HTTP, IDC_HTTP_ERROR_PATH, 198, {{"\\HTTPd", "Error Path"}}},
-    {"CgiPipes", CGI, IDC_CGI_PIPES, 198, {{"\\HTTPd", "CGI Pipes"}}},
-    {"InitialProcesses", PROCESSES, IDC_PROCESSES_INITIAL, 5, {{"\\HTTPd", "Initial Processes"}}},
-    {"MaxProcesses", PROCESSES, IDC_PROCESSES_MAX, 5, {{"\\HTTPd", "Max Processes"}, {"\\HTTPd", "Processes"}}},
-    {"FreeProcesses", PROCESSES, IDC_PROCESSES_FREE, 5, {{"\\HTTPd", "Free Processes"}}},
-    {"ProcessTimeToLive", PROCESSES, IDC_PROCESSES_COMPACT_PERIOD, 5, {{"\\HTTPd", "Process Time-To-Live"}}},
-    {"TimeToLiveChecking", PROCESSES, IDC_PROCESSES_COMPACT_LAZINESS, 5, {{"\\HTTPd", "Time-To-Live Checking"}}},
-    {"LogPath", LOGGING, IDC_LOG_PATH, 198, {{"\\Logs", "Log Path"}}},
-    {"GeneralLogFile", LOGGING, IDC_LOG_GENERAL_FILE, 198, {{"\\Logs\\HTTPd Common", "File Name"}}},
-    {"HitLogFile", LOGGING, IDC_LOG_HIT_FILE, 198, {{"\\Logs\\HTTPd Count", "File Name"}}},
-    {"ReferenceLogFile", LOGGING, IDC_LOG_REFERENCE_FILE, 198, {{"\\Logs\\HTTPd Reference", "File Name"}}},
+    {"DnsEntry", HTTP, IDC_HTTP_DNS_ENTRY, {{"", "DNS Entry"}}},
+    {"Port", HTTP, IDC_HTTP_PORT, {{"\\HTTPd", "Port"}}},
+    {"IndexFileName", HTTP, IDC_HTTP_INDEX_FILE, {{"\\HTTPd", "Index File Name"}}},
+    {"ErrorPath", HTTP, IDC_HTTP_ERROR_PATH, {{"\\HTTPd", "Error Path"}}},
+    {"CgiPipes", CGI, IDC_CGI_PIPES, {{"\\HTTPd", "CGI Pipes"}}},
+    {"InitialProcesses", PROCESSES, IDC_PROCESSES_INITIAL, {{"\\HTTPd", "Initial Processes"}}},
+    {"MaxProcesses", PROCESSES, IDC_PROCESSES_MAX, {{"\\HTTPd", "Max Processes"}, {"\\HTTPd", "Processes"}}},
+    {"FreeProcesses", PROCESSES, IDC_PROCESSES_FREE, {{"\\HTTPd", "Free Processes"}}},
+    {"ProcessTimeToLive", PROCESSES, IDC_PROCESSES_COMPACT_PERIOD, {{"\\HTTPd", "Process Time-To-Live"}}},
+    {"TimeToLiveChecking", PROCESSES, IDC_PROCESSES_COMPACT_LAZINESS, {{"\\HTTPd", "Time-To-Live Checking"}}},
+    {"LogPath", LOGGING, IDC_LOG_PATH, {{"\\Logs", "Log Path"}}},
+    {"GeneralLogFile", LOGGING, IDC_LOG_GENERAL_FILE, {{"\\Logs\\HTTPd Common", "File Name"}}},
+    {"HitLogFile", LOGGING, IDC_LOG_HIT_FILE, {{"\\Logs\\HTTPd Count", "File Name"}}},
+    {"ReferenceLogFile", LOGGING, IDC_LOG_REFERENCE_FILE, {{"\\Logs\\HTTPd Reference", "File Name"}}},
 };
+
+const PAGEFIELD& rowOf(const LongText& c) { return settingRow(c.values[0].key, c.values[0].name); }
 
 // 300 characters: digits for the number fields, "日本語" repeated for the rest.
 std::vector<std::string> longText(const LongText& c) {
-    const bool digits = c.page == PROCESSES || (c.page == HTTP && c.id == IDC_HTTP_PORT);
+    const bool digits = rowOf(c).kind == NUMBERFIELD;
     const char* const pool[] = {"日", "本", "語"};
     std::vector<std::string> chars;
     for (int i = 0; i < 300; ++i)
@@ -242,6 +241,10 @@ TEST_P(LongTexts, StopAtWhatTheSaveKeepsAndAreSavedAsShown) {
     const std::vector<std::string> chars = longText(c);
     std::string typed, shown;
     for (const std::string& ch : chars) typed += ch;
+    // Bytes of the typed text the field takes: its read limit, in whole
+    // characters (a text's are of three bytes, and one that does not fit
+    // whole stays out).
+    const size_t limit = rowOf(c).limit, kept = rowOf(c).kind == NUMBERFIELD ? limit : limit - limit % 3;
     tree(defaultTree());
     script_.then([&c](Script& s) { nextPage(s, c.page); });
     script_.then([&c](Script& s) { retype(s, c.id, ""); });
@@ -250,11 +253,12 @@ TEST_P(LongTexts, StopAtWhatTheSaveKeepsAndAreSavedAsShown) {
         for (const std::string& ch : chars) script_.then([&ch](Script& s) { s.type(ch); });
     script_.then([&](Script& s) {
         shown = s.text(c.id);
-        EXPECT_EQ(shown, typed.substr(0, c.kept)) << "the field takes what its save keeps, and no more";
+        EXPECT_EQ(shown, typed.substr(0, kept)) << "the field takes what its save keeps, and no more";
         s.key(VK_RETURN);
     });
     EXPECT_EQ(runEditor(), 0);
     for (const Named& v : c.values) EXPECT_EQ(value(v.key, v.name), shown) << v.name;
+    EXPECT_TRUE(loadsWithoutMessage()) << "what is saved loads back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, LongTexts,

@@ -1,14 +1,18 @@
 // What the settings tests share: the keys of the server's tree as .reg
-// lines, and what they do on the sheet, as a user would.
+// lines, the pages' rows of each value, and what they do on the sheet, as a
+// user would.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/win32.h"
+#include "settings/settings_pages.h"
 #include "tests/support/script.h"
 
 constexpr int kApply = 0x3021;  // the sheet's Apply button
@@ -20,6 +24,15 @@ inline const std::string kLogs = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad
 inline const std::string kCommon = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs\\HTTPd Common]\n";
 inline const std::string kCount = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs\\HTTPd Count]\n";
 inline const std::string kReference = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs\\HTTPd Reference]\n";
+
+// The row of the pages' tables for value `name` of `key` (below the root key):
+// its read limit, its kind.
+inline const PAGEFIELD& settingRow(std::string_view key, std::string_view name) {
+    for (std::span<const PAGEFIELD> page : {HTTPFIELDS, CGIFIELDS, PROCESSESFIELDS, LOGGINGFIELDS})
+        for (const PAGEFIELD& f : page)
+            if (key == f.key && name == f.name) return f;
+    throw std::out_of_range(std::string(key) + " \"" + std::string(name) + "\" is on no settings page");
+}
 
 // `text` as the hex(1) data of a 5.00 file: UTF-16LE, with a terminator.
 inline std::string terminated(const std::string& text) {
