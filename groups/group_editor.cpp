@@ -7,7 +7,7 @@
 #include "groups/group_store.h"
 #include "groups/groups_page.h"
 #include "resources/kelvad_ids.h"
-#include "shell/list_page.h"
+#include "shell/list_driver.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
@@ -40,46 +40,28 @@ void move(HWND editor, int from, int to) {
     SendMessageA(b, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
-const char* refusal(const char* name, const char*& caption) {
-    caption = "Incorrect Format";
-    if (std::strchr(name, '\\')) return "Names cannot contain a backslash (\\).";
-    if (std::strcmp(name, DELETEDGROUP) == 0) return "This group name is reserved.";
-    caption = "Duplicate Name";
-    if (!NOTLISTED(NAMES, name) && GROUPNAMED(name, BEDIT ? INDEX : -1)) return "A group of this name already exists.";
-    // A mapping naming it could not tell the group from the user. A group
-    // that keeps the name of such a pair, as stored, may still be edited.
-    bool keepsName = BEDIT && SAMENAME(GROUPINFO[static_cast<size_t>(INDEX)].groupName, name);
-    if (!keepsName && USERNAMED(name)) return "A user or group of this name already exists.";
-    return nullptr;
-}
+const NAMECHECK CHECK = {
+    .backslash = "Names cannot contain a backslash (\\).",
+    .duplicate = "A group of this name already exists.",
+    .duplicateCaption = "Duplicate Name",
+    .reserved = DELETEDGROUP,
+    .reservedText = "This group name is reserved.",
+    .rival = USERLIST,
+    .rivalText = "A user or group of this name already exists.",
+};
 
 void accept(HWND editor) {
-    if (GetWindowTextLengthA(GetDlgItem(editor, NAME)) == 0) {
-        BOKFLAG = false;
-        EndDialog(editor, 0);
-        return;
-    }
+    if (GetWindowTextLengthA(GetDlgItem(editor, NAME)) == 0) return CLOSEEDITOR(editor, false);
     char name[NAMECAPACITY] = {};
     GetWindowTextA(GetDlgItem(editor, NAME), name, NAMECAPACITY);
-    const char* caption = nullptr;
-    if (const char* why = refusal(name, caption)) {
-        MessageBoxA(editor, why, caption, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
+    if (NAMEREFUSED(editor, GROUPLIST(), NAMES, name, CHECK)) return;
     // A rename asks first when mappings name the group.
-    std::string old = BEDIT ? GROUPINFO[static_cast<size_t>(INDEX)].groupName : "";
-    int carry = IDNO;
-    if (BEDIT && old != name) {
-        carry = ASKABOUTREFERENCES(editor, false, old.c_str(), name, REFERENCESTO(old.c_str(), false));
-        if (carry == IDCANCEL) return;  // back to the editor, nothing changed
-    }
-    if (!BEDIT) {
-        // The record after the last one in use: the table grows as needed.
-        GROUPINFO.push_back(GroupEntry{});
-        INDEX = static_cast<int32_t>(GROUPINFO.size() - 1);
-        SETGROUPCOUNT(GROUPCOUNT() + 1);
-    }
-    GroupEntry& g = GROUPINFO[static_cast<size_t>(INDEX)];
+    std::string old = BEDIT ? GROUPINFO[static_cast<size_t>(INDEX)]->groupName : "";
+    int carry = ASKRENAME(editor, false, old, name);
+    if (carry == IDCANCEL) return;  // back to the editor, nothing changed
+    // A new group: the record after the last one in use; the table grows as needed.
+    if (!BEDIT) NEWRECORD(GROUPLIST());
+    GroupEntry& g = *GROUPINFO[static_cast<size_t>(INDEX)];
     std::memset(g.groupName, 0, sizeof g.groupName);
     std::memcpy(g.groupName, name, sizeof name);
     HWND members = GetDlgItem(editor, MEMBERS);
@@ -94,8 +76,7 @@ void accept(HWND editor) {
     g.memberCount = static_cast<int32_t>(g.members.size());
     if (carry == IDYES) CARRYNAME(old.c_str(), name, false);
     PRINCIPALSCHANGED();
-    BOKFLAG = true;
-    EndDialog(editor, 0);
+    CLOSEEDITOR(editor, true);
 }
 
 }  // namespace
@@ -103,15 +84,13 @@ void accept(HWND editor) {
 INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
-            NAMES = reinterpret_cast<HWND>(lParam);
-            // The name takes no more than the save keeps.
-            SendDlgItemMessageA(editor, NAME, EM_LIMITTEXT, NAMECAPACITY - 1, 0);
+            NAMES = OPENEDITOR(editor, lParam, {{NAME, NAMECAPACITY}});
             HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
-            for (long i = 0, n = USERCOUNT(); i < n; ++i)
+            for (long i = 0, n = USERLIST().count(); i < n; ++i)
                 SendMessageA(users, LB_ADDSTRING, 0,
                              reinterpret_cast<LPARAM>(USERINFO[static_cast<size_t>(i)]->userName));
             if (BEDIT) {
-                const GroupEntry& g = GROUPINFO[static_cast<size_t>(INDEX)];
+                const GroupEntry& g = *GROUPINFO[static_cast<size_t>(INDEX)];
                 for (const auto& m : g.members) {
                     SendMessageA(members, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m.data()));
                     // A member hides the user of that name, letter case ignored.
@@ -124,12 +103,8 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
             return TRUE;
         }
         case WM_COMMAND:
+            if (EDITORBUTTON(editor, wParam, accept)) return TRUE;
             switch (LOWORD(wParam)) {
-                case IDOK: accept(editor); return TRUE;
-                case IDCANCEL:
-                    BOKFLAG = false;
-                    EndDialog(editor, 0);
-                    return TRUE;
                 case ADD:
                     if (HIWORD(wParam) == BN_CLICKED) move(editor, USERS, MEMBERS);
                     return TRUE;

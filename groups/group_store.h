@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/unknown_data.h"
+#include "settings/list_store.h"
 
 // The name a deleted group's record is given.
 #define DELETEDGROUP "__FunkelSkuzzy"
@@ -22,7 +22,12 @@ struct GroupEntry {
 
 // Records in use, live and marked, in table order. It grows as groups are
 // added: there is no limit to the groups of one run.
-extern std::vector<GroupEntry> GROUPINFO;
+extern std::vector<std::unique_ptr<GroupEntry>> GROUPINFO;
+
+// The list's store (settings/list_store.h): its count, whether it loaded
+// completely, the entries stored beyond the count, and the table as the
+// list pages see it.
+LISTSTORE& GROUPLIST();
 
 bool LIVEGROUP(const GroupEntry& g);
 
@@ -34,11 +39,3 @@ void GETGROUPSDATA();
 // key held that the editor does not know, unless the list did not load
 // completely: then the key stays exactly as stored.
 void FETCHGROUPDATA(HWND page);
-
-bool GROUPLISTINCOMPLETE();
-void GROUPSNOTLOADED();
-// Group subkeys found beyond the count: not read by the server, removed by a save.
-long GROUPSURPLUS();
-
-long GROUPCOUNT();
-void SETGROUPCOUNT(long n);

@@ -6,7 +6,7 @@
 #include "mime/mime_page.h"
 #include "mime/mime_store.h"
 #include "resources/kelvad_ids.h"
-#include "shell/list_page.h"
+#include "shell/list_driver.h"
 #include "shell/shell.h"
 
 namespace {
@@ -16,45 +16,25 @@ constexpr int EXTENSION = IDC_MIME_EDITOR_EXTENSION, DESCRIPTION = IDC_MIME_EDIT
 // The page's list of every MIME type's extension (null when not given).
 HWND NAMES = nullptr;
 
-bool duplicate(const char* extension) {
-    if (NOTLISTED(NAMES, extension)) return false;
-    for (long i = 0, n = MIMECOUNT(); i < n; ++i) {
-        if (BEDIT && i == INDEX) continue;  // its own extension, in any letter case
-        if (SAMENAME(MIMEINFO[static_cast<size_t>(i)]->extension, extension)) return true;
-    }
-    return false;
-}
+const NAMECHECK CHECK = {
+    .backslash = "Extensions cannot contain a backslash (\\).",
+    .duplicate = "This extension already has a MIME type.",
+    .duplicateCaption = "Duplicate Extension",
+};
 
 void accept(HWND editor) {
     if (GetWindowTextLengthA(GetDlgItem(editor, EXTENSION)) == 0 ||
-        GetWindowTextLengthA(GetDlgItem(editor, DESCRIPTION)) == 0) {
-        EndDialog(editor, 0);
-        BOKFLAG = false;
-        return;
-    }
+        GetWindowTextLengthA(GetDlgItem(editor, DESCRIPTION)) == 0)
+        return CLOSEEDITOR(editor, false);
     // Compared as it will be stored: cut to four characters.
     char extension[5] = {};
     GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
-    if (duplicate(extension)) {
-        MessageBoxA(editor, "This extension already has a MIME type.", "Duplicate Extension",
-                    MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (std::strchr(extension, '\\')) {
-        MessageBoxA(editor, "Extensions cannot contain a backslash (\\).", "Incorrect Format",
-                    MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!BEDIT) {
-        INDEX = static_cast<int32_t>(MIMEINFO.size());
-        MIMEINFO.push_back(std::make_unique<MimeEntry>());
-        SETMIMECOUNT(INDEX + 1);
-    }
+    if (NAMEREFUSED(editor, MIMELIST(), NAMES, extension, CHECK)) return;
+    if (!BEDIT) NEWRECORD(MIMELIST());
     MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
     std::memcpy(m.extension, extension, sizeof extension);
     GetWindowTextA(GetDlgItem(editor, DESCRIPTION), m.description, sizeof m.description);
-    EndDialog(editor, 0);
-    BOKFLAG = true;
+    CLOSEEDITOR(editor, true);
 }
 
 }  // namespace
@@ -62,27 +42,16 @@ void accept(HWND editor) {
 INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            NAMES = reinterpret_cast<HWND>(lParam);
-            // The fields take no more than the save keeps.
-            SendDlgItemMessageA(editor, EXTENSION, EM_LIMITTEXT, sizeof MimeEntry::extension - 1, 0);
-            SendDlgItemMessageA(editor, DESCRIPTION, EM_LIMITTEXT, sizeof MimeEntry::description - 1, 0);
+            NAMES =
+                OPENEDITOR(editor, lParam,
+                           {{EXTENSION, sizeof MimeEntry::extension}, {DESCRIPTION, sizeof MimeEntry::description}});
             if (BEDIT) {
                 const MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
                 SetDlgItemTextA(editor, EXTENSION, m.extension);
                 SetDlgItemTextA(editor, DESCRIPTION, m.description);
             }
             return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                accept(editor);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(editor, 0);
-                BOKFLAG = false;
-                return TRUE;
-            }
-            return FALSE;
+        case WM_COMMAND: return EDITORBUTTON(editor, wParam, accept);
     }
     return FALSE;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/unknown_data.h"
+#include "settings/list_store.h"
 
 struct MimeEntry {
     char extension[5];  // 1 to 4 characters, as typed; its subkey's name
@@ -15,6 +15,11 @@ struct MimeEntry {
 
 extern std::vector<std::unique_ptr<MimeEntry>> MIMEINFO;
 
+// The list's store (settings/list_store.h): its count, whether it loaded
+// completely, the entries stored beyond the count, and the table as the
+// list pages see it.
+LISTSTORE& MIMELIST();
+
 // Loads the key "MIME"; a failure, or a count that is not a plain number,
 // shows the registry error message and leaves the list incomplete.
 void GETMIMEDATA();
@@ -22,11 +27,3 @@ void GETMIMEDATA();
 // held that the editor does not know, unless the list did not load
 // completely: then the key stays exactly as stored.
 void FETCHMIMEDATA(HWND page);
-
-bool MIMELISTINCOMPLETE();
-void MIMENOTLOADED();
-// Entry subkeys found beyond the count: not read by the server, removed by a save.
-long MIMESURPLUS();
-
-long MIMECOUNT();
-void SETMIMECOUNT(long n);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/unknown_data.h"
+#include "settings/list_store.h"
 
 struct DirEntry {
     char httpPath[51];  // also the name of its subkey
@@ -21,6 +21,11 @@ struct DirEntry {
 // In table order; exactly atol(KELVADDATA.numberOfDirectories) entries.
 extern std::vector<std::unique_ptr<DirEntry>> DIRINFO;
 
+// The list's store (settings/list_store.h): its count, whether it loaded
+// completely, the entries stored beyond the count, and the table as the
+// list pages see it.
+LISTSTORE& DIRLIST();
+
 // Loads "Directory Mappings"; a failure, or a count that is not a plain
 // number, shows the registry error message and leaves the list incomplete.
 void GETPATHDATA();
@@ -28,11 +33,3 @@ void GETPATHDATA();
 // key held that the editor does not know, unless the list did not load
 // completely: then the key stays exactly as stored.
 void FETCHPATHDATA(HWND page);
-
-bool PATHLISTINCOMPLETE();
-void PATHSNOTLOADED();
-// Mapping subkeys found beyond the count: not read by the server, removed by a save.
-long PATHSURPLUS();
-
-long DIRCOUNT();
-void SETDIRCOUNT(long n);

@@ -8,7 +8,7 @@
 #include "paths/dir_store.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
-#include "shell/list_page.h"
+#include "shell/list_driver.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
@@ -65,14 +65,13 @@ void refuse(HWND editor, const char* text, const char* caption) {
     MessageBoxA(editor, text, caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool duplicate(const char* path) {
-    if (NOTLISTED(NAMES, path)) return false;
-    for (long i = 0, n = DIRCOUNT(); i < n; ++i) {
-        if (BEDIT && i == INDEX) continue;  // its own path, in any letter case
-        if (SAMENAME(DIRINFO[static_cast<size_t>(i)]->httpPath, path)) return true;
-    }
-    return false;
-}
+const NAMECHECK CHECK = {
+    .backslash = "HTTP paths cannot contain a backslash (\\).",
+    .duplicate = "This HTTP path is already mapped.",
+    .duplicateCaption = "Duplicate Path",
+    .lead = "/",
+    .leadText = "HTTP paths must begin with a forward slash (/)",
+};
 
 void accept(HWND editor) {
     if (GetWindowTextLengthA(GetDlgItem(editor, LOCAL)) == 0)
@@ -81,15 +80,8 @@ void accept(HWND editor) {
         return refuse(editor, "Please enter an HTTP path.", "Missing Data");
     char http[HTTPCAPACITY] = {};
     GetWindowTextA(GetDlgItem(editor, HTTP), http, HTTPCAPACITY);
-    if (http[0] != '/') return refuse(editor, "HTTP paths must begin with a forward slash (/)", "Incorrect Format");
-    if (duplicate(http)) return refuse(editor, "This HTTP path is already mapped.", "Duplicate Path");
-    if (std::strchr(http, '\\'))
-        return refuse(editor, "HTTP paths cannot contain a backslash (\\).", "Incorrect Format");
-    if (!BEDIT) {
-        INDEX = static_cast<int32_t>(DIRINFO.size());
-        DIRINFO.push_back(std::make_unique<DirEntry>());
-        SETDIRCOUNT(INDEX + 1);
-    }
+    if (NAMEREFUSED(editor, DIRLIST(), NAMES, http, CHECK)) return;
+    if (!BEDIT) NEWRECORD(DIRLIST());
     DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
     std::memset(d.httpPath, 0, sizeof d.httpPath);
     std::memcpy(d.httpPath, http, sizeof http);
@@ -98,8 +90,7 @@ void accept(HWND editor) {
     std::strcpy(d.allowListing, SendDlgItemMessageA(editor, LISTING, BM_GETCHECK, 0, 0) ? "1" : "0");
     selectedText(editor, WHO, d.authorizedUser, "Anyone");
     selectedText(editor, WHERE, d.authorizedLocation, "Anywhere");
-    EndDialog(editor, 0);
-    BOKFLAG = true;
+    CLOSEEDITOR(editor, true);
 }
 
 void browse(HWND editor) {
@@ -131,14 +122,11 @@ void browse(HWND editor) {
 INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
-            NAMES = reinterpret_cast<HWND>(lParam);
-            // The paths take no more than the save keeps.
-            SendDlgItemMessageA(editor, HTTP, EM_LIMITTEXT, HTTPCAPACITY - 1, 0);
-            SendDlgItemMessageA(editor, LOCAL, EM_LIMITTEXT, LOCALCAPACITY - 1, 0);
+            NAMES = OPENEDITOR(editor, lParam, {{HTTP, HTTPCAPACITY}, {LOCAL, LOCALCAPACITY}});
             HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
-            for (long i = 0, n = USERCOUNT(); i < n; ++i) add(who, USERINFO[static_cast<size_t>(i)]->userName);
-            for (const GroupEntry& g : GROUPINFO)
-                if (LIVEGROUP(g)) add(who, g.groupName);
+            for (long i = 0, n = USERLIST().count(); i < n; ++i) add(who, USERINFO[static_cast<size_t>(i)]->userName);
+            for (const auto& g : GROUPINFO)
+                if (LIVEGROUP(*g)) add(who, g->groupName);
             SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(add(who, "Anyone")), 0);
             for (const char* place :
                  {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
@@ -160,12 +148,8 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
             return TRUE;
         }
         case WM_COMMAND:
+            if (EDITORBUTTON(editor, wParam, accept)) return TRUE;
             switch (LOWORD(wParam)) {
-                case IDOK: accept(editor); return TRUE;
-                case IDCANCEL:
-                    EndDialog(editor, 0);
-                    BOKFLAG = false;
-                    return TRUE;
                 case BROWSE:
                     if (HIWORD(wParam) == BN_CLICKED) browse(editor);
                     return FALSE;

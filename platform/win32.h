@@ -78,7 +78,8 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define ERROR_ACCESS_DENIED 5L   // handle lacks the right, or hive is read-only
 #define ERROR_INVALID_HANDLE 6L  // not an open key handle
 #define ERROR_NOT_ENOUGH_MEMORY 8L
-#define ERROR_BAD_FORMAT 11L  // the hive file is a database but not a hive; it is left untouched
+#define ERROR_BAD_FORMAT 11L    // the hive file is a database but not a hive; it is left untouched
+#define ERROR_INVALID_DATA 13L  // data read is not what its reader can take
 #define ERROR_DISK_FULL 112L
 #define ERROR_INVALID_PARAMETER 87L        // a null out pointer, a name over its limit
 #define ERROR_BAD_PATHNAME 161L            // a key path with an empty component

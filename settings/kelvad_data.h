@@ -36,6 +36,9 @@ struct KELVADDATA_RECORD {
 
 extern KELVADDATA_RECORD KELVADDATA;
 
+// A field of KELVADDATA and its size, for a row of a table: RECORDFIELD(port).
+#define RECORDFIELD(name) KELVADDATA.name, sizeof KELVADDATA.name
+
 // The root key of the server's tree, below HKEY_LOCAL_MACHINE.
 #define KELVAD_ROOT "SOFTWARE\\MELDRIX\\Kelvad"
 

@@ -19,9 +19,6 @@ enum FIELDKIND { TEXTFIELD, NUMBERFIELD, FLAGFIELD };
 // the field of another row.
 constexpr int NOCONTROL = 0;
 
-// A field of KELVADDATA and its size, for a row: RECORDFIELD(port).
-#define RECORDFIELD(name) KELVADDATA.name, sizeof KELVADDATA.name
-
 // One value of a settings page: its control, its field, where it is stored
 // and how many bytes the loader reads of it.
 struct PAGEFIELD {

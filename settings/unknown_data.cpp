@@ -7,7 +7,7 @@
 
 namespace {
 
-bool named(std::initializer_list<const char*> names, const char* name) {
+bool named(std::span<const char* const> names, const char* name) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return SAMENAME(n, name); });
 }
 
@@ -21,7 +21,7 @@ LONG sizesOf(HKEY key, Sizes& s) {
 }
 
 // The values of `key` in their order; those named in `known` only hold their place.
-LONG readValues(HKEY key, const Sizes& s, std::initializer_list<const char*> known, std::vector<KEPTVALUE>& out) {
+LONG readValues(HKEY key, const Sizes& s, std::span<const char* const> known, std::vector<KEPTVALUE>& out) {
     // Lengths are told in characters: a character takes up to four bytes.
     std::string name(4 * static_cast<size_t>(s.longestName) + 1, '\0');
     std::string data(std::max<DWORD>(s.longestData, 1), '\0');
@@ -41,7 +41,7 @@ LONG readValues(HKEY key, const Sizes& s, std::initializer_list<const char*> kno
 // `key` whole: every value and every subkey with what lies below it.
 LONG readTree(HKEY key, KEPTKEY& out);
 
-LONG readSubkeys(HKEY key, const Sizes& s, std::initializer_list<const char*> known, std::vector<KEPTKEY>& out) {
+LONG readSubkeys(HKEY key, const Sizes& s, std::span<const char* const> known, std::vector<KEPTKEY>& out) {
     std::string name(4 * static_cast<size_t>(std::max<DWORD>(s.longestSubkey, REG_MAX_KEY_NAME)) + 1, '\0');
     for (DWORD i = 0;; ++i) {
         DWORD size = static_cast<DWORD>(name.size());
@@ -87,7 +87,7 @@ void writeSubkeys(HKEY key, const std::vector<KEPTKEY>& subkeys) {
 
 }  // namespace
 
-LONG READUNKNOWN(HKEY key, std::initializer_list<const char*> known, std::initializer_list<const char*> knownKeys,
+LONG READUNKNOWN(HKEY key, std::span<const char* const> known, std::span<const char* const> knownKeys,
                  bool subkeysAreEntries, std::unique_ptr<KEPTKEY>& out) {
     out.reset();
     Sizes s;
@@ -102,7 +102,7 @@ LONG READUNKNOWN(HKEY key, std::initializer_list<const char*> known, std::initia
     return ERROR_SUCCESS;
 }
 
-void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::initializer_list<NAMEDTEXT> values) {
+void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::span<const NAMEDTEXT> values) {
     if (!kept) {
         for (const NAMEDTEXT& v : values) writeText(key, v);
         return;
@@ -114,7 +114,7 @@ void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::initializer_list<NAMEDTEXT> v
             continue;
         }
         for (size_t i = 0; i < values.size(); ++i) {
-            const NAMEDTEXT& t = values.begin()[i];
+            const NAMEDTEXT& t = values[i];
             if (!written[i] && SAMENAME(t.name, v.name.c_str())) {
                 writeText(key, t);
                 written[i] = true;
@@ -122,6 +122,6 @@ void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::initializer_list<NAMEDTEXT> v
         }
     }
     for (size_t i = 0; i < values.size(); ++i)
-        if (!written[i]) writeText(key, values.begin()[i]);
+        if (!written[i]) writeText(key, values[i]);
     writeSubkeys(key, kept->subkeys);
 }

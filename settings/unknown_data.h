@@ -6,8 +6,8 @@
 // the editor does not own. An entry deleted in the editor goes whole.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,11 +40,11 @@ struct NAMEDTEXT {
 // the key holds just as many values and subkeys as are known there is
 // nothing else, which one query tells: `out` is then null, as it is for
 // nearly every entry. 0, or the failure of a read.
-LONG READUNKNOWN(HKEY key, std::initializer_list<const char*> known, std::initializer_list<const char*> knownKeys,
+LONG READUNKNOWN(HKEY key, std::span<const char* const> known, std::span<const char* const> knownKeys,
                  bool subkeysAreEntries, std::unique_ptr<KEPTKEY>& out);
 
 // Writes `values` into the open `key` and, when `kept` is given, what it
 // kept: the values in the order they were stored (a known one at its old
 // place, with the editor's text), then the unknown subkeys with everything
 // below them. Results are not looked at, as for every other write of a save.
-void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::initializer_list<NAMEDTEXT> values);
+void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::span<const NAMEDTEXT> values);

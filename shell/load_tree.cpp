@@ -11,10 +11,7 @@
 void GETREGISTRYDATA() {
     if (!GETSETTINGSDATA()) {
         // The lists, whose loaders do not run, are not to be saved either.
-        PATHSNOTLOADED();
-        USERSNOTLOADED();
-        GROUPSNOTLOADED();
-        MIMENOTLOADED();
+        for (LISTSTORE* list : {&DIRLIST(), &USERLIST(), &GROUPLIST(), &MIMELIST()}) list->notLoaded();
         return;
     }
     // The list loaders, each whatever the one before it met.

@@ -33,7 +33,7 @@ uint64_t foldedHash(const char* name) {
 
 const char* nameAt(uint32_t slot) {
     size_t i = slot - 1, users = USERINFO.size();
-    return i < users ? USERINFO[i]->userName : GROUPINFO[i - users].groupName;
+    return i < users ? USERINFO[i]->userName : GROUPINFO[i - users]->groupName;
 }
 
 void makeIndex() {
@@ -41,7 +41,7 @@ void makeIndex() {
     while (size < 2 * n) size *= 2;
     SLOTS.assign(size, 0);
     for (size_t i = 0; i < n; ++i) {
-        if (i >= USERINFO.size() && !LIVEGROUP(GROUPINFO[i - USERINFO.size()])) continue;
+        if (i >= USERINFO.size() && !LIVEGROUP(*GROUPINFO[i - USERINFO.size()])) continue;
         const uint32_t slot = static_cast<uint32_t>(i + 1);
         size_t at = foldedHash(nameAt(slot)) & (size - 1);
         while (SLOTS[at]) at = (at + 1) & (size - 1);
@@ -78,19 +78,6 @@ std::string theyName(const REFERENCES& r) {
 
 }  // namespace
 
-bool USERNAMED(const char* name, long except) {
-    for (size_t i = 0, n = USERINFO.size(); i < n; ++i)
-        if (static_cast<long>(i) != except && SAMENAME(USERINFO[i]->userName, name)) return true;
-    return false;
-}
-
-bool GROUPNAMED(const char* name, long except) {
-    for (size_t i = 0, n = GROUPINFO.size(); i < n; ++i)
-        if (static_cast<long>(i) != except && LIVEGROUP(GROUPINFO[i]) && SAMENAME(GROUPINFO[i].groupName, name))
-            return true;
-    return false;
-}
-
 bool KNOWNPRINCIPAL(const char* name) {
     if (SAMENAME(name, "Anyone")) return true;
     if (!INDEXED || INDEXEDAT != PRINCIPALSVERSION()) makeIndex();
@@ -110,8 +97,9 @@ std::string PRINCIPALSHOWN(const char* name) {
 
 REFERENCES REFERENCESTO(const char* name, bool asMember) {
     REFERENCES r;
-    if (asMember && !GROUPLISTINCOMPLETE()) {
-        for (const GroupEntry& g : GROUPINFO) {
+    if (asMember && !GROUPLIST().incomplete()) {
+        for (const auto& group : GROUPINFO) {
+            const GroupEntry& g = *group;
             if (!LIVEGROUP(g)) continue;
             for (const auto& m : g.members) {
                 if (SAMENAME(m.data(), name)) {
@@ -121,7 +109,7 @@ REFERENCES REFERENCESTO(const char* name, bool asMember) {
             }
         }
     }
-    if (!PATHLISTINCOMPLETE())
+    if (!DIRLIST().incomplete())
         for (const auto& d : DIRINFO)
             if (SAMENAME(d->authorizedUser, name)) ++r.mappings;
     return r;
@@ -154,10 +142,16 @@ int ASKABOUTREFERENCES(HWND owner, bool isUser, const char* name, const char* to
     return MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
+int ASKRENAME(HWND owner, bool isUser, const std::string& old, const char* name) {
+    if (old.empty() || old == name) return IDNO;
+    return ASKABOUTREFERENCES(owner, isUser, old.c_str(), name, REFERENCESTO(old.c_str(), isUser));
+}
+
 void DROPMEMBER(const char* name) {
-    if (GROUPLISTINCOMPLETE()) return;
+    if (GROUPLIST().incomplete()) return;
     bool changed = false;
-    for (GroupEntry& g : GROUPINFO) {
+    for (auto& group : GROUPINFO) {
+        GroupEntry& g = *group;
         if (!LIVEGROUP(g)) continue;
         for (size_t i = g.members.size(); i-- > 0;) {
             if (!SAMENAME(g.members[i].data(), name)) continue;
@@ -170,9 +164,10 @@ void DROPMEMBER(const char* name) {
 }
 
 void CARRYNAME(const char* from, const char* to, bool asMember) {
-    if (asMember && !GROUPLISTINCOMPLETE()) {
+    if (asMember && !GROUPLIST().incomplete()) {
         bool changed = false;
-        for (GroupEntry& g : GROUPINFO) {
+        for (auto& group : GROUPINFO) {
+            GroupEntry& g = *group;
             if (!LIVEGROUP(g)) continue;
             // A group that already lists the new name (a member left behind
             // by an earlier delete) must not list it twice: the two would be
@@ -196,7 +191,7 @@ void CARRYNAME(const char* from, const char* to, bool asMember) {
         }
         if (changed) LISTUPDATED(FETCHGROUPDATA);
     }
-    if (PATHLISTINCOMPLETE()) return;
+    if (DIRLIST().incomplete()) return;
     bool changed = false;
     for (auto& d : DIRINFO) {
         if (!SAMENAME(d->authorizedUser, from)) continue;

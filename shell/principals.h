@@ -14,10 +14,6 @@
 // What follows a stored "Authorized User" that names no user or group.
 inline constexpr const char* UNKNOWNPRINCIPAL = "(no such user or group)";
 
-// True when a user other than the one at table position `except` is named `name`.
-bool USERNAMED(const char* name, long except = -1);
-// True when a live group other than the one at table position `except` is named `name`.
-bool GROUPNAMED(const char* name, long except = -1);
 // True when `name` is "Anyone", a user or a live group: a name a mapping's
 // "Authorized User" can mean. Fast on large lists: the names are looked up
 // in an index made again after PRINCIPALSCHANGED.
@@ -47,6 +43,11 @@ REFERENCES REFERENCESTO(const char* name, bool asMember);
 // Cancel, since the mappings keep the name either way (nobody matches it,
 // so access stays closed): OK comes back as IDNO.
 int ASKABOUTREFERENCES(HWND owner, bool isUser, const char* name, const char* to, const REFERENCES& r);
+
+// An editor saves the user or group `old` (empty for a new one) as `name`:
+// a rename asks as ASKABOUTREFERENCES does when others name `old`. IDNO
+// when it is no rename.
+int ASKRENAME(HWND owner, bool isUser, const std::string& old, const char* name);
 
 // Takes the user `name` out of every group's members.
 void DROPMEMBER(const char* name);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/unknown_data.h"
+#include "settings/list_store.h"
 
 struct UserEntry {
     char userName[31];
@@ -16,6 +16,11 @@ struct UserEntry {
 // In table order; exactly atol(KELVADDATA.numberOfUsers) entries.
 extern std::vector<std::unique_ptr<UserEntry>> USERINFO;
 
+// The list's store (settings/list_store.h): its count, whether it loaded
+// completely, the entries stored beyond the count, and the table as the
+// list pages see it.
+LISTSTORE& USERLIST();
+
 // Loads the key "Users". A failure shows the registry error message; what
 // loaded completely stays, and the count is set to it. A count that is not
 // a plain number loads nothing and leaves the list incomplete.
@@ -25,16 +30,3 @@ void GETUSERDATA();
 // held that the editor does not know, unless the list did not load
 // completely: then the key stays exactly as stored.
 void FETCHUSERDATA(HWND page);
-
-// The list's key exists but was not read completely (its load stopped, or
-// the loaders never ran): the page shows what loaded and changes nothing.
-bool USERLISTINCOMPLETE();
-// Marks the list incomplete when its key exists (the loaders did not run).
-void USERSNOTLOADED();
-// How many user subkeys the load found beyond the count: the server does
-// not read them, and a save removes them.
-long USERSURPLUS();
-
-// The count as a number, and written back as text after a change.
-long USERCOUNT();
-void SETUSERCOUNT(long n);

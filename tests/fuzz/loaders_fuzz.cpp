@@ -404,7 +404,8 @@ std::vector<std::string> entriesOf(int list) {
             for (const auto& u : USERINFO) out.push_back(text(u->userName) + "|" + text(u->password));
             break;
         case 2:
-            for (const GroupEntry& g : GROUPINFO) {
+            for (const auto& group : GROUPINFO) {
+                const GroupEntry& g = *group;
                 if (!LIVEGROUP(g)) continue;
                 std::string line = text(g.groupName) + "|" + std::to_string(g.memberCount);
                 for (const auto& m : g.members) line += "|" + std::string(m.data(), strnlen(m.data(), m.size()));
@@ -420,10 +421,10 @@ std::vector<std::string> entriesOf(int list) {
 
 bool incomplete(int list) {
     switch (list) {
-        case 0: return PATHLISTINCOMPLETE();
-        case 1: return USERLISTINCOMPLETE();
-        case 2: return GROUPLISTINCOMPLETE();
-        default: return MIMELISTINCOMPLETE();
+        case 0: return DIRLIST().incomplete();
+        case 1: return USERLIST().incomplete();
+        case 2: return GROUPLIST().incomplete();
+        default: return MIMELIST().incomplete();
     }
 }
 

@@ -50,8 +50,8 @@ ranks=(
     "shell/globals.cpp shell/page_protocol.cpp shell/list_page.* shell/shell.h shell/principals_changed.*"
     # 2: the settings record, its loader and the settings pages
     "settings/*"
-    # 3: the list stores
-    "paths/dir_store.* users/user_store.* groups/group_store.* mime/mime_store.*"
+    # 3: the list stores, and the driver of the list pages on their driver
+    "paths/dir_store.* users/user_store.* groups/group_store.* mime/mime_store.* shell/list_driver.*"
     # 4: the principals, which look across the users, groups and mappings
     "shell/principals.*"
     # 5: the list pages and their editors

@@ -1,0 +1,130 @@
+#include "settings/list_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "settings/kelvad_data.h"
+#include "settings/list_key.h"
+#include "shell/list_page.h"
+#include "shell/principals_changed.h"
+
+std::string LISTSTORE::path() const { return std::string(KELVAD_ROOT "\\") + list_.key; }
+
+long LISTSTORE::count() const { return COUNTOF(list_.count); }
+
+void LISTSTORE::setCount(long n) { SETCOUNT(list_.count, list_.countCapacity, n); }
+
+long LISTSTORE::liveRecords() const {
+    long live = 0;
+    for (size_t i = 0, n = records(); i < n; ++i) live += liveAt(i);
+    return live;
+}
+
+// The load stopped: what loaded completely stays, and the live records are counted.
+void LISTSTORE::stop(HKEY key) {
+    if (key) RegCloseKey(key);
+    REGISTRYERROR();
+    incomplete_ = LISTKEYEXISTS(path().c_str());
+    setCount(liveRecords());
+}
+
+// No key to load: the list starts empty and may be edited, and a save
+// creates the key with a count the next load can read.
+void LISTSTORE::noKey() {
+    incomplete_ = LISTKEYEXISTS(path().c_str());
+    if (!incomplete_) setCount(0);
+}
+
+void LISTSTORE::notLoaded() { noKey(); }
+
+void LISTSTORE::load() {
+    // A load starts from an empty table that is complete until it fails.
+    clear();
+    if (list_.principals) PRINCIPALSCHANGED();
+    incomplete_ = false;
+    surplus_ = 0;
+    unknown_.reset();
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path().c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+        REGISTRYERROR();
+        noKey();
+        return;
+    }
+    DWORD size = list_.digits;
+    if (RegQueryValueExA(key, list_.countName, nullptr, nullptr, reinterpret_cast<LPBYTE>(list_.count), &size) !=
+        ERROR_SUCCESS) {
+        list_.count[0] = '\0';
+        RegCloseKey(key);
+        REGISTRYERROR();
+        incomplete_ = true;
+        return;
+    }
+    if (!COUNTVALID(list_.count)) return stop(key);
+    // Room for the entries an administrator adds next, without copying the table.
+    reserve(static_cast<size_t>(count()) + 50);
+    char name[64];
+    for (long i = 0; i < count(); ++i) {
+        DWORD length = std::min<DWORD>(list_.nameLimit, sizeof name);
+        if (RegEnumKeyExA(key, static_cast<DWORD>(i), name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            return stop(key);
+        HKEY entry;
+        if (RegOpenKeyExA(key, name, 0, KEY_ALL_ACCESS, &entry) != ERROR_SUCCESS) return stop(key);
+        LONG read = readEntry(entry, name);
+        RegCloseKey(entry);
+        if (read != ERROR_SUCCESS) return stop(key);
+    }
+    const char* const countName[] = {list_.countName};
+    if (READUNKNOWN(key, countName, {}, true, unknown_) != ERROR_SUCCESS) return stop(key);
+    surplus_ = std::max(0L, SUBKEYCOUNT(key) - count());
+    RegCloseKey(key);
+    // A stored record that loads dead (a group named as the deleted-group
+    // marker) is passed over and left out of the save: the count is of live
+    // records only, or the saved count would be more than the entries written.
+    if (long dead = static_cast<long>(records()) - liveRecords()) setCount(count() - dead);
+}
+
+void LISTSTORE::save() {
+    if (incomplete_) return;  // what could not be read is not replaced by less
+    HKEY root;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KELVAD_ROOT, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return;
+    RegDeleteKeyA(root, list_.key);
+    HKEY key;
+    LONG made =
+        RegCreateKeyExA(root, list_.key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegCloseKey(root);
+    if (made != ERROR_SUCCESS) return;
+    const NAMEDTEXT countValue[] = {{list_.countName, list_.count}};
+    WRITEKEPT(key, unknown_.get(), countValue);
+    // As many live records as the count says, in table order.
+    long written = 0;
+    for (size_t i = 0, n = records(); i < n && written < count(); ++i) {
+        if (!liveAt(i)) continue;
+        ++written;
+        HKEY entry;
+        if (RegCreateKeyExA(key, nameAt(i), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &entry,
+                            nullptr) != ERROR_SUCCESS)
+            continue;
+        writeEntry(entry, i);
+        RegCloseKey(entry);
+    }
+    RegCloseKey(key);
+}
+
+void LISTSTORE::remove(size_t i) {
+    erase(i);
+    setCount(count() - 1);
+    if (list_.principals) PRINCIPALSCHANGED();
+}
+
+long LISTSTORE::find(const char* name) const {
+    for (size_t i = 0, n = records(); i < n; ++i)
+        if (liveAt(i) && std::strcmp(nameAt(i), name) == 0) return static_cast<long>(i);
+    return -1;
+}
+
+bool LISTSTORE::named(const char* name, long except) const {
+    for (size_t i = 0, n = records(); i < n; ++i)
+        if (static_cast<long>(i) != except && liveAt(i) && SAMENAME(nameAt(i), name)) return true;
+    return false;
+}

@@ -1,0 +1,144 @@
+#include "shell/list_driver.h"
+
+#include <cstring>
+#include <string>
+
+#include "shell/shell.h"
+
+namespace {
+
+const LISTPAGE& described(HWND page) { return *reinterpret_cast<const LISTPAGE*>(GetWindowLongPtrA(page, DWLP_USER)); }
+
+// The editor is given the page's list: it holds every entry's name.
+void runEditor(const LISTPAGE& list, HWND page) {
+    DialogBoxParamA(HINST, list.editor, page, list.editorProc,
+                    reinterpret_cast<LPARAM>(GetDlgItem(page, list.id.list)));
+}
+
+void command(const LISTPAGE& list, HWND page, int id) {
+    LISTSTORE& store = list.store();
+    LRESULT at;
+    if (id == list.id.add) {
+        // The count is read back with the loader's limit of digits.
+        if (LISTFULL(page, store.count(), static_cast<int>(store.desc().digits), list.words.many)) return;
+        BEDIT = false;
+        runEditor(list, page);
+        if (BOKFLAG) ADDITEM(page, list.id.list, store.nameAt(static_cast<size_t>(INDEX)));
+    } else if (id == list.id.edit) {
+        std::string text = SELECTEDITEM(page, list.id.list, at);
+        if (at == CB_ERR || (INDEX = static_cast<int32_t>(store.find(text.c_str()))) < 0) return;
+        BEDIT = true;
+        runEditor(list, page);
+        if (BOKFLAG) {
+            SendDlgItemMessageA(page, list.id.list, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+            ADDITEM(page, list.id.list, store.nameAt(static_cast<size_t>(INDEX)));
+        }
+    } else if (id == list.id.remove) {
+        std::string text = SELECTEDITEM(page, list.id.list, at);
+        if (at == CB_ERR) return;
+        int answer = list.askDelete ? list.askDelete(page, text.c_str()) : IDNO;
+        if (answer == IDCANCEL) return;
+        SendDlgItemMessageA(page, list.id.list, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+        if ((INDEX = static_cast<int32_t>(store.find(text.c_str()))) < 0) return;
+        store.remove(static_cast<size_t>(INDEX));
+        if (list.deleted) list.deleted(text.c_str(), answer);
+    }
+}
+
+void showSelected(const LISTPAGE& list, HWND page) {
+    LRESULT at;
+    std::string text = SELECTEDITEM(page, list.id.list, at);
+    if (at == CB_ERR || (INDEX = static_cast<int32_t>(list.store().find(text.c_str()))) < 0) return;
+    list.selected(page, static_cast<size_t>(INDEX));
+}
+
+// The page's save step: its list, and for users and groups the lists a
+// rename or a delete there changed whose pages were never shown.
+void save(HWND page) {
+    const LISTPAGE& list = described(page);
+    list.fetch(page);
+    if (list.store().desc().principals) SAVEUPDATEDLISTS(page);
+}
+
+void show(const LISTPAGE& list, HWND page) {
+    const LISTSTORE& store = list.store();
+    *list.done = 0;
+    SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(&list));
+    LISTPAGESHOWN(list.fetch);
+    for (size_t i = 0, n = store.records(); i < n; ++i)
+        if (store.liveAt(i)) ADDITEM(page, list.id.list, store.nameAt(i));
+    if (store.incomplete()) {
+        // Shown as loaded, but not to be changed: a save keeps the stored list.
+        SHOWINCOMPLETE(page, {list.id.add, list.id.edit, list.id.remove}, list.id.notice, list.words.what);
+    } else {
+        SHOWSURPLUS(page, list.id.notice, store.surplus(), list.words.one, list.words.many);
+    }
+}
+
+}  // namespace
+
+UINT LISTPAGECALLBACK(UINT message) { return message == PSPCB_CREATE ? 1 : 0; }
+
+INT_PTR LISTPAGEPROC(const LISTPAGE& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: show(list, page); return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) command(list, page, LOWORD(wParam));
+            else if (LOWORD(wParam) == list.id.list && HIWORD(wParam) == CBN_SELCHANGE && list.selected)
+                showSelected(list, page);
+            return TRUE;
+        case WM_NOTIFY: return PAGENOTIFY(page, lParam, list.done, save);
+        case WM_HELP: PAGEHELP(page, false); return TRUE;
+    }
+    return FALSE;
+}
+
+namespace {
+
+// Why `name` may not be saved, with its caption; null when it may.
+const char* refusal(const LISTSTORE& store, HWND names, const char* name, const NAMECHECK& check,
+                    const char*& caption) {
+    caption = "Incorrect Format";
+    if (check.lead && std::strncmp(name, check.lead, std::strlen(check.lead)) != 0) return check.leadText;
+    if (check.reserved && std::strcmp(name, check.reserved) == 0) return check.reservedText;
+    if (std::strchr(name, '\\')) return check.backslash;
+    caption = check.duplicateCaption;
+    // Renaming to its own name in another case is fine.
+    if (!NOTLISTED(names, name) && store.named(name, BEDIT ? INDEX : -1)) return check.duplicate;
+    bool keepsName = BEDIT && SAMENAME(store.nameAt(static_cast<size_t>(INDEX)), name);
+    if (check.rival && !keepsName && check.rival().named(name, -1)) return check.rivalText;
+    return nullptr;
+}
+
+}  // namespace
+
+bool NAMEREFUSED(HWND editor, const LISTSTORE& store, HWND names, const char* name, const NAMECHECK& check) {
+    const char* caption;
+    const char* why = refusal(store, names, name, check, caption);
+    if (!why) return false;
+    MessageBoxA(editor, why, caption, MB_OK | MB_ICONEXCLAMATION);
+    return true;  // the editor stays open with everything as typed
+}
+
+HWND OPENEDITOR(HWND editor, LPARAM lParam, std::initializer_list<EDITLIMIT> edits) {
+    for (const EDITLIMIT& e : edits)
+        SendDlgItemMessageA(editor, e.id, EM_LIMITTEXT, static_cast<WPARAM>(e.capacity - 1), 0);
+    return reinterpret_cast<HWND>(lParam);
+}
+
+void NEWRECORD(LISTSTORE& store) {
+    INDEX = static_cast<int32_t>(store.append());
+    store.setCount(store.count() + 1);
+}
+
+void CLOSEEDITOR(HWND editor, bool wrote) {
+    BOKFLAG = wrote;
+    EndDialog(editor, 0);
+}
+
+bool EDITORBUTTON(HWND editor, WPARAM wParam, void (*accept)(HWND editor)) {
+    if (LOWORD(wParam) == IDOK) accept(editor);
+    else if (LOWORD(wParam) == IDCANCEL) CLOSEEDITOR(editor, false);
+    else return false;
+    return true;
+}
