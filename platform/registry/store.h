@@ -4,13 +4,14 @@
 // ids; handles, access rights and the Reg* calling conventions are the
 // business of reg_api.cpp. Single-threaded, like the editor.
 //
-// Map of store.cpp:
-//   1. Opening: the file is opened lazily, created on the first write; only
-//      a hive is opened as one, and reads never write
-//   2. Statements: each prepared once per connection
-//   3. Reads
-//   4. Writes: each runs in its own transaction, or inside the open batch
-//   5. Batches and snapshots
+// The store's files:
+//   store.cpp         opening: the file is opened lazily, created on the
+//                     first write; only a hive is opened as one, and reads
+//                     never write
+//   store_sql.h       the prepared statements, each prepared once per connection
+//   store_reads.cpp   reads, and what they keep of a list being read
+//   store_writes.cpp  writes: each in its own transaction, or gathered in the
+//                     open batch; batches and snapshots
 #pragma once
 
 #include <chrono>

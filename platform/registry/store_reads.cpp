@@ -1,0 +1,318 @@
+#include <algorithm>
+
+#include "platform/registry/errors.h"
+#include "platform/registry/store.h"
+#include "platform/registry/store_sql.h"
+#include "platform/text/no_case.h"
+
+namespace platform::registry {
+
+// ---------------------------------------------------------------------------
+// 3. Reads
+// ---------------------------------------------------------------------------
+
+LONG Store::child(KeyId parent, std::string_view name, KeyId& out) {
+    if (LONG e = readScope()) return e;
+    if (!st_) return ERROR_FILE_NOT_FOUND;
+    Use u(st_->child);
+    sqlite3_bind_int64(u.s, 1, parent);
+    bindText(u.s, 2, name);
+    int rc = sqlite3_step(u.s);
+    if (rc == SQLITE_ROW) {
+        out = sqlite3_column_int64(u.s, 0);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : fail(rc);
+}
+
+LONG Store::exists(KeyId id, bool& exists) {
+    if (LONG e = readScope()) return e;
+    if (!st_) {
+        exists = id == kRootId;
+        return ERROR_SUCCESS;
+    }
+    Use u(st_->exists);
+    sqlite3_bind_int64(u.s, 1, id);
+    int rc = sqlite3_step(u.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+    exists = rc == SQLITE_ROW;
+    return ERROR_SUCCESS;
+}
+
+LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids, KeyId above) {
+    out.clear();
+    if (ids) ids->clear();
+    if (LONG e = readScope()) return e;
+    if (!st_) return ERROR_SUCCESS;
+    Use u(st_->children);
+    sqlite3_bind_int64(u.s, 1, parent);
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 0)),
+                         static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
+        if (ids) ids->push_back(sqlite3_column_int64(u.s, 1));
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    // Listed again after another writer's commit: what was read is stale.
+    // A listing below one of the children keeps what was read of them all:
+    // a loader that lists what lies in each entry (a group's members) goes
+    // back to the next entry, whose values are then still at hand.
+    const bool sameFile = childValues_.external == stamp().external;
+    auto isChild = [&](KeyId k) {
+        return k && std::binary_search(childValues_.ids.begin(), childValues_.ids.end(), k);
+    };
+    const bool ofAChild = childValues_.parent && sameFile && (isChild(parent) || isChild(above));
+    if (ids && !ofAChild && (childValues_.parent != parent || !sameFile)) {
+        forgetChildValues();
+        childValues_.parent = parent;
+        childValues_.external = stamp().external;
+        childValues_.ids = *ids;
+        if (!std::is_sorted(childValues_.ids.begin(), childValues_.ids.end()))
+            std::sort(childValues_.ids.begin(), childValues_.ids.end());
+    }
+    return ERROR_SUCCESS;
+}
+
+// A list written in one go has its children's ids close together, and
+// their values lie together in the value table: they are then read in the
+// table's own order, far faster than through the index child by child.
+// Otherwise, child by child.
+LONG Store::readChildValues() {
+    ChildValues& c = childValues_;
+    KeyId lo = c.ids.front(), hi = c.ids.back();
+    int64_t first = 0, last = -1, count = 0;
+    if (static_cast<uint64_t>(hi - lo) < 2 * c.ids.size() + 64) {
+        Use u(st_->valueSpan);
+        sqlite3_bind_int64(u.s, 1, lo);
+        sqlite3_bind_int64(u.s, 2, hi);
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        count = sqlite3_column_int64(u.s, 2);
+        if (count == 0) return ERROR_SUCCESS;  // no child has values
+        first = sqlite3_column_int64(u.s, 0);
+        last = sqlite3_column_int64(u.s, 1);
+    }
+    bool byRow = count > 0 && static_cast<uint64_t>(last - first) < 2 * static_cast<uint64_t>(count) + 64;
+    Use u(byRow ? st_->valuesByRow : st_->childValues);
+    if (byRow) {
+        sqlite3_bind_int64(u.s, 1, first);
+        sqlite3_bind_int64(u.s, 2, last);
+    } else {
+        sqlite3_bind_int64(u.s, 1, c.parent);
+    }
+    int rc;
+    bool grouped = true;  // each key's rows together, the keys ascending
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        KeyId k = sqlite3_column_int64(u.s, 0);
+        // Rows of keys that are not children are passed over.
+        if (byRow && !std::binary_search(c.ids.begin(), c.ids.end(), k)) continue;
+        if (!c.rows.empty() && c.rows.back().key > k) grouped = false;
+        const void* p = sqlite3_column_blob(u.s, 3);
+        c.rows.push_back({k,
+                          std::string(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
+                                      static_cast<size_t>(sqlite3_column_bytes(u.s, 1))),
+                          static_cast<DWORD>(sqlite3_column_int64(u.s, 2)),
+                          std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 3)))});
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (!grouped)
+        std::stable_sort(c.rows.begin(), c.rows.end(),
+                         [](const ChildValues::Row& a, const ChildValues::Row& b) { return a.key < b.key; });
+    for (uint32_t i = 0; i < c.rows.size(); ++i) {
+        if (c.spans.empty() || c.spans.back().key != c.rows[i].key) c.spans.push_back({c.rows[i].key, i, i});
+        c.spans.back().end = i + 1;
+    }
+    return ERROR_SUCCESS;
+}
+
+// Subkeys of the children, grouped by child: over the range of their ids
+// when those lie close together (passing over keys of other parents in it),
+// else through the children themselves. A list whose entries have no
+// subkeys, as most have none, gets no row back.
+LONG Store::readChildSubkeys() {
+    ChildValues& c = childValues_;
+    KeyId lo = c.ids.front(), hi = c.ids.back();
+    bool byRange = static_cast<uint64_t>(hi - lo) < 2 * c.ids.size() + 64;
+    Use u(byRange ? st_->subkeysByParentRange : st_->grandchildren);
+    if (byRange) {
+        sqlite3_bind_int64(u.s, 1, lo);
+        sqlite3_bind_int64(u.s, 2, hi);
+    } else {
+        sqlite3_bind_int64(u.s, 1, c.parent);
+    }
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        KeyId k = sqlite3_column_int64(u.s, 0);
+        if (byRange && !std::binary_search(c.ids.begin(), c.ids.end(), k)) continue;
+        c.subkeys.push_back(
+            {k, static_cast<DWORD>(sqlite3_column_int64(u.s, 1)), static_cast<DWORD>(sqlite3_column_int64(u.s, 2))});
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    auto byKey = [](const ChildValues::Subkeys& a, const ChildValues::Subkeys& b) { return a.key < b.key; };
+    if (!std::is_sorted(c.subkeys.begin(), c.subkeys.end(), byKey))
+        std::sort(c.subkeys.begin(), c.subkeys.end(), byKey);
+    return ERROR_SUCCESS;
+}
+
+bool Store::listedChild(KeyId key) {
+    ChildValues& c = childValues_;
+    if (!c.parent) return false;
+    if (key != c.lastChild) {
+        if (!std::binary_search(c.ids.begin(), c.ids.end(), key)) return false;
+        c.lastChild = key;
+    }
+    if (stamp().external != c.external) {
+        forgetChildValues();
+        return false;
+    }
+    return true;
+}
+
+bool Store::secondChild(KeyId key) {
+    // One child alone is read as usual: a single look-up is no listing.
+    ChildValues& c = childValues_;
+    if (c.firstAsked == 0 || c.firstAsked == key) {
+        c.firstAsked = key;
+        return false;
+    }
+    return true;
+}
+
+const Store::ChildValues::Span* Store::spanOf(KeyId key) {
+    ChildValues& c = childValues_;
+    if (key == c.lastSpanKey) return c.lastSpan;
+    auto span = std::lower_bound(c.spans.begin(), c.spans.end(), key,
+                                 [](const ChildValues::Span& r, KeyId k) { return r.key < k; });
+    c.lastSpanKey = key;
+    c.lastSpan = span == c.spans.end() || span->key != key ? nullptr : &*span;
+    return c.lastSpan;
+}
+
+LONG Store::cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
+    ChildValues& c = childValues_;
+    if (!listedChild(key)) return -1;
+    if (!c.read) {
+        if (!secondChild(key)) return -1;
+        if (LONG e = readChildValues()) {
+            forgetChildValues();
+            return e;
+        }
+        c.read = true;
+    }
+    const ChildValues::Span* span = spanOf(key);
+    if (!span) return ERROR_FILE_NOT_FOUND;
+    for (uint32_t i = span->begin; i < span->end; ++i) {
+        const ChildValues::Row& r = c.rows[i];
+        if (text::equalsNoCase(r.name, name)) {  // as the table's collation compares
+            type = r.type;
+            data = r.data;
+            return ERROR_SUCCESS;
+        }
+    }
+    return ERROR_FILE_NOT_FOUND;
+}
+
+LONG Store::cachedInfo(KeyId key, bool subkeys, bool values, KeyInfo& out) {
+    ChildValues& c = childValues_;
+    if (!listedChild(key)) return -1;
+    bool valuesMissing = values && !c.read, subkeysMissing = subkeys && !c.subkeysRead;
+    if ((valuesMissing || subkeysMissing) && !secondChild(key)) return -1;
+    if (valuesMissing) {
+        if (LONG e = readChildValues()) {
+            forgetChildValues();
+            return e;
+        }
+        c.read = true;
+    }
+    if (subkeysMissing) {
+        if (LONG e = readChildSubkeys()) {
+            forgetChildValues();
+            return e;
+        }
+        c.subkeysRead = true;
+    }
+    if (values) {
+        if (const ChildValues::Span* span = spanOf(key)) {
+            out.values = span->end - span->begin;
+            for (uint32_t i = span->begin; i < span->end; ++i) {
+                out.maxValueName = std::max(out.maxValueName, static_cast<DWORD>(c.rows[i].name.size()));
+                out.maxValueData = std::max(out.maxValueData, static_cast<DWORD>(c.rows[i].data.size()));
+            }
+        }
+    }
+    if (subkeys) {
+        auto it = std::lower_bound(c.subkeys.begin(), c.subkeys.end(), key,
+                                   [](const ChildValues::Subkeys& r, KeyId k) { return r.key < k; });
+        if (it != c.subkeys.end() && it->key == key) {
+            out.subkeys = it->count;
+            out.maxSubkeyName = it->maxName;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
+    out = KeyInfo{};
+    if (LONG e = readScope()) return e;
+    if (!st_ || (!subkeys && !values)) return ERROR_SUCCESS;
+    LONG cached = cachedInfo(key, subkeys, values, out);
+    if (cached != -1) return cached;
+    out = KeyInfo{};
+    if (subkeys) {
+        Use u(st_->subkeyInfo);
+        sqlite3_bind_int64(u.s, 1, key);
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        out.subkeys = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
+        out.maxSubkeyName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
+    }
+    if (values) {
+        Use u(st_->valueInfo);
+        sqlite3_bind_int64(u.s, 1, key);
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        out.values = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
+        out.maxValueName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
+        out.maxValueData = static_cast<DWORD>(sqlite3_column_int64(u.s, 2));
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
+    if (LONG e = readScope()) return e;
+    if (!st_) return ERROR_FILE_NOT_FOUND;
+    LONG cached = cachedValue(key, name, type, data);
+    if (cached != -1) return cached;
+    Use u(st_->readValue);
+    sqlite3_bind_int64(u.s, 1, key);
+    bindText(u.s, 2, name);
+    int rc = sqlite3_step(u.s);
+    if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+    if (rc != SQLITE_ROW) return fail(rc);
+    type = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
+    const void* p = sqlite3_column_blob(u.s, 1);
+    valueBuf_.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 1)));
+    data = valueBuf_;
+    return ERROR_SUCCESS;
+}
+
+LONG Store::values(KeyId key, std::vector<Value>& out) {
+    out.clear();
+    if (LONG e = readScope()) return e;
+    if (!st_) return ERROR_SUCCESS;
+    Use u(st_->values);
+    sqlite3_bind_int64(u.s, 1, key);
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        Value v;
+        v.name.assign(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 0)),
+                      static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
+        v.type = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
+        const void* p = sqlite3_column_blob(u.s, 2);
+        v.data.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 2)));
+        out.push_back(std::move(v));
+    }
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
+}
+
+}  // namespace platform::registry
