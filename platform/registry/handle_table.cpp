@@ -47,4 +47,8 @@ void clearHandles() {
     t.root.access = KEY_ALL_ACCESS;
 }
 
+void forEachHandle(const std::function<void(OpenKey&)>& fn) {
+    for (auto& entry : table().open) fn(entry.second);
+}
+
 }  // namespace platform::registry

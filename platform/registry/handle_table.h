@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,8 @@ bool removeHandle(HKEY h);
 
 // Forgets every handle (the hive was closed).
 void clearHandles();
+
+// Runs `fn` on every open key but HKEY_LOCAL_MACHINE.
+void forEachHandle(const std::function<void(OpenKey&)>& fn);
 
 }  // namespace platform::registry

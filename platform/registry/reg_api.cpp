@@ -192,7 +192,20 @@ LONG deleteValue(HKEY key, LPCSTR name) {
 }
 
 LONG beginBatch() { return store().beginBatch(); }
-LONG commitBatch() { return store().commitBatch(); }
+LONG commitBatch() {
+    // Handles of keys made in the batch come to name what those keys now are.
+    return store().commitBatch([](const std::function<KeyId(KeyId)>& now) {
+        forEachHandle([&](OpenKey& k) {
+            k.id = now(k.id);
+            if (k.parent) k.parent = now(k.parent);
+            k.everChecked = false;
+            k.listed = false;
+            k.valuesListed = false;
+            k.ids.clear();
+            k.names.clear();
+        });
+    });
+}
 void rollbackBatch() { store().rollbackBatch(); }
 bool inBatch() { return store().inBatch(); }
 LONG beginSnapshot() { return store().beginSnapshot(); }

@@ -37,9 +37,15 @@ LONG listSubkeys(HKEY key, std::vector<std::string>& out);
 LONG deleteValue(HKEY key, LPCSTR name);
 
 // A batch runs a series of registry calls as one transaction. While one is
-// open, every write waits inside it; the first failure other than "not found"
-// (and the enumeration answers 234 and 259) is kept, and the writes after it
-// do nothing and return it. Another process sees the whole batch or none of it.
+// open, every write waits inside it, and the reads inside it see them; the
+// first failure other than "not found" (and the enumeration answers 234 and
+// 259) is kept, and the writes after it do nothing and return it. Another
+// process sees the whole batch or none of it. The commit writes only the net
+// difference the batch makes: a list deleted and written again as it was
+// writes nothing (and the file is not touched), a key deleted and made again
+// under the same name keeps its row, and of its values only those that
+// differ are written; the tree then holds exactly what the calls one by one
+// would have left.
 //
 // beginBatch: 0, or the failure of starting it (the hive read-only, locked past
 //   the busy timeout, ...), which is kept as the batch's failure. A batch

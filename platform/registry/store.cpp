@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/registry/errors.h"
+#include "platform/registry/pending.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
 

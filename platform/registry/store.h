@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform::registry {
+
+class Pending;
+struct NetChange;
 
 using KeyId = int64_t;
 inline constexpr KeyId kRootId = 1;  // HKEY_LOCAL_MACHINE
@@ -111,8 +116,13 @@ public:
     LONG deleteTree(KeyId id);
 
     // --- Batches and snapshots (see registry.h) ---
+    // A batch's writes wait in memory, and reads inside it see them; its
+    // commit writes only the net difference they make to the file, in one
+    // transaction. Keys made in the batch have ids of their own meanwhile:
+    // after a commit, `fixHandle` is given for each id a handle may hold
+    // what it names now (0: no key).
     LONG beginBatch();
-    LONG commitBatch();
+    LONG commitBatch(const std::function<void(const std::function<KeyId(KeyId)>&)>& fixHandles = {});
     void rollbackBatch();
     bool inBatch() const { return batch_; }
     // Keeps `e` as the open batch's failure when it is the first real one:
@@ -144,9 +154,21 @@ private:
     LONG exec(sqlite3_stmt* s);  // steps a statement without rows to DONE
     bool creatable() const;      // can the file and its folder be made?
 
-    // Runs one write: in the batch, or in a transaction of its own.
+    // Runs one write in a transaction of its own; gather() one of the batch.
     template <class Op>
     LONG write(Op&& op);
+    template <class Op>
+    LONG gather(Op&& op);
+    // The reads of the file itself, which the batch's writes do not change
+    // until its commit (the FileView of the batch).
+    class FileReads;
+    friend class FileReads;
+    LONG fileChild(KeyId parent, std::string_view name, KeyId& out);
+    LONG storedKeyExists(KeyId id, bool& exists);
+    LONG fileSubkeyInfo(KeyId key, KeyInfo& out);
+    LONG fileValueInfo(KeyId key, KeyInfo& out);
+    LONG removeTree(KeyId id);
+    LONG apply(const NetChange& change);
     LONG insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created);
 
     std::string path_;
@@ -171,6 +193,9 @@ private:
         forgetChildValues();
     }
     std::string valueBuf_;
+    std::unique_ptr<FileReads> fileReads_;
+    std::unique_ptr<Pending> pending_;  // the open batch's writes
+    std::vector<std::string> scratchNames_;
 
     // The values of the children of the key listed last, read in one query
     // when a second of those children has a value asked for: a loader that

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/registry/errors.h"
+#include "platform/registry/pending.h"
 #include "platform/registry/store.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
@@ -11,7 +12,20 @@ namespace platform::registry {
 // 3. Reads
 // ---------------------------------------------------------------------------
 
+// In a batch, what it wrote comes first: Pending answers, and asks the
+// file for the rest through the file* reads below.
+
 LONG Store::child(KeyId parent, std::string_view name, KeyId& out) {
+    if (batch_ && pending_) return pending_->child(parent, name, out);
+    return fileChild(parent, name, out);
+}
+
+LONG Store::exists(KeyId id, bool& exists) {
+    if (batch_ && pending_) return pending_->exists(id, exists);
+    return storedKeyExists(id, exists);
+}
+
+LONG Store::fileChild(KeyId parent, std::string_view name, KeyId& out) {
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
     Use u(st_->child);
@@ -25,7 +39,7 @@ LONG Store::child(KeyId parent, std::string_view name, KeyId& out) {
     return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : fail(rc);
 }
 
-LONG Store::exists(KeyId id, bool& exists) {
+LONG Store::storedKeyExists(KeyId id, bool& exists) {
     if (LONG e = readScope()) return e;
     if (!st_) {
         exists = id == kRootId;
@@ -40,6 +54,7 @@ LONG Store::exists(KeyId id, bool& exists) {
 }
 
 LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids, KeyId above) {
+    if (batch_ && pending_ && pending_->holdsChildren(parent)) return pending_->children(parent, out, ids);
     out.clear();
     if (ids) ids->clear();
     if (LONG e = readScope()) return e;
@@ -253,32 +268,67 @@ LONG Store::cachedInfo(KeyId key, bool subkeys, bool values, KeyInfo& out) {
 
 LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
     out = KeyInfo{};
+    if (batch_ && pending_ && (pending_->holdsChildren(key) || pending_->holdsValues(key))) {
+        if (subkeys && pending_->holdsChildren(key)) {
+            if (LONG e = pending_->children(key, scratchNames_, nullptr)) return e;
+            out.subkeys = static_cast<DWORD>(scratchNames_.size());
+            for (const std::string& n : scratchNames_)
+                out.maxSubkeyName = std::max(out.maxSubkeyName, static_cast<DWORD>(n.size()));
+        } else if (subkeys) {
+            if (LONG e = fileSubkeyInfo(key, out)) return e;
+        }
+        if (values && pending_->holdsValues(key)) {
+            std::vector<Value> list;
+            pending_->values(key, list);
+            out.values = static_cast<DWORD>(list.size());
+            for (const Value& v : list) {
+                out.maxValueName = std::max(out.maxValueName, static_cast<DWORD>(v.name.size()));
+                out.maxValueData = std::max(out.maxValueData, static_cast<DWORD>(v.data.size()));
+            }
+        } else if (values) {
+            if (LONG e = fileValueInfo(key, out)) return e;
+        }
+        return ERROR_SUCCESS;
+    }
     if (LONG e = readScope()) return e;
     if (!st_ || (!subkeys && !values)) return ERROR_SUCCESS;
     LONG cached = cachedInfo(key, subkeys, values, out);
     if (cached != -1) return cached;
     out = KeyInfo{};
-    if (subkeys) {
-        Use u(st_->subkeyInfo);
-        sqlite3_bind_int64(u.s, 1, key);
-        int rc = sqlite3_step(u.s);
-        if (rc != SQLITE_ROW) return fail(rc);
-        out.subkeys = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
-        out.maxSubkeyName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
-    }
-    if (values) {
-        Use u(st_->valueInfo);
-        sqlite3_bind_int64(u.s, 1, key);
-        int rc = sqlite3_step(u.s);
-        if (rc != SQLITE_ROW) return fail(rc);
-        out.values = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
-        out.maxValueName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
-        out.maxValueData = static_cast<DWORD>(sqlite3_column_int64(u.s, 2));
-    }
+    if (subkeys)
+        if (LONG e = fileSubkeyInfo(key, out)) return e;
+    if (values)
+        if (LONG e = fileValueInfo(key, out)) return e;
+    return ERROR_SUCCESS;
+}
+
+LONG Store::fileSubkeyInfo(KeyId key, KeyInfo& out) {
+    if (LONG e = readScope()) return e;
+    if (!st_) return ERROR_SUCCESS;
+    Use u(st_->subkeyInfo);
+    sqlite3_bind_int64(u.s, 1, key);
+    int rc = sqlite3_step(u.s);
+    if (rc != SQLITE_ROW) return fail(rc);
+    out.subkeys = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
+    out.maxSubkeyName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
+    return ERROR_SUCCESS;
+}
+
+LONG Store::fileValueInfo(KeyId key, KeyInfo& out) {
+    if (LONG e = readScope()) return e;
+    if (!st_) return ERROR_SUCCESS;
+    Use u(st_->valueInfo);
+    sqlite3_bind_int64(u.s, 1, key);
+    int rc = sqlite3_step(u.s);
+    if (rc != SQLITE_ROW) return fail(rc);
+    out.values = static_cast<DWORD>(sqlite3_column_int64(u.s, 0));
+    out.maxValueName = static_cast<DWORD>(sqlite3_column_int64(u.s, 1));
+    out.maxValueData = static_cast<DWORD>(sqlite3_column_int64(u.s, 2));
     return ERROR_SUCCESS;
 }
 
 LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
+    if (batch_ && pending_ && pending_->holdsValues(key)) return pending_->readValue(key, name, type, data);
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
     LONG cached = cachedValue(key, name, type, data);
@@ -297,6 +347,10 @@ LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string
 }
 
 LONG Store::values(KeyId key, std::vector<Value>& out) {
+    if (batch_ && pending_ && pending_->holdsValues(key)) {
+        pending_->values(key, out);
+        return ERROR_SUCCESS;
+    }
     out.clear();
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/registry/file_view.h"
 #include "platform/registry/store.h"
 
 namespace platform::registry {
@@ -57,6 +58,17 @@ struct Store::Statements {
     } level[2];
     sqlite3_stmt* noteTop = nullptr;
     sqlite3_stmt* deleteKey = nullptr;
+    // What a batch's commit reads of the file, and writes.
+    sqlite3_stmt* keyOf = nullptr;
+    sqlite3_stmt* valueRows = nullptr;
+    sqlite3_stmt* childrenOfLevel = nullptr;
+    sqlite3_stmt* valuesOfLevel = nullptr;
+    sqlite3_stmt* childrenInRange = nullptr;
+    sqlite3_stmt* valuesInRange = nullptr;
+    sqlite3_stmt* deleteValueRow = nullptr;
+    sqlite3_stmt* renameKey = nullptr;
+    sqlite3_stmt* updateValueRow = nullptr;
+    sqlite3_stmt* insertValue = nullptr;
     sqlite3_stmt* beginWrite = nullptr;
     sqlite3_stmt* beginRead = nullptr;
     sqlite3_stmt* startRead = nullptr;
@@ -89,7 +101,7 @@ struct Store::Statements {
              "SELECT v.key, v.name, v.type, v.data FROM key k JOIN value v ON v.key = k.id "
              "WHERE k.parent = ?1"},
             {&valueSpan, "SELECT min(id), max(id), count(*) FROM value WHERE key BETWEEN ?1 AND ?2"},
-            {&valuesByRow, "SELECT key, name, type, data FROM value WHERE id BETWEEN ?1 AND ?2"},
+            {&valuesByRow, "SELECT key, name, type, data, id FROM value WHERE id BETWEEN ?1 AND ?2"},
             // Lengths in bytes, as the callers' buffers count them (length()
             // of a text counts characters).
             {&subkeyInfo, "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0) FROM key WHERE parent = ?1"},
@@ -115,6 +127,24 @@ struct Store::Statements {
             {&level[1].clear, "DELETE FROM temp.level1"},
             {&noteTop, "INSERT INTO temp.level0(id) VALUES(?1)"},
             {&deleteKey, "DELETE FROM key WHERE id = ?1"},
+            {&keyOf, "SELECT parent, name FROM key WHERE id = ?1"},
+            {&valueRows, "SELECT id, name, type, data FROM value WHERE key = ?1 ORDER BY id"},
+            // The keys of temp.level0, ascending, each looked up in the index
+            // (CROSS JOIN keeps that order of the loops): their children,
+            // each key's in name order, and their values, each key's together.
+            {&childrenOfLevel,
+             "SELECT k.parent, k.name, k.id FROM temp.level0 t CROSS JOIN key k ON k.parent = t.id "
+             "ORDER BY t.id, k.name"},
+            {&valuesOfLevel,
+             "SELECT v.key, v.id, v.name, v.type, v.data FROM temp.level0 t CROSS JOIN value v ON v.key = t.id "
+             "ORDER BY t.id"},
+            // The same for keys whose ids lie close together: over the range.
+            {&childrenInRange, "SELECT parent, name, id FROM key WHERE parent BETWEEN ?1 AND ?2 ORDER BY parent, name"},
+            {&valuesInRange, "SELECT key, id, name, type, data FROM value WHERE key BETWEEN ?1 AND ?2 ORDER BY key"},
+            {&deleteValueRow, "DELETE FROM value WHERE id = ?1"},
+            {&renameKey, "UPDATE key SET name = ?2 WHERE id = ?1"},
+            {&updateValueRow, "UPDATE value SET name = ?2, type = ?3, data = ?4 WHERE id = ?1"},
+            {&insertValue, "INSERT INTO value(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"},
             {&beginWrite, "BEGIN IMMEDIATE"},
             {&beginRead, "BEGIN"},
             {&startRead, "SELECT count(*) FROM key WHERE id = 1"},
@@ -156,6 +186,16 @@ struct Store::Statements {
                                 level[1].clear,
                                 noteTop,
                                 deleteKey,
+                                keyOf,
+                                valueRows,
+                                childrenOfLevel,
+                                valuesOfLevel,
+                                childrenInRange,
+                                valuesInRange,
+                                deleteValueRow,
+                                renameKey,
+                                updateValueRow,
+                                insertValue,
                                 beginWrite,
                                 beginRead,
                                 startRead,
@@ -163,6 +203,24 @@ struct Store::Statements {
                                 rollback})
             sqlite3_finalize(s);
     }
+};
+
+// The file as the open batch reads it (file_view.h), through the store.
+class Store::FileReads : public FileView {
+public:
+    explicit FileReads(Store& s) : s_(s) {}
+    LONG child(KeyId parent, std::string_view name, KeyId& out) override;
+    LONG exists(KeyId id, bool& out) override;
+    LONG keyOf(KeyId id, KeyId& parent, std::string& name) override;
+    LONG children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>& ids) override;
+    LONG values(KeyId key, std::vector<FileValue>& out) override;
+    LONG childrenOf(std::span<const KeyId> parents, std::vector<FileChild>& out) override;
+    LONG valuesOf(std::span<const KeyId> keys, std::vector<KeyId>& owners, std::vector<FileValue>& out) override;
+    LONG nextId(KeyId& out) override;
+
+private:
+    LONG level(std::span<const KeyId> keys);
+    Store& s_;
 };
 
 }  // namespace platform::registry

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <span>
+#include <unordered_map>
 
 #include "platform/registry/errors.h"
+#include "platform/registry/net_change.h"
+#include "platform/registry/pending.h"
 #include "platform/registry/store.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
@@ -16,12 +20,6 @@ LONG Store::write(Op&& op) {
     if (snapshot_) return ERROR_INVALID_PARAMETER;
     endReads();
     forgetChildValues();
-    if (batch_) {
-        if (batchFailure_) return batchFailure_;
-        LONG e = op();
-        noteFailure(e);
-        return e;
-    }
     if (LONG e = writeAccess()) return e;
     if (!db_ || !st_) {
         if (db_) disconnect();
@@ -67,17 +65,33 @@ LONG Store::insertChild(KeyId parent, std::string_view name, KeyId& out, bool& c
     return child(parent, name, out);
 }
 
+// In a batch, a write waits in Pending until the commit; the batch's first
+// failure is kept, and the writes after it do nothing.
+template <class Op>
+LONG Store::gather(Op&& op) {
+    if (batchFailure_) return batchFailure_;
+    LONG e = op();
+    noteFailure(e);
+    return e;
+}
+
 LONG Store::createPath(KeyId parent, const std::vector<std::string_view>& names, KeyId& out, bool& created) {
     created = false;
+    if (batch_) {
+        return gather([&]() -> LONG {
+            KeyId at = parent;
+            for (std::string_view name : names) {
+                if (LONG e = pending_->create(at, name, at, created)) return e;
+                if (created) ++changed_;
+            }
+            out = at;
+            return ERROR_SUCCESS;
+        });
+    }
     KeyId at = parent;
     size_t i = 0;
-    // Outside a batch, look first: opening an existing key must not write.
-    // Inside one the transaction is open anyway, and the last level is
-    // usually new (a save step making its entries, an import its keys), so
-    // for that level the insert goes first and a look-up only follows a
-    // conflict; the levels above it usually exist and are looked up.
-    size_t lookups = batch_ && !names.empty() ? names.size() - 1 : names.size();
-    for (; i < lookups; ++i) {
+    // Look first: opening an existing key must not write.
+    for (; i < names.size(); ++i) {
         KeyId next;
         LONG e = child(at, names[i], next);
         if (e == ERROR_FILE_NOT_FOUND) break;
@@ -102,6 +116,7 @@ LONG Store::createPath(KeyId parent, const std::vector<std::string_view>& names,
 
 LONG Store::setValue(KeyId key, std::string_view name, DWORD type, const void* data, size_t size) {
     ++valuesChanged_;
+    if (batch_) return gather([&] { return pending_->setValue(key, name, type, data, size); });
     return write([&]() -> LONG {
         Use u(st_->setValue);
         sqlite3_bind_int64(u.s, 1, key);
@@ -116,6 +131,7 @@ LONG Store::setValue(KeyId key, std::string_view name, DWORD type, const void* d
 
 LONG Store::deleteValue(KeyId key, std::string_view name) {
     ++valuesChanged_;
+    if (batch_) return gather([&] { return pending_->deleteValue(key, name); });
     return write([&]() -> LONG {
         Use u(st_->deleteValue);
         sqlite3_bind_int64(u.s, 1, key);
@@ -127,32 +143,273 @@ LONG Store::deleteValue(KeyId key, std::string_view name) {
 }
 
 LONG Store::deleteTree(KeyId id) {
+    if (batch_) {
+        return gather([&]() -> LONG {
+            LONG e = pending_->deleteTree(id);
+            if (e == ERROR_SUCCESS) keysRemoved();
+            return e;
+        });
+    }
     return write([&]() -> LONG {
-        auto step = [&](sqlite3_stmt* s, KeyId bind = 0) -> LONG {
-            Use u(s);
-            if (bind) sqlite3_bind_int64(u.s, 1, bind);
-            int rc = sqlite3_step(u.s);
-            return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
-        };
-        if (LONG e = step(st_->raiseDeleted)) return e;
-        for (auto& l : st_->level)
-            if (LONG e = step(l.clear)) return e;
-        if (LONG e = step(st_->noteTop, id)) return e;
-        for (int cur = 0;; cur = 1 - cur) {
-            const Statements::Level& l = st_->level[cur];
-            if (LONG e = step(l.values)) return e;
-            if (LONG e = step(l.noteChildren)) return e;
-            bool more = sqlite3_changes(db_) > 0;
-            if (more) {
-                if (LONG e = step(l.children)) return e;
-            }
-            if (LONG e = step(l.clear)) return e;
-            if (!more) break;
-        }
-        if (LONG e = step(st_->deleteKey, id)) return e;
-        keysRemoved();
-        return ERROR_SUCCESS;
+        LONG e = removeTree(id);
+        if (e == ERROR_SUCCESS) keysRemoved();
+        return e;
     });
+}
+
+LONG Store::removeTree(KeyId id) {
+    auto step = [&](sqlite3_stmt* s, KeyId bind = 0) -> LONG {
+        Use u(s);
+        if (bind) sqlite3_bind_int64(u.s, 1, bind);
+        int rc = sqlite3_step(u.s);
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
+    };
+    if (LONG e = step(st_->raiseDeleted)) return e;
+    for (auto& l : st_->level)
+        if (LONG e = step(l.clear)) return e;
+    if (LONG e = step(st_->noteTop, id)) return e;
+    for (int cur = 0;; cur = 1 - cur) {
+        const Statements::Level& l = st_->level[cur];
+        if (LONG e = step(l.values)) return e;
+        if (LONG e = step(l.noteChildren)) return e;
+        bool more = sqlite3_changes(db_) > 0;
+        if (more) {
+            if (LONG e = step(l.children)) return e;
+        }
+        if (LONG e = step(l.clear)) return e;
+        if (!more) break;
+    }
+    return step(st_->deleteKey, id);
+}
+
+// ---------------------------------------------------------------------------
+// What the batch reads of the file, and its net difference written
+// ---------------------------------------------------------------------------
+
+LONG Store::FileReads::child(KeyId parent, std::string_view name, KeyId& out) {
+    return s_.fileChild(parent, name, out);
+}
+
+LONG Store::FileReads::exists(KeyId id, bool& out) { return s_.storedKeyExists(id, out); }
+
+LONG Store::FileReads::keyOf(KeyId id, KeyId& parent, std::string& name) {
+    if (!s_.st_) return ERROR_FILE_NOT_FOUND;
+    Use u(s_.st_->keyOf);
+    sqlite3_bind_int64(u.s, 1, id);
+    int rc = sqlite3_step(u.s);
+    if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+    if (rc != SQLITE_ROW) return s_.fail(rc);
+    parent = sqlite3_column_int64(u.s, 0);
+    name.assign(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
+                static_cast<size_t>(sqlite3_column_bytes(u.s, 1)));
+    return ERROR_SUCCESS;
+}
+
+LONG Store::FileReads::children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>& ids) {
+    names.clear();
+    ids.clear();
+    if (!s_.st_) return ERROR_SUCCESS;
+    Use u(s_.st_->children);
+    sqlite3_bind_int64(u.s, 1, parent);
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 0)),
+                           static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
+        ids.push_back(sqlite3_column_int64(u.s, 1));
+    }
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : s_.fail(rc);
+}
+
+namespace {
+
+FileValue valueAt(sqlite3_stmt* s, int first) {
+    const void* p = sqlite3_column_blob(s, first + 3);
+    return {sqlite3_column_int64(s, first),
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1)),
+                        static_cast<size_t>(sqlite3_column_bytes(s, first + 1))),
+            static_cast<DWORD>(sqlite3_column_int64(s, first + 2)),
+            std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(s, first + 3)))};
+}
+
+}  // namespace
+
+LONG Store::FileReads::values(KeyId key, std::vector<FileValue>& out) {
+    out.clear();
+    if (!s_.st_) return ERROR_SUCCESS;
+    Use u(s_.st_->valueRows);
+    sqlite3_bind_int64(u.s, 1, key);
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) out.push_back(valueAt(u.s, 0));
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : s_.fail(rc);
+}
+
+// The keys of a level go into temp.level0, and one statement reads what
+// lies below them all.
+LONG Store::FileReads::level(std::span<const KeyId> keys) {
+    auto step = [&](sqlite3_stmt* st, KeyId bind, bool bound) -> LONG {
+        Use u(st);
+        if (bound) sqlite3_bind_int64(u.s, 1, bind);
+        int rc = sqlite3_step(u.s);
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : s_.fail(rc);
+    };
+    if (LONG e = step(s_.st_->level[0].clear, 0, false)) return e;
+    for (KeyId k : keys)
+        if (LONG e = step(s_.st_->noteTop, k, true)) return e;
+    return ERROR_SUCCESS;
+}
+
+namespace {
+
+// Keys whose ids lie close together are read over the range of their ids,
+// passing over the few others in it; else one at a time through temp.level0.
+bool closeTogether(std::span<const KeyId> keys) {
+    return static_cast<uint64_t>(keys.back() - keys.front()) < 4 * keys.size() + 64;
+}
+
+bool among(std::span<const KeyId> keys, KeyId k) { return std::binary_search(keys.begin(), keys.end(), k); }
+
+}  // namespace
+
+LONG Store::FileReads::childrenOf(std::span<const KeyId> parents, std::vector<FileChild>& out) {
+    out.clear();
+    if (!s_.st_ || parents.empty()) return ERROR_SUCCESS;
+    const bool range = closeTogether(parents);
+    if (!range)
+        if (LONG e = level(parents)) return e;
+    Use u(range ? s_.st_->childrenInRange : s_.st_->childrenOfLevel);
+    if (range) {
+        sqlite3_bind_int64(u.s, 1, parents.front());
+        sqlite3_bind_int64(u.s, 2, parents.back());
+    }
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        KeyId parent = sqlite3_column_int64(u.s, 0);
+        if (range && !among(parents, parent)) continue;
+        out.push_back({parent,
+                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
+                                   static_cast<size_t>(sqlite3_column_bytes(u.s, 1))),
+                       sqlite3_column_int64(u.s, 2)});
+    }
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : s_.fail(rc);
+}
+
+LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>& owners, std::vector<FileValue>& out) {
+    owners.clear();
+    out.clear();
+    if (!s_.st_ || keys.empty()) return ERROR_SUCCESS;
+    const bool range = closeTogether(keys);
+    // Values written together lie together in the table: then they are read
+    // in its own order, over the range of their rows.
+    int64_t first = 0, last = -1, count = 0;
+    if (range) {
+        Use u(s_.st_->valueSpan);
+        sqlite3_bind_int64(u.s, 1, keys.front());
+        sqlite3_bind_int64(u.s, 2, keys.back());
+        int rc = sqlite3_step(u.s);
+        if (rc != SQLITE_ROW) return s_.fail(rc);
+        count = sqlite3_column_int64(u.s, 2);
+        if (count == 0) return ERROR_SUCCESS;
+        first = sqlite3_column_int64(u.s, 0);
+        last = sqlite3_column_int64(u.s, 1);
+    }
+    const bool byRow = range && static_cast<uint64_t>(last - first) < 2 * static_cast<uint64_t>(count) + 64;
+    if (!range)
+        if (LONG e = level(keys)) return e;
+    Use u(byRow ? s_.st_->valuesByRow : range ? s_.st_->valuesInRange : s_.st_->valuesOfLevel);
+    if (byRow) {
+        sqlite3_bind_int64(u.s, 1, first);
+        sqlite3_bind_int64(u.s, 2, last);
+    } else if (range) {
+        sqlite3_bind_int64(u.s, 1, keys.front());
+        sqlite3_bind_int64(u.s, 2, keys.back());
+    }
+    std::vector<KeyId> rowOwners;
+    std::vector<FileValue> rows;
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        KeyId key = sqlite3_column_int64(u.s, 0);
+        if (range && !among(keys, key)) continue;
+        rowOwners.push_back(key);
+        if (byRow) {
+            // key, name, type, data in the table's order: the row is the rowid.
+            FileValue v = valueAt(u.s, 0);
+            v.row = sqlite3_column_int64(u.s, 4);
+            rows.push_back(std::move(v));
+        } else {
+            rows.push_back(valueAt(u.s, 1));
+        }
+    }
+    if (rc != SQLITE_DONE) return s_.fail(rc);
+    // Grouped by key, ascending, and each key's values in their order.
+    std::vector<uint32_t> order(rows.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        return rowOwners[x] != rowOwners[y] ? rowOwners[x] < rowOwners[y] : rows[x].row < rows[y].row;
+    });
+    owners.reserve(rows.size());
+    out.reserve(rows.size());
+    for (uint32_t i : order) {
+        owners.push_back(rowOwners[i]);
+        out.push_back(std::move(rows[i]));
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Store::FileReads::nextId(KeyId& out) {
+    Use u(s_.st_->nextId);
+    int rc = sqlite3_step(u.s);
+    if (rc != SQLITE_ROW) return s_.fail(rc);
+    out = sqlite3_column_int64(u.s, 0);
+    return ERROR_SUCCESS;
+}
+
+LONG Store::apply(const NetChange& c) {
+    auto run = [&](sqlite3_stmt* s, auto&& bind) -> LONG {
+        Use u(s);
+        bind(u.s);
+        int rc = sqlite3_step(u.s);
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
+    };
+    for (const NetChange::RemovedValue& v : c.removedValues)
+        if (LONG e = run(st_->deleteValueRow, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, v.before.row); }))
+            return e;
+    for (KeyId id : c.removedTrees)
+        if (LONG e = removeTree(id)) return e;
+    for (const auto& renamed : c.renamedKeys)
+        if (LONG e = run(st_->renameKey,
+                         [&](sqlite3_stmt* s) {
+                             sqlite3_bind_int64(s, 1, renamed.first);
+                             bindText(s, 2, renamed.second);
+                         }))
+            return e;
+    auto bindData = [](sqlite3_stmt* s, int i, const std::string& d) {
+        // A zero-length blob must still be a blob, not NULL.
+        sqlite3_bind_blob(s, i, d.empty() ? "" : d.data(), static_cast<int>(d.size()), SQLITE_STATIC);
+    };
+    for (const NetChange::ChangedValue& v : c.changedValues)
+        if (LONG e = run(st_->updateValueRow, [&](sqlite3_stmt* s) {
+                sqlite3_bind_int64(s, 1, v.row);
+                bindText(s, 2, v.name);
+                sqlite3_bind_int64(s, 3, v.type);
+                bindData(s, 4, v.data);
+            }))
+            return e;
+    for (const NetChange::Key& k : c.addedKeys)
+        if (LONG e = run(st_->insertKey, [&](sqlite3_stmt* s) {
+                sqlite3_bind_int64(s, 1, k.parent);
+                bindText(s, 2, k.name);
+                sqlite3_bind_int64(s, 3, k.id);
+            }))
+            return e;
+    for (const NetChange::NewValue& v : c.addedValues)
+        if (LONG e = run(st_->insertValue, [&](sqlite3_stmt* s) {
+                sqlite3_bind_int64(s, 1, v.key);
+                bindText(s, 2, v.name);
+                sqlite3_bind_int64(s, 3, v.type);
+                bindData(s, 4, v.data);
+            }))
+            return e;
+    return ERROR_SUCCESS;
 }
 
 // ---------------------------------------------------------------------------
@@ -180,18 +437,40 @@ LONG Store::beginBatch() {
     if (e == ERROR_SUCCESS) e = exec(st_->beginWrite);
     nextId_ = 0;
     batchFailure_ = e;
+    if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
+    if (!pending_) pending_ = std::make_unique<Pending>(*fileReads_);
+    pending_->clear();
     return e;
 }
 
-LONG Store::commitBatch() {
+LONG Store::commitBatch(const std::function<void(const std::function<KeyId(KeyId)>&)>& fixHandles) {
     if (!batch_) return ERROR_INVALID_PARAMETER;
     LONG e = batchFailure_;
     bool open = db_ && !sqlite3_get_autocommit(db_);
-    if (e == ERROR_SUCCESS && open) e = exec(st_->commit);
-    if (db_ && !sqlite3_get_autocommit(db_)) {
-        exec(st_->rollback);
-        keysRemoved();
+    NetChange change;
+    if (e == ERROR_SUCCESS && open && !pending_->empty()) {
+        e = netChange(*pending_, *fileReads_, change);
+        if (e == ERROR_SUCCESS) e = apply(change);
     }
+    if (e == ERROR_SUCCESS && open) e = exec(st_->commit);
+    if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
+    if (e == ERROR_SUCCESS && fixHandles) {
+        // Made keys are now the stored keys they stand in for or the keys
+        // added; a stored key the batch deleted is gone, even where a key
+        // made under its name kept its row.
+        std::unordered_map<KeyId, KeyId> madeAs(change.madeAs.begin(), change.madeAs.end());
+        fixHandles([&](KeyId id) -> KeyId {
+            if (Pending::isNew(id)) {
+                auto it = madeAs.find(id);
+                return it == madeAs.end() ? 0 : it->second;
+            }
+            bool alive = true;
+            if (pending_->storedAlive(id, alive) != ERROR_SUCCESS) return id;
+            return alive ? id : 0;
+        });
+    }
+    keysRemoved();
+    pending_->clear();
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
     return e;
@@ -201,6 +480,7 @@ void Store::rollbackBatch() {
     if (!batch_) return;
     if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
     keysRemoved();
+    if (pending_) pending_->clear();
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
 }

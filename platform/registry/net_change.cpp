@@ -1,0 +1,160 @@
+#include "platform/registry/net_change.h"
+
+#include <algorithm>
+
+#include "platform/text/no_case.h"
+
+namespace platform::registry {
+
+namespace {
+
+// A key made in the batch under the name of a stored key the batch deleted:
+// it stands in for that key, which keeps its row.
+struct Pair {
+    KeyId made;
+    KeyId stored;
+    std::string storedName;
+};
+
+class Builder {
+public:
+    Builder(Pending& pending, FileView& file, NetChange& out) : p_(pending), f_(file), out_(out) {}
+
+    LONG run() {
+        if (LONG e = f_.nextId(next_)) return e;
+        // Stored keys in id order, so that the same batch always gives the same rows.
+        std::vector<KeyId> touched;
+        for (const auto& entry : p_.storedNodes()) touched.push_back(entry.first);
+        std::sort(touched.begin(), touched.end());
+        std::vector<Pair> pairs;
+        for (KeyId id : touched) {
+            const Pending::Node& n = p_.storedNodes().at(id);
+            if (n.gone) continue;
+            bool alive;
+            if (LONG e = p_.storedAlive(id, alive)) return e;
+            if (!alive) continue;
+            if (n.valuesHeld) diffValues(id, n.stored, n.values);
+            // Its children: a stored child deleted and made again is paired
+            // with the made one; the rest go, and the other made ones are new.
+            std::vector<KeyId> paired;
+            for (KeyId gone : n.goneChildren) {
+                const std::string& name = p_.storedNodes().at(gone).name;
+                if (KeyId made = p_.madeChild(id, name)) {
+                    pairs.push_back({made, gone, name});
+                    paired.push_back(made);
+                } else {
+                    out_.removedTrees.push_back(gone);
+                }
+            }
+            std::sort(paired.begin(), paired.end());
+            for (KeyId made : n.madeChildren) {
+                if (p_.madeNode(made).gone || std::binary_search(paired.begin(), paired.end(), made)) continue;
+                insertTree(made, id);
+            }
+        }
+        return runPairs(std::move(pairs));
+    }
+
+private:
+    // The values of `key` as the file holds them become `now`: rows kept in
+    // their order as far as `now` keeps that order (each written only when
+    // it differs), the rest removed, and what follows added in order. The
+    // order the file then holds is that of `now`.
+    void diffValues(KeyId key, const std::vector<FileValue>& stored, const std::vector<Pending::Row>& now) {
+        size_t at = 0, i = 0;
+        for (; i < now.size(); ++i) {
+            size_t j = at;
+            while (j < stored.size() && !text::equalsNoCase(stored[j].name, now[i].name)) ++j;
+            if (j == stored.size()) break;
+            for (size_t k = at; k < j; ++k) out_.removedValues.push_back({key, stored[k]});
+            const FileValue& s = stored[j];
+            const Pending::Row& r = now[i];
+            if (s.name != r.name || s.type != r.type || s.data != r.data)
+                out_.changedValues.push_back({s.row, s, r.name, r.type, r.data});
+            at = j + 1;
+        }
+        for (size_t k = at; k < stored.size(); ++k) out_.removedValues.push_back({key, stored[k]});
+        for (; i < now.size(); ++i) out_.addedValues.push_back({key, now[i].name, now[i].type, now[i].data});
+    }
+
+    // The live children made below a made key, in name order.
+    std::vector<KeyId> liveChildren(const Pending::Node& n) const {
+        std::vector<KeyId> out;
+        for (KeyId c : n.madeChildren)
+            if (!p_.madeNode(c).gone) out.push_back(c);
+        std::sort(out.begin(), out.end(),
+                  [&](KeyId a, KeyId b) { return text::compareNoCase(p_.madeNode(a).name, p_.madeNode(b).name) < 0; });
+        return out;
+    }
+
+    void insertTree(KeyId made, KeyId parent) {
+        const Pending::Node& n = p_.madeNode(made);
+        const KeyId id = next_++;
+        out_.addedKeys.push_back({id, parent, n.name});
+        out_.madeAs.emplace_back(made, id);
+        for (const Pending::Row& r : n.values) out_.addedValues.push_back({id, r.name, r.type, r.data});
+        for (KeyId c : liveChildren(n)) insertTree(c, id);
+    }
+
+    // Pairs a level at a time: their stored values and children are read
+    // for the whole level at once.
+    LONG runPairs(std::vector<Pair> level) {
+        while (!level.empty()) {
+            std::sort(level.begin(), level.end(), [](const Pair& a, const Pair& b) { return a.stored < b.stored; });
+            std::vector<KeyId> ids;
+            ids.reserve(level.size());
+            for (const Pair& pr : level) ids.push_back(pr.stored);
+            std::vector<KeyId> owners;
+            std::vector<FileValue> values;
+            if (LONG e = f_.valuesOf(ids, owners, values)) return e;
+            std::vector<FileChild> kids;
+            if (LONG e = f_.childrenOf(ids, kids)) return e;
+            std::vector<Pair> next;
+            size_t v = 0, k = 0;
+            std::vector<FileValue> stored;
+            for (const Pair& pr : level) {
+                const Pending::Node& n = p_.madeNode(pr.made);
+                out_.madeAs.emplace_back(pr.made, pr.stored);
+                if (n.name != pr.storedName) out_.renamedKeys.emplace_back(pr.stored, n.name);
+                stored.clear();
+                while (v < owners.size() && owners[v] < pr.stored) ++v;
+                for (; v < owners.size() && owners[v] == pr.stored; ++v) stored.push_back(std::move(values[v]));
+                diffValues(pr.stored, stored, n.values);
+                while (k < kids.size() && kids[k].parent < pr.stored) ++k;
+                size_t kEnd = k;
+                while (kEnd < kids.size() && kids[kEnd].parent == pr.stored) ++kEnd;
+                std::vector<KeyId> made = liveChildren(n);
+                size_t m = 0;
+                while (k < kEnd || m < made.size()) {
+                    int order = k == kEnd  ? 1
+                        : m == made.size() ? -1
+                                           : text::compareNoCase(kids[k].name, p_.madeNode(made[m]).name);
+                    if (order == 0) {
+                        next.push_back({made[m++], kids[k].id, kids[k].name});
+                        ++k;
+                    } else if (order < 0) {
+                        out_.removedTrees.push_back(kids[k++].id);
+                    } else {
+                        insertTree(made[m++], pr.stored);
+                    }
+                }
+            }
+            level = std::move(next);
+        }
+        return ERROR_SUCCESS;
+    }
+
+    Pending& p_;
+    FileView& f_;
+    NetChange& out_;
+    KeyId next_ = 0;
+};
+
+}  // namespace
+
+LONG netChange(Pending& pending, FileView& file, NetChange& out) {
+    out = NetChange{};
+    return Builder(pending, file, out).run();
+}
+
+}  // namespace platform::registry

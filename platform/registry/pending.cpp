@@ -1,0 +1,261 @@
+#include "platform/registry/pending.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/text/no_case.h"
+
+namespace platform::registry {
+
+void Pending::clear() {
+    made_.clear();
+    stored_.clear();
+    madeIndex_.clear();
+    parents_.clear();
+    goneStored_ = 0;
+}
+
+uint64_t Pending::slot(KeyId parent, std::string_view name) {
+    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(parent);  // FNV-1a over the folded name
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        h ^= c >= 'A' && c <= 'Z' ? c + 32u : c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+Pending::Node* Pending::storedNode(KeyId id) {
+    auto it = stored_.find(id);
+    return it == stored_.end() ? nullptr : &it->second;
+}
+
+Pending::Node& Pending::nodeOf(KeyId id) {
+    if (isNew(id)) return made_[static_cast<size_t>(id - kFirstNew)];
+    return stored_[id];
+}
+
+KeyId Pending::madeChild(KeyId parent, std::string_view name) const {
+    auto [from, to] = madeIndex_.equal_range(slot(parent, name));
+    for (auto it = from; it != to; ++it) {
+        const Node& n = madeNode(it->second);
+        if (n.parent == parent && !n.gone && text::equalsNoCase(n.name, name)) return it->second;
+    }
+    return 0;
+}
+
+LONG Pending::storedAlive(KeyId id, bool& out) {
+    out = true;
+    if (goneStored_ == 0) return ERROR_SUCCESS;
+    for (KeyId at = id; at && at != kRootId;) {
+        if (const Node* n = storedNode(at); n && n->gone) {
+            out = false;
+            return ERROR_SUCCESS;
+        }
+        auto known = parents_.find(at);
+        if (known == parents_.end()) {
+            KeyId parent;
+            std::string name;
+            LONG e = file_.keyOf(at, parent, name);
+            if (e == ERROR_FILE_NOT_FOUND) {
+                out = false;
+                return ERROR_SUCCESS;
+            }
+            if (e) return e;
+            known = parents_.emplace(at, parent).first;
+        }
+        at = known->second;
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Pending::madeAlive(KeyId id, bool& out) {
+    KeyId at = id;
+    while (isNew(at)) {
+        const Node& n = madeNode(at);
+        if (n.gone) {
+            out = false;
+            return ERROR_SUCCESS;
+        }
+        at = n.parent;
+    }
+    return storedAlive(at, out);
+}
+
+LONG Pending::exists(KeyId id, bool& out) {
+    if (isNew(id)) {
+        if (static_cast<size_t>(id - kFirstNew) >= made_.size()) {
+            out = false;
+            return ERROR_SUCCESS;
+        }
+        return madeAlive(id, out);
+    }
+    if (LONG e = file_.exists(id, out)) return e;
+    if (!out) return ERROR_SUCCESS;
+    return storedAlive(id, out);
+}
+
+LONG Pending::child(KeyId parent, std::string_view name, KeyId& out) {
+    if (KeyId m = madeChild(parent, name)) {
+        out = m;
+        return ERROR_SUCCESS;
+    }
+    if (isNew(parent)) return ERROR_FILE_NOT_FOUND;
+    KeyId found;
+    if (LONG e = file_.child(parent, name, found)) return e;
+    // The parent is live (its handle says so), so only the child itself can
+    // have been deleted.
+    if (goneStored_) {
+        if (const Node* n = storedNode(found); n && n->gone) return ERROR_FILE_NOT_FOUND;
+    }
+    out = found;
+    return ERROR_SUCCESS;
+}
+
+bool Pending::holdsChildren(KeyId key) const {
+    if (isNew(key)) return true;
+    auto it = stored_.find(key);
+    return it != stored_.end() && (!it->second.madeChildren.empty() || !it->second.goneChildren.empty());
+}
+
+bool Pending::holdsValues(KeyId key) const {
+    if (isNew(key)) return true;
+    auto it = stored_.find(key);
+    return it != stored_.end() && it->second.valuesHeld;
+}
+
+LONG Pending::children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>* ids) {
+    names.clear();
+    if (ids) ids->clear();
+    struct Item {
+        std::string_view name;
+        KeyId id;
+    };
+    std::vector<Item> items;
+    const Node& n = nodeOf(parent);
+    for (KeyId c : n.madeChildren)
+        if (!madeNode(c).gone) items.push_back({madeNode(c).name, c});
+    std::vector<std::string> storedNames;
+    std::vector<KeyId> storedIds;
+    if (!isNew(parent)) {
+        if (LONG e = file_.children(parent, storedNames, storedIds)) return e;
+        std::unordered_set<KeyId> gone(n.goneChildren.begin(), n.goneChildren.end());
+        for (size_t i = 0; i < storedIds.size(); ++i)
+            if (!gone.count(storedIds[i])) items.push_back({storedNames[i], storedIds[i]});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return text::compareNoCase(a.name, b.name) < 0; });
+    for (const Item& i : items) {
+        names.emplace_back(i.name);
+        if (ids) ids->push_back(i.id);
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Pending::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const {
+    const Node& n = isNew(key) ? madeNode(key) : stored_.at(key);
+    for (const Row& r : n.values) {
+        if (text::equalsNoCase(r.name, name)) {
+            type = r.type;
+            data = r.data;
+            return ERROR_SUCCESS;
+        }
+    }
+    return ERROR_FILE_NOT_FOUND;
+}
+
+void Pending::values(KeyId key, std::vector<Value>& out) const {
+    out.clear();
+    const Node& n = isNew(key) ? madeNode(key) : stored_.at(key);
+    for (const Row& r : n.values) out.push_back({r.name, r.type, r.data});
+}
+
+LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& created) {
+    created = false;
+    LONG e = child(parent, name, out);
+    if (e != ERROR_FILE_NOT_FOUND) return e;
+    const KeyId id = kFirstNew + static_cast<KeyId>(made_.size());
+    Node n;
+    n.parent = parent;
+    n.name.assign(name);
+    n.made = true;
+    n.valuesHeld = true;
+    made_.push_back(std::move(n));
+    madeIndex_.emplace(slot(parent, name), id);
+    nodeOf(parent).madeChildren.push_back(id);
+    out = id;
+    created = true;
+    return ERROR_SUCCESS;
+}
+
+LONG Pending::holdValues(KeyId key, Node*& out) {
+    Node& n = nodeOf(key);
+    if (!n.valuesHeld) {
+        if (LONG e = file_.values(key, n.stored)) {
+            n.stored.clear();
+            return e;
+        }
+        n.values.clear();
+        for (const FileValue& v : n.stored) n.values.push_back({v.name, v.type, v.data, v.row});
+        n.valuesHeld = true;
+    }
+    out = &n;
+    return ERROR_SUCCESS;
+}
+
+LONG Pending::setValue(KeyId key, std::string_view name, DWORD type, const void* data, size_t size) {
+    Node* n;
+    if (LONG e = holdValues(key, n)) return e;
+    const char* bytes = static_cast<const char*>(data);
+    for (Row& r : n->values) {
+        if (text::equalsNoCase(r.name, name)) {
+            // Replaced in place: the value keeps its name as stored and its place.
+            r.type = type;
+            r.data.assign(bytes, size);
+            return ERROR_SUCCESS;
+        }
+    }
+    n->values.push_back({std::string(name), type, std::string(bytes, size), 0});
+    return ERROR_SUCCESS;
+}
+
+LONG Pending::deleteValue(KeyId key, std::string_view name) {
+    Node* n;
+    if (LONG e = holdValues(key, n)) return e;
+    auto it = std::find_if(n->values.begin(), n->values.end(),
+                           [&](const Row& r) { return text::equalsNoCase(r.name, name); });
+    if (it == n->values.end()) return ERROR_FILE_NOT_FOUND;
+    n->values.erase(it);
+    return ERROR_SUCCESS;
+}
+
+LONG Pending::deleteTree(KeyId id) {
+    if (isNew(id)) {
+        Node& n = made_[static_cast<size_t>(id - kFirstNew)];
+        if (n.gone) return ERROR_SUCCESS;
+        n.gone = true;
+        auto [from, to] = madeIndex_.equal_range(slot(n.parent, n.name));
+        for (auto it = from; it != to; ++it) {
+            if (it->second == id) {
+                madeIndex_.erase(it);
+                break;
+            }
+        }
+        return ERROR_SUCCESS;
+    }
+    KeyId parent;
+    std::string name;
+    if (LONG e = file_.keyOf(id, parent, name)) return e;
+    Node& n = stored_[id];
+    if (n.gone) return ERROR_SUCCESS;
+    n.gone = true;
+    n.parent = parent;
+    n.name = std::move(name);
+    parents_.emplace(id, parent);
+    ++goneStored_;
+    stored_[parent].goneChildren.push_back(id);
+    return ERROR_SUCCESS;
+}
+
+}  // namespace platform::registry

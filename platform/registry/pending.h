@@ -1,0 +1,100 @@
+// The writes of the open batch, held in memory until it commits: the keys
+// it made, the keys it deleted, and each written key's values as they now
+// stand. Reads inside the batch see the tree through it (what it does not
+// hold, it asks of the file); the commit works out from it and the file the
+// net difference the batch makes (net_change.h) and writes only that.
+//
+// A key made in the batch has an id of its own (from kFirstNew up), which
+// handles hold until the commit says what it became: the stored key it
+// stands in for (one deleted in the batch and made again under the same
+// name keeps its row), or a key inserted anew.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/registry/file_view.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/store.h"
+
+namespace platform::registry {
+
+class Pending {
+public:
+    static constexpr KeyId kFirstNew = KeyId(1) << 56;
+    static bool isNew(KeyId id) { return id >= kFirstNew; }
+
+    // A value as the batch left it; `row` is the stored row it stands in
+    // (0 for a value the batch added).
+    struct Row {
+        std::string name;
+        DWORD type;
+        std::string data;
+        int64_t row;
+    };
+    struct Node {
+        KeyId parent = 0;  // as handles see it
+        std::string name;  // a made key's name; a deleted stored key's stored name
+        bool made = false;
+        bool gone = false;        // deleted in the batch
+        bool valuesHeld = false;  // `values` is the whole list (always, for a made key)
+        std::vector<Row> values;
+        std::vector<FileValue> stored;    // a stored key's values as the file holds them, once held
+        std::vector<KeyId> madeChildren;  // in the order made; some may be gone since
+        std::vector<KeyId> goneChildren;  // a stored key's stored children deleted in the batch
+    };
+
+    explicit Pending(FileView& file) : file_(file) {}
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+    void clear();
+    // True when the batch has written nothing.
+    bool empty() const { return made_.empty() && stored_.empty(); }
+
+    // --- Reads as the batch sees the tree ---
+    LONG child(KeyId parent, std::string_view name, KeyId& out);
+    LONG exists(KeyId id, bool& out);
+    // Whether the batch changed the list of `key`'s children, or its values:
+    // else they are the file's, and the caller reads them there.
+    bool holdsChildren(KeyId key) const;
+    bool holdsValues(KeyId key) const;
+    LONG children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>* ids);
+    // Of a key that holdsValues.
+    LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const;
+    void values(KeyId key, std::vector<Value>& out) const;
+
+    // --- Writes ---
+    LONG create(KeyId parent, std::string_view name, KeyId& out, bool& created);
+    LONG setValue(KeyId key, std::string_view name, DWORD type, const void* data, size_t size);
+    LONG deleteValue(KeyId key, std::string_view name);
+    LONG deleteTree(KeyId id);
+
+    // --- What the commit reads ---
+    const Node& madeNode(KeyId id) const { return made_[static_cast<size_t>(id - kFirstNew)]; }
+    const std::unordered_map<KeyId, Node>& storedNodes() const { return stored_; }
+    // The live key made below `parent` under `name` (letter case ignored), or 0.
+    KeyId madeChild(KeyId parent, std::string_view name) const;
+    // False when the stored key `id`, or a key it lies in, was deleted in the batch.
+    LONG storedAlive(KeyId id, bool& out);
+    // False when the made key `id`, or a key it lies in, was deleted in the batch.
+    LONG madeAlive(KeyId id, bool& out);
+
+private:
+    Node* storedNode(KeyId id);
+    Node& nodeOf(KeyId id);  // made, or stored (made on first use)
+    LONG holdValues(KeyId key, Node*& out);
+    static uint64_t slot(KeyId parent, std::string_view name);
+
+    FileView& file_;
+    std::vector<Node> made_;                              // id kFirstNew + i
+    std::unordered_map<KeyId, Node> stored_;              // stored keys the batch touched
+    std::unordered_multimap<uint64_t, KeyId> madeIndex_;  // live made keys by parent and name
+    std::unordered_map<KeyId, KeyId> parents_;            // stored keys' parents, as looked up
+    size_t goneStored_ = 0;                               // stored keys deleted
+};
+
+}  // namespace platform::registry

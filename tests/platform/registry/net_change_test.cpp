@@ -1,0 +1,364 @@
+// A batch writes only the net difference its calls make, and leaves exactly
+// what the same calls made one by one would have left. Each case runs its
+// calls (written as .reg text) on two hives that start alike: one call at a
+// time on the first, inside one batch on the second. After every call the
+// second, read inside the batch, must show what the first shows, and after
+// the commit too; and the commit must write no more than the change.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "platform/win32.h"
+#include "tests/support/temp_hive.h"
+#include "tools/kelvad-reg/reg_parser.h"
+
+namespace {
+
+using namespace platform::registry;
+using kelvad_reg::Operation;
+using kelvad_reg::OperationKind;
+
+std::string hex(const std::string& bytes) {
+    std::string out;
+    char two[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(two, sizeof two, "%02x", c);
+        out += two;
+    }
+    return out;
+}
+
+// The tree below `path` as the registry calls show it: each key's exact
+// name, its values in their order with their types and bytes, its subkeys
+// in enumeration order.
+void dump(HKEY parent, const std::string& name, int depth, std::string& out) {
+    HKEY k;
+    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) {
+        out += std::string(static_cast<size_t>(depth) * 2, ' ') + name + " <cannot open>\n";
+        return;
+    }
+    out += std::string(static_cast<size_t>(depth) * 2, ' ') + "[" + name + "]\n";
+    for (DWORD i = 0;; ++i) {
+        char vname[256];
+        DWORD nameSize = sizeof vname, type = 0;
+        BYTE data[1024];
+        DWORD dataSize = sizeof data;
+        if (RegEnumValueA(k, i, vname, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+        out += std::string(static_cast<size_t>(depth) * 2 + 2, ' ') + vname + " " + std::to_string(type) + " " +
+            hex(std::string(reinterpret_cast<char*>(data), dataSize)) + "\n";
+    }
+    std::vector<std::string> subkeys;
+    for (DWORD i = 0;; ++i) {
+        char sub[256];
+        DWORD size = sizeof sub;
+        if (RegEnumKeyExA(k, i, sub, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subkeys.emplace_back(sub, size);
+    }
+    for (const std::string& s : subkeys) dump(k, s, depth + 1, out);
+    RegCloseKey(k);
+}
+
+std::string tree() {
+    std::string out;
+    dump(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, out);
+    return out;
+}
+
+std::vector<Operation> operations(const std::string& regText) {
+    kelvad_reg::ParseResult parsed = kelvad_reg::parseRegFile("REGEDIT4\n" + regText);
+    EXPECT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
+    return parsed.operations;
+}
+
+// One operation as the editor's calls make it.
+LONG run(const Operation& op) {
+    HKEY k = nullptr;
+    LONG e = ERROR_SUCCESS;
+    switch (op.kind) {
+        case OperationKind::CreateKey:
+            e = RegCreateKeyExA(HKEY_LOCAL_MACHINE, op.keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                nullptr);
+            break;
+        case OperationKind::DeleteKey: {
+            auto slash = op.keyPath.rfind('\\');
+            HKEY parent;
+            e = RegOpenKeyExA(HKEY_LOCAL_MACHINE, op.keyPath.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS, &parent);
+            if (e == ERROR_SUCCESS) {
+                e = RegDeleteKeyA(parent, op.keyPath.substr(slash + 1).c_str());
+                RegCloseKey(parent);
+            }
+            break;
+        }
+        case OperationKind::SetValue:
+        case OperationKind::DeleteValue:
+            e = RegOpenKeyExA(HKEY_LOCAL_MACHINE, op.keyPath.c_str(), 0, KEY_ALL_ACCESS, &k);
+            if (e != ERROR_SUCCESS) break;
+            if (op.kind == OperationKind::SetValue)
+                e = RegSetValueExA(k, op.valueName.c_str(), 0, op.type, reinterpret_cast<const BYTE*>(op.data.data()),
+                                   static_cast<DWORD>(op.data.size()));
+            else e = deleteValue(k, op.valueName.c_str());
+            break;
+    }
+    if (k) RegCloseKey(k);
+    return e;
+}
+
+void use(const std::string& path) {
+    ::setenv("KELVAD_REGISTRY", path.c_str(), 1);
+    closeHive();
+}
+
+long fileSize(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+struct Case {
+    const char* name;
+    const char* before;  // the tree both hives start from
+    const char* calls;   // what is done to it
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kUsers = R"([HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="3"
+"Note"="kept"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Email"="a@x"
+"Password"="pw1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
+"deep"=dword:00000001
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="pw2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="pw3"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins]
+"Number of Members"="2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins\Members\alice]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins\Members\bob]
+)";
+
+// The list written again as the editor's save writes it.
+constexpr const char* kRewrite = R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="3"
+"Note"="kept"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Email"="a@x"
+"Password"="pw1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
+"deep"=dword:00000001
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="pw2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="pw3"
+)";
+
+const Case kCases[] = {
+    {"unchanged", kUsers, kRewrite},
+    {"one added", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="4"
+"Note"="kept"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Email"="a@x"
+"Password"="pw1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
+"deep"=dword:00000001
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="pw2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="pw3"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\dave]
+"Password"="pw4"
+)"},
+    {"one removed, its subkey too", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="2"
+"Note"="kept"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="pw2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="pw3"
+)"},
+    {"one renamed", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="3"
+"Note"="kept"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alicia]
+"Email"="a@x"
+"Password"="pw1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alicia\Extra]
+"deep"=dword:00000001
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="pw2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="pw3"
+)"},
+    {"one value changed, one type changed", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="3"
+"Note"=dword:00000003
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Email"="a@x"
+"Password"="pw1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
+"deep"=dword:00000001
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="secret"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="pw3"
+)"},
+    {"names in another letter case, values in another order", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\USERS]
+"Note"="kept"
+"number of users"="3"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\USERS\Alice]
+"Password"="pw1"
+"Email"="a@x"
+"Phone"="1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\USERS\bob]
+"Password"="pw2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\USERS\carol]
+"Password"="pw3"
+)"},
+    {"a subtree deleted and made again with other values", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins]
+"Number of Members"="2"
+"Colour"="red"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins\Members\bob]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins\Members\carol]
+)"},
+    {"a list deleted and not made again", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[-HKEY_LOCAL_MACHINE\SOFTWARE\K\Groups\admins\Members]
+)"},
+    {"made, deleted, made again", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="first"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob\Sub]
+[-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="second"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\New\Deep\Er]
+"x"="1"
+[-HKEY_LOCAL_MACHINE\SOFTWARE\K\New\Deep]
+)"},
+    {"values of a key left in place", kUsers, R"([HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="9"
+"note"="changed, its name kept"
+"Added"="new"
+"Number of Users"=-
+"Number of Users"="3"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Email"=-
+"Email"="back, at the end"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
+"deep"=-
+)"},
+};
+
+class NetChange : public TempHive, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(NetChange, LeavesWhatTheCallsOneByOneLeaveAndWritesOnlyTheChange) {
+    const Case& c = GetParam();
+    const std::string plain = dir_ + "/plain.db", net = dir_ + "/net.db";
+    std::vector<Operation> before = operations(c.before), calls = operations(c.calls);
+    for (const std::string& hive : {plain, net}) {
+        use(hive);
+        for (const Operation& op : before) ASSERT_EQ(run(op), ERROR_SUCCESS);
+    }
+    // What each call leaves, one call at a time.
+    use(plain);
+    std::vector<std::string> after;
+    for (const Operation& op : calls) {
+        run(op);
+        after.push_back(tree());
+    }
+    use(net);
+    const long walBefore = fileSize(net + "-wal");
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        run(calls[i]);
+        ASSERT_EQ(tree(), after[i]) << "after line " << calls[i].line << " inside the batch";
+    }
+    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    EXPECT_EQ(tree(), after.back()) << "after the commit";
+    use(net);
+    EXPECT_EQ(tree(), after.back()) << "read anew";
+    // The fixtures change at most a few rows: a few pages of the log.
+    EXPECT_LE(fileSize(net + "-wal") - walBefore, 10 * 4096 + 64) << "the commit wrote more than the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetChange, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name;
+    for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+using NetChangeFile = TempHive;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(NetChangeFile, ASaveThatChangesNothingLeavesTheFileAsItWas) {
+    for (const Operation& op : operations(kUsers)) ASSERT_EQ(run(op), ERROR_SUCCESS);
+    closeHive();  // the log is folded into the file
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    const std::string bytes = bytesOf(path_), wal = bytesOf(path_ + "-wal");
+    const auto mtime = st.st_mtim;
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    for (const Operation& op : operations(kRewrite)) ASSERT_EQ(run(op), ERROR_SUCCESS);
+    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(bytesOf(path_), bytes);
+    EXPECT_EQ(bytesOf(path_ + "-wal"), wal);
+    EXPECT_EQ(st.st_mtim.tv_sec, mtime.tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, mtime.tv_nsec);
+}
+
+TEST_F(NetChangeFile, HandlesFollowTheKeysTheyName) {
+    for (const Operation& op : operations(kUsers)) ASSERT_EQ(run(op), ERROR_SUCCESS);
+    HKEY users, old, again, fresh, k;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\K\\Users", 0, KEY_ALL_ACCESS, &users), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(users, "bob", 0, KEY_ALL_ACCESS, &old), ERROR_SUCCESS);
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKeyA(users, "bob"), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(users, "bob", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(users, "dave", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &fresh, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    DWORD size = 0;
+    // The key made again kept the stored key's row, but a handle to the key
+    // that was deleted stays stale, as it would without a batch.
+    EXPECT_EQ(RegQueryValueExA(old, "Password", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+    const BYTE pw[] = "new";
+    EXPECT_EQ(RegSetValueExA(again, "Password", 0, REG_SZ, pw, 3), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(fresh, "Password", 0, REG_SZ, pw, 3), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(users, "dave", 0, KEY_READ, &k), ERROR_SUCCESS);
+    char text[8] = {};
+    size = sizeof text;
+    EXPECT_EQ(RegQueryValueExA(k, "Password", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(text, "new");
+    for (HKEY h : {users, old, again, fresh, k}) RegCloseKey(h);
+    // A key made in a batch that is rolled back is gone, and so is its handle.
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\K\\Gone", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ERROR_SUCCESS);
+    rollbackBatch();
+    EXPECT_EQ(RegSetValueExA(k, "v", 0, REG_SZ, pw, 3), ERROR_KEY_DELETED);
+    RegCloseKey(k);
+}
+
+}  // namespace
