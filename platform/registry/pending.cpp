@@ -14,6 +14,7 @@ void Pending::clear() {
     madeIndex_.clear();
     parents_.clear();
     goneStored_ = 0;
+    bytes_ = 0;
 }
 
 uint64_t Pending::slot(KeyId parent, std::string_view name) {
@@ -183,6 +184,7 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
     n.valuesHeld = true;
     made_.push_back(std::move(n));
     madeIndex_.emplace(slot(parent, name), id);
+    bytes_ += sizeof(Node) + name.size() + 64;  // the node, its name, its places in the index and its parent
     nodeOf(parent).madeChildren.push_back(id);
     out = id;
     created = true;
@@ -199,6 +201,7 @@ LONG Pending::holdValues(KeyId key, Node*& out) {
         n.values.clear();
         for (const FileValue& v : n.stored) n.values.push_back({v.name, v.type, v.data, v.row});
         n.valuesHeld = true;
+        bytes_ += sizeof(Node) + 2 * n.stored.size() * (sizeof(Row) + 32);
     }
     out = &n;
     return ERROR_SUCCESS;
@@ -217,6 +220,7 @@ LONG Pending::setValue(KeyId key, std::string_view name, DWORD type, const void*
         }
     }
     n->values.push_back({std::string(name), type, std::string(bytes, size), 0});
+    bytes_ += sizeof(Row) + name.size() + size;
     return ERROR_SUCCESS;
 }
 

@@ -54,6 +54,8 @@ public:
     void clear();
     // True when the batch has written nothing.
     bool empty() const { return made_.empty() && stored_.empty(); }
+    // About how much memory it holds.
+    size_t bytes() const { return bytes_; }
 
     // --- Reads as the batch sees the tree ---
     LONG child(KeyId parent, std::string_view name, KeyId& out);
@@ -94,7 +96,8 @@ private:
     std::unordered_map<KeyId, Node> stored_;              // stored keys the batch touched
     std::unordered_multimap<uint64_t, KeyId> madeIndex_;  // live made keys by parent and name
     std::unordered_map<KeyId, KeyId> parents_;            // stored keys' parents, as looked up
-    size_t goneStored_ = 0;                               // stored keys deleted
+    size_t goneStored_ = 0;
+    size_t bytes_ = 0;  // stored keys deleted
 };
 
 }  // namespace platform::registry

@@ -28,6 +28,18 @@ const bool kHooksFilled = [] {
     h.rollbackBatch = rollbackBatch;
     h.errorText = errorText;
     h.setWaitObserver = setWaitObserver;
+    // Handles of keys made in a batch come to name what those keys now are.
+    setHandleFixer([](const std::function<KeyId(KeyId)>& now) {
+        forEachHandle([&](OpenKey& k) {
+            k.id = now(k.id);
+            if (k.parent) k.parent = now(k.parent);
+            k.everChecked = false;
+            k.listed = false;
+            k.valuesListed = false;
+            k.ids.clear();
+            k.names.clear();
+        });
+    });
     return true;
 }();
 
@@ -64,6 +76,7 @@ LONG splitPath(LPCSTR sub, std::vector<std::string_view>& out) {
 
 // The open key behind `h`, after making sure it still exists.
 LONG resolve(HKEY h, OpenKey*& out) {
+    store().settle();  // each call resolves its handle once, first
     OpenKey* k = findHandle(h);
     if (!k) return ERROR_INVALID_HANDLE;
     if (k->id != kRootId) {
@@ -192,20 +205,7 @@ LONG deleteValue(HKEY key, LPCSTR name) {
 }
 
 LONG beginBatch() { return store().beginBatch(); }
-LONG commitBatch() {
-    // Handles of keys made in the batch come to name what those keys now are.
-    return store().commitBatch([](const std::function<KeyId(KeyId)>& now) {
-        forEachHandle([&](OpenKey& k) {
-            k.id = now(k.id);
-            if (k.parent) k.parent = now(k.parent);
-            k.everChecked = false;
-            k.listed = false;
-            k.valuesListed = false;
-            k.ids.clear();
-            k.names.clear();
-        });
-    });
-}
+LONG commitBatch() { return store().commitBatch(); }
 void rollbackBatch() { store().rollbackBatch(); }
 bool inBatch() { return store().inBatch(); }
 LONG beginSnapshot() { return store().beginSnapshot(); }

@@ -3,6 +3,7 @@
 // only the Reg* functions of platform/win32.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ LONG deleteValue(HKEY key, LPCSTR name);
 // rollbackBatch: drops everything written since beginBatch.
 LONG beginBatch();
 LONG commitBatch();
+// How much a batch holds in memory (256 MiB): past it, what it holds is
+// written into its transaction as the net difference so far, ahead of the
+// commit, and the batch goes on from there. A list deleted before such a
+// write and made again after it is then written anew.
+void setBatchMemory(size_t bytes);
 void rollbackBatch();
 bool inBatch();
 

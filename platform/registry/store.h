@@ -119,15 +119,20 @@ public:
     // A batch's writes wait in memory, and reads inside it see them; its
     // commit writes only the net difference they make to the file, in one
     // transaction. Keys made in the batch have ids of their own meanwhile:
-    // after a commit, `fixHandle` is given for each id a handle may hold
-    // what it names now (0: no key).
+    // when they are written (at the commit, or before it when the writes
+    // waiting pass the limit), the handle fixer is given, for each id a
+    // handle may hold, what it names now (0: no key).
     LONG beginBatch();
-    LONG commitBatch(const std::function<void(const std::function<KeyId(KeyId)>&)>& fixHandles = {});
+    LONG commitBatch();
     void rollbackBatch();
     bool inBatch() const { return batch_; }
     // Keeps `e` as the open batch's failure when it is the first real one:
     // "not found", "more data" and "no more items" are answers, not failures.
     void noteFailure(LONG e);
+    // Between two calls: when the open batch holds more than its memory
+    // (setBatchMemory), writes it into its transaction; the handles are
+    // told what their keys became. Never within a call, whose ids would go.
+    void settle();
     LONG beginSnapshot();
     void endSnapshot();
     // The program is about to wait: ends the read transaction grouping reads.
@@ -169,6 +174,9 @@ private:
     LONG fileValueInfo(KeyId key, KeyInfo& out);
     LONG removeTree(KeyId id);
     LONG apply(const NetChange& change);
+    // Writes the net difference of what the batch holds into its
+    // transaction, and tells the handles.
+    LONG writePending();
     LONG insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created);
 
     std::string path_;
@@ -248,6 +256,11 @@ private:
     LONG readChildValues();
     LONG readChildSubkeys();
 };
+
+// What a batch's keys have become is told to the open handles through this
+// (reg_api.cpp sets it).
+using HandleFixer = void (*)(const std::function<KeyId(KeyId)>& now);
+void setHandleFixer(HandleFixer fixer);
 
 // The store of the hive named by hivePath(), made on first use.
 Store& store();

@@ -67,12 +67,23 @@ LONG Store::insertChild(KeyId parent, std::string_view name, KeyId& out, bool& c
 
 // In a batch, a write waits in Pending until the commit; the batch's first
 // failure is kept, and the writes after it do nothing.
+namespace {
+size_t pendingLimit = size_t(256) << 20;
+}
+
+void setBatchMemory(size_t bytes) { pendingLimit = bytes; }
+
 template <class Op>
 LONG Store::gather(Op&& op) {
     if (batchFailure_) return batchFailure_;
     LONG e = op();
     noteFailure(e);
     return e;
+}
+
+void Store::settle() {
+    if (!batch_ || batchFailure_ || !pending_ || pending_->bytes() <= pendingLimit) return;
+    noteFailure(writePending());
 }
 
 LONG Store::createPath(KeyId parent, const std::vector<std::string_view>& names, KeyId& out, bool& created) {
@@ -376,11 +387,10 @@ LONG Store::apply(const NetChange& c) {
     for (KeyId id : c.removedTrees)
         if (LONG e = removeTree(id)) return e;
     for (const auto& renamed : c.renamedKeys)
-        if (LONG e = run(st_->renameKey,
-                         [&](sqlite3_stmt* s) {
-                             sqlite3_bind_int64(s, 1, renamed.first);
-                             bindText(s, 2, renamed.second);
-                         }))
+        if (LONG e = run(st_->renameKey, [&](sqlite3_stmt* s) {
+                sqlite3_bind_int64(s, 1, renamed.first);
+                bindText(s, 2, renamed.second);
+            }))
             return e;
     auto bindData = [](sqlite3_stmt* s, int i, const std::string& d) {
         // A zero-length blob must still be a blob, not NULL.
@@ -443,23 +453,22 @@ LONG Store::beginBatch() {
     return e;
 }
 
-LONG Store::commitBatch(const std::function<void(const std::function<KeyId(KeyId)>&)>& fixHandles) {
-    if (!batch_) return ERROR_INVALID_PARAMETER;
-    LONG e = batchFailure_;
-    bool open = db_ && !sqlite3_get_autocommit(db_);
+namespace {
+HandleFixer handleFixer = nullptr;
+}
+
+void setHandleFixer(HandleFixer fixer) { handleFixer = fixer; }
+
+LONG Store::writePending() {
     NetChange change;
-    if (e == ERROR_SUCCESS && open && !pending_->empty()) {
-        e = netChange(*pending_, *fileReads_, change);
-        if (e == ERROR_SUCCESS) e = apply(change);
-    }
-    if (e == ERROR_SUCCESS && open) e = exec(st_->commit);
-    if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
-    if (e == ERROR_SUCCESS && fixHandles) {
+    if (LONG e = netChange(*pending_, *fileReads_, change)) return e;
+    if (LONG e = apply(change)) return e;
+    if (handleFixer) {
         // Made keys are now the stored keys they stand in for or the keys
         // added; a stored key the batch deleted is gone, even where a key
         // made under its name kept its row.
         std::unordered_map<KeyId, KeyId> madeAs(change.madeAs.begin(), change.madeAs.end());
-        fixHandles([&](KeyId id) -> KeyId {
+        handleFixer([&](KeyId id) -> KeyId {
             if (Pending::isNew(id)) {
                 auto it = madeAs.find(id);
                 return it == madeAs.end() ? 0 : it->second;
@@ -469,6 +478,18 @@ LONG Store::commitBatch(const std::function<void(const std::function<KeyId(KeyId
             return alive ? id : 0;
         });
     }
+    pending_->clear();
+    keysRemoved();
+    return ERROR_SUCCESS;
+}
+
+LONG Store::commitBatch() {
+    if (!batch_) return ERROR_INVALID_PARAMETER;
+    LONG e = batchFailure_;
+    bool open = db_ && !sqlite3_get_autocommit(db_);
+    if (e == ERROR_SUCCESS && open && !pending_->empty()) e = writePending();
+    if (e == ERROR_SUCCESS && open) e = exec(st_->commit);
+    if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
     keysRemoved();
     pending_->clear();
     batch_ = false;

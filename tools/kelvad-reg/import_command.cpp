@@ -194,6 +194,9 @@ int runImport(const std::string& file, bool replace) {
     const int again = regular ? input.fd : copy.fd;
     if (::lseek(again, 0, SEEK_SET) != 0) return fail(file + ": cannot read it again: " + std::strerror(errno));
 
+    // A file of any size imports in bounded memory: the batch writes what it
+    // holds into its transaction whenever that passes 16 MiB.
+    platform::registry::setBatchMemory(size_t(16) << 20);
     Batch batch;
     if (batch.startStatus() != ERROR_SUCCESS) return fail(registryError(file, batch.startStatus()));
 

@@ -296,6 +296,35 @@ TEST_P(NetChange, LeavesWhatTheCallsOneByOneLeaveAndWritesOnlyTheChange) {
     EXPECT_LE(fileSize(net + "-wal") - walBefore, 10 * 4096 + 64) << "the commit wrote more than the change";
 }
 
+// A batch whose writes pass its memory writes them into its transaction
+// ahead of the commit and goes on from there: here after every call.
+TEST_P(NetChange, WrittenAheadOfTheCommitLeavesTheSame) {
+    const Case& c = GetParam();
+    const std::string plain = dir_ + "/plain.db", net = dir_ + "/net.db";
+    std::vector<Operation> before = operations(c.before), calls = operations(c.calls);
+    for (const std::string& hive : {plain, net}) {
+        use(hive);
+        for (const Operation& op : before) ASSERT_EQ(run(op), ERROR_SUCCESS);
+    }
+    use(plain);
+    std::vector<std::string> after;
+    for (const Operation& op : calls) {
+        run(op);
+        after.push_back(tree());
+    }
+    use(net);
+    setBatchMemory(0);
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        run(calls[i]);
+        EXPECT_EQ(tree(), after[i]) << "after line " << calls[i].line << " inside the batch";
+    }
+    EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
+    setBatchMemory(size_t(256) << 20);
+    use(net);
+    EXPECT_EQ(tree(), after.back()) << "read anew";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, NetChange, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string name;
     for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -326,6 +355,25 @@ TEST_F(NetChangeFile, ASaveThatChangesNothingLeavesTheFileAsItWas) {
     EXPECT_EQ(bytesOf(path_ + "-wal"), wal);
     EXPECT_EQ(st.st_mtim.tv_sec, mtime.tv_sec);
     EXPECT_EQ(st.st_mtim.tv_nsec, mtime.tv_nsec);
+}
+
+TEST_F(NetChangeFile, AHandleKeptAcrossAWriteAheadOfTheCommitNamesItsKey) {
+    setBatchMemory(0);  // written into the transaction before every call
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    HKEY a, b;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\K\\A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &a, nullptr),
+        ERROR_SUCCESS);
+    const BYTE one[] = "1";
+    EXPECT_EQ(RegSetValueExA(a, "v", 0, REG_SZ, one, 1), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(a, "B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &b, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(b, "w", 0, REG_SZ, one, 1), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(a, "x", 0, REG_SZ, one, 1), ERROR_SUCCESS);
+    EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
+    setBatchMemory(size_t(256) << 20);
+    RegCloseKey(a);
+    RegCloseKey(b);
+    EXPECT_EQ(tree(), "[SOFTWARE]\n  [K]\n    [A]\n      v 1 31\n      x 1 31\n      [B]\n        w 1 31\n");
 }
 
 TEST_F(NetChangeFile, HandlesFollowTheKeysTheyName) {
