@@ -30,6 +30,39 @@ struct FileChild {
     KeyId id;
 };
 
+// A key's values in their order, summed up in 128 bits: their names, types
+// and bytes. Two lists with the same fingerprint are taken to be the same.
+struct Fingerprint {
+    uint64_t a = 0x9e3779b97f4a7c15ull, b = 0xcbf29ce484222325ull;
+    void add(std::string_view name, DWORD type, std::string_view data);
+    bool operator==(const Fingerprint&) const = default;
+};
+
+inline void Fingerprint::add(std::string_view name, DWORD type, std::string_view data) {
+    auto mix = [this](const void* p, size_t n) {
+        const unsigned char* c = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            a = (a ^ c[i]) * 0x100000001b3ull;
+            b = (b + c[i] + 1) * 0xff51afd7ed558ccdull;
+            b ^= b >> 29;
+        }
+    };
+    const uint64_t sizes[3] = {name.size(), type, data.size()};  // so that no two lists read alike
+    mix(sizes, sizeof sizes);
+    mix(name.data(), name.size());
+    mix(data.data(), data.size());
+}
+
+// What reads have seen of a key's children, in full, while the file stayed
+// as it was: their names and ids in enumeration order, and when known, for
+// each of them, the fingerprint of its values and its number of subkeys.
+struct SeenChildren {
+    const std::vector<std::string>* names = nullptr;
+    const std::vector<KeyId>* ids = nullptr;
+    const std::vector<Fingerprint>* values = nullptr;  // null: not known
+    const std::vector<int32_t>* subkeys = nullptr;     // null: not known
+};
+
 class FileView {
 public:
     virtual ~FileView() = default;
@@ -50,6 +83,9 @@ public:
     virtual LONG valuesOf(std::span<const KeyId> keys, std::vector<KeyId>& owners, std::vector<FileValue>& out) = 0;
     // The first id a new key may take: above every id there is or was.
     virtual LONG nextId(KeyId& out) = 0;
+    // What reads have seen of `parent`'s children; false when nothing
+    // current is known, and the file must be read.
+    virtual bool seen(KeyId parent, SeenChildren& out) = 0;
 };
 
 }  // namespace platform::registry

@@ -14,7 +14,16 @@ struct Pair {
     KeyId made;
     KeyId stored;
     std::string storedName;
+    // What reads have seen of the stored key, when they have.
+    const Fingerprint* values = nullptr;
+    int32_t subkeys = -1;
 };
+
+Fingerprint fingerprintOf(const std::vector<Pending::Row>& rows) {
+    Fingerprint f;
+    for (const Pending::Row& r : rows) f.add(r.name, r.type, r.data);
+    return f;
+}
 
 class Builder {
 public:
@@ -82,8 +91,11 @@ private:
         std::vector<KeyId> out;
         for (KeyId c : n.madeChildren)
             if (!p_.madeNode(c).gone) out.push_back(c);
-        std::sort(out.begin(), out.end(),
-                  [&](KeyId a, KeyId b) { return text::compareNoCase(p_.madeNode(a).name, p_.madeNode(b).name) < 0; });
+        auto before = [&](KeyId a, KeyId b) {
+            return text::compareNoCase(p_.madeNode(a).name, p_.madeNode(b).name) < 0;
+        };
+        // A list is mostly written in its order.
+        if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
         return out;
     }
 
@@ -96,44 +108,70 @@ private:
         for (KeyId c : liveChildren(n)) insertTree(c, id);
     }
 
-    // Pairs a level at a time: their stored values and children are read
-    // for the whole level at once.
+    // Pairs a level at a time: what the reads have not seen of their stored
+    // keys is read for the whole level at once.
     LONG runPairs(std::vector<Pair> level) {
         while (!level.empty()) {
             std::sort(level.begin(), level.end(), [](const Pair& a, const Pair& b) { return a.stored < b.stored; });
-            std::vector<KeyId> ids;
-            ids.reserve(level.size());
-            for (const Pair& pr : level) ids.push_back(pr.stored);
+            std::vector<Fingerprint> now(level.size());
+            std::vector<KeyId> needValues, needChildren;
+            std::vector<SeenChildren> seen(level.size());
+            std::vector<bool> seenKids(level.size());
+            for (size_t i = 0; i < level.size(); ++i) {
+                const Pair& pr = level[i];
+                now[i] = fingerprintOf(p_.madeNode(pr.made).values);
+                if (!pr.values || !(*pr.values == now[i])) needValues.push_back(pr.stored);
+                seenKids[i] = f_.seen(pr.stored, seen[i]);
+                if (!seenKids[i] && pr.subkeys != 0) needChildren.push_back(pr.stored);
+            }
             std::vector<KeyId> owners;
             std::vector<FileValue> values;
-            if (LONG e = f_.valuesOf(ids, owners, values)) return e;
+            if (LONG e = f_.valuesOf(needValues, owners, values)) return e;
             std::vector<FileChild> kids;
-            if (LONG e = f_.childrenOf(ids, kids)) return e;
+            if (LONG e = f_.childrenOf(needChildren, kids)) return e;
             std::vector<Pair> next;
             size_t v = 0, k = 0;
             std::vector<FileValue> stored;
-            for (const Pair& pr : level) {
+            for (size_t i = 0; i < level.size(); ++i) {
+                const Pair& pr = level[i];
                 const Pending::Node& n = p_.madeNode(pr.made);
                 out_.madeAs.emplace_back(pr.made, pr.stored);
                 if (n.name != pr.storedName) out_.renamedKeys.emplace_back(pr.stored, n.name);
-                stored.clear();
-                while (v < owners.size() && owners[v] < pr.stored) ++v;
-                for (; v < owners.size() && owners[v] == pr.stored; ++v) stored.push_back(std::move(values[v]));
-                diffValues(pr.stored, stored, n.values);
-                while (k < kids.size() && kids[k].parent < pr.stored) ++k;
-                size_t kEnd = k;
-                while (kEnd < kids.size() && kids[kEnd].parent == pr.stored) ++kEnd;
+                if (!pr.values || !(*pr.values == now[i])) {
+                    stored.clear();
+                    while (v < owners.size() && owners[v] < pr.stored) ++v;
+                    for (; v < owners.size() && owners[v] == pr.stored; ++v) stored.push_back(std::move(values[v]));
+                    diffValues(pr.stored, stored, n.values);
+                }
+                // Its stored children, as seen or as read, against those made.
+                struct Kid {
+                    std::string_view name;
+                    KeyId id;
+                    const Fingerprint* values;
+                    int32_t subkeys;
+                };
+                std::vector<Kid> storedKids;
+                if (seenKids[i]) {
+                    const SeenChildren& sc = seen[i];
+                    for (size_t c = 0; c < sc.ids->size(); ++c)
+                        storedKids.push_back({(*sc.names)[c], (*sc.ids)[c], sc.values ? &(*sc.values)[c] : nullptr,
+                                              sc.subkeys ? (*sc.subkeys)[c] : -1});
+                } else if (pr.subkeys != 0) {
+                    while (k < kids.size() && kids[k].parent < pr.stored) ++k;
+                    for (; k < kids.size() && kids[k].parent == pr.stored; ++k)
+                        storedKids.push_back({kids[k].name, kids[k].id, nullptr, -1});
+                }
                 std::vector<KeyId> made = liveChildren(n);
-                size_t m = 0;
-                while (k < kEnd || m < made.size()) {
-                    int order = k == kEnd  ? 1
-                        : m == made.size() ? -1
-                                           : text::compareNoCase(kids[k].name, p_.madeNode(made[m]).name);
+                size_t s = 0, m = 0;
+                while (s < storedKids.size() || m < made.size()) {
+                    int order = s == storedKids.size() ? 1
+                        : m == made.size()             ? -1
+                                           : text::compareNoCase(storedKids[s].name, p_.madeNode(made[m]).name);
                     if (order == 0) {
-                        next.push_back({made[m++], kids[k].id, kids[k].name});
-                        ++k;
+                        const Kid& kid = storedKids[s++];
+                        next.push_back({made[m++], kid.id, std::string(kid.name), kid.values, kid.subkeys});
                     } else if (order < 0) {
-                        out_.removedTrees.push_back(kids[k++].id);
+                        out_.removedTrees.push_back(storedKids[s++].id);
                     } else {
                         insertTree(made[m++], pr.stored);
                     }

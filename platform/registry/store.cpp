@@ -123,6 +123,7 @@ Store::~Store() {
 void Store::disconnect() {
     endReads();
     forgetChildValues();
+    forgetSeen();
     delete st_;
     st_ = nullptr;
     if (db_) sqlite3_close_v2(db_);

@@ -202,6 +202,17 @@ private:
     }
     std::string valueBuf_;
     std::unique_ptr<FileReads> fileReads_;
+    // What reads have seen of the file in full since it last changed (a
+    // loader's listings, and the values and subkeys of their entries): the
+    // commit of a batch compares with it instead of reading the file again.
+    struct Seen;
+    std::unique_ptr<Seen> seen_;
+    Seen& seen();
+    void forgetSeen();
+    void noteChildValues();
+    void noteChildSubkeys();
+    // The number of subkeys of a child of the key listed last, when read; else -1.
+    int32_t knownSubkeys(KeyId key);
     std::unique_ptr<Pending> pending_;  // the open batch's writes
     std::vector<std::string> scratchNames_;
 

@@ -34,9 +34,66 @@ LONG Store::fileChild(KeyId parent, std::string_view name, KeyId& out) {
     int rc = sqlite3_step(u.s);
     if (rc == SQLITE_ROW) {
         out = sqlite3_column_int64(u.s, 0);
+        // The one subkey of an entry, opened by name (a group's Members):
+        // then all of its subkeys have been seen.
+        if (knownSubkeys(parent) == 1 && !seen().lists.count(parent)) {
+            Seen::List& l = seen().lists[parent];
+            l.names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
+                                 static_cast<size_t>(sqlite3_column_bytes(u.s, 1)));
+            l.ids.push_back(out);
+        }
         return ERROR_SUCCESS;
     }
     return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : fail(rc);
+}
+
+Store::Seen& Store::seen() {
+    if (!seen_) seen_ = std::make_unique<Seen>();
+    const unsigned now = stamp().external;
+    if (seen_->version != now) {
+        seen_->lists.clear();
+        seen_->version = now;
+    }
+    return *seen_;
+}
+
+void Store::forgetSeen() {
+    if (seen_) seen_->lists.clear();
+}
+
+int32_t Store::knownSubkeys(KeyId key) {
+    ChildValues& c = childValues_;
+    if (!c.subkeysRead || !listedChild(key)) return -1;
+    auto it = std::lower_bound(c.subkeys.begin(), c.subkeys.end(), key,
+                               [](const ChildValues::Subkeys& r, KeyId k) { return r.key < k; });
+    return it != c.subkeys.end() && it->key == key ? static_cast<int32_t>(it->count) : 0;
+}
+
+// A listed key's children's values and subkeys, once read for all of them.
+void Store::noteChildValues() {
+    auto it = seen().lists.find(childValues_.parent);
+    if (it == seen().lists.end()) return;
+    Seen::List& l = it->second;
+    l.values.assign(l.ids.size(), Fingerprint{});
+    for (size_t i = 0; i < l.ids.size(); ++i)
+        if (const ChildValues::Span* span = spanOf(l.ids[i]))
+            for (uint32_t r = span->begin; r < span->end; ++r) {
+                const ChildValues::Row& row = childValues_.rows[r];
+                l.values[i].add(row.name, row.type, row.data);
+            }
+}
+
+void Store::noteChildSubkeys() {
+    auto it = seen().lists.find(childValues_.parent);
+    if (it == seen().lists.end()) return;
+    Seen::List& l = it->second;
+    l.subkeys.assign(l.ids.size(), 0);
+    const auto& sub = childValues_.subkeys;
+    for (size_t i = 0; i < l.ids.size(); ++i) {
+        auto at = std::lower_bound(sub.begin(), sub.end(), l.ids[i],
+                                   [](const ChildValues::Subkeys& r, KeyId k) { return r.key < k; });
+        if (at != sub.end() && at->key == l.ids[i]) l.subkeys[i] = static_cast<int32_t>(at->count);
+    }
 }
 
 LONG Store::storedKeyExists(KeyId id, bool& exists) {
@@ -68,6 +125,13 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
         if (ids) ids->push_back(sqlite3_column_int64(u.s, 1));
     }
     if (rc != SQLITE_DONE) return fail(rc);
+    if (ids) {
+        Seen::List& l = seen().lists[parent];
+        l.names = out;
+        l.ids = *ids;
+        l.values.clear();
+        l.subkeys.clear();
+    }
     // Listed again after another writer's commit: what was read is stale.
     // A listing below one of the children keeps what was read of them all:
     // a loader that lists what lies in each entry (a group's members) goes
@@ -103,7 +167,10 @@ LONG Store::readChildValues() {
         int rc = sqlite3_step(u.s);
         if (rc != SQLITE_ROW) return fail(rc);
         count = sqlite3_column_int64(u.s, 2);
-        if (count == 0) return ERROR_SUCCESS;  // no child has values
+        if (count == 0) {  // no child has values
+            noteChildValues();
+            return ERROR_SUCCESS;
+        }
         first = sqlite3_column_int64(u.s, 0);
         last = sqlite3_column_int64(u.s, 1);
     }
@@ -137,6 +204,7 @@ LONG Store::readChildValues() {
         if (c.spans.empty() || c.spans.back().key != c.rows[i].key) c.spans.push_back({c.rows[i].key, i, i});
         c.spans.back().end = i + 1;
     }
+    noteChildValues();
     return ERROR_SUCCESS;
 }
 
@@ -166,6 +234,7 @@ LONG Store::readChildSubkeys() {
     auto byKey = [](const ChildValues::Subkeys& a, const ChildValues::Subkeys& b) { return a.key < b.key; };
     if (!std::is_sorted(c.subkeys.begin(), c.subkeys.end(), byKey))
         std::sort(c.subkeys.begin(), c.subkeys.end(), byKey);
+    noteChildSubkeys();
     return ERROR_SUCCESS;
 }
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/registry/file_view.h"
 #include "platform/registry/store.h"
@@ -81,7 +82,7 @@ struct Store::Statements {
             const char* sql;
         };
         const Row rows[] = {
-            {&child, "SELECT id FROM key WHERE parent = ?1 AND name = ?2"},
+            {&child, "SELECT id, name FROM key WHERE parent = ?1 AND name = ?2"},
             {&insertKey, "INSERT INTO key(id, parent, name) VALUES(?3, ?1, ?2)"},
             {&nextId,
              "SELECT max(ifnull((SELECT max(id) FROM key), 1), "
@@ -205,6 +206,17 @@ struct Store::Statements {
     }
 };
 
+struct Store::Seen {
+    struct List {
+        std::vector<std::string> names;  // in enumeration order
+        std::vector<KeyId> ids;
+        std::vector<Fingerprint> values;  // empty until known for all
+        std::vector<int32_t> subkeys;     // empty until known for all
+    };
+    std::unordered_map<KeyId, List> lists;  // by the key listed
+    unsigned version = 0;                   // the file's data version they were seen at
+};
+
 // The file as the open batch reads it (file_view.h), through the store.
 class Store::FileReads : public FileView {
 public:
@@ -217,6 +229,7 @@ public:
     LONG childrenOf(std::span<const KeyId> parents, std::vector<FileChild>& out) override;
     LONG valuesOf(std::span<const KeyId> keys, std::vector<KeyId>& owners, std::vector<FileValue>& out) override;
     LONG nextId(KeyId& out) override;
+    bool seen(KeyId parent, SeenChildren& out) override;
 
 private:
     LONG level(std::span<const KeyId> keys);

@@ -20,6 +20,7 @@ LONG Store::write(Op&& op) {
     if (snapshot_) return ERROR_INVALID_PARAMETER;
     endReads();
     forgetChildValues();
+    forgetSeen();
     if (LONG e = writeAccess()) return e;
     if (!db_ || !st_) {
         if (db_) disconnect();
@@ -366,6 +367,18 @@ LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>&
     return ERROR_SUCCESS;
 }
 
+bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
+    if (!s_.seen_ || s_.seen_->version != s_.stamp().external) return false;
+    auto it = s_.seen_->lists.find(parent);
+    if (it == s_.seen_->lists.end()) return false;
+    const Seen::List& l = it->second;
+    out.names = &l.names;
+    out.ids = &l.ids;
+    out.values = l.values.size() == l.ids.size() ? &l.values : nullptr;
+    out.subkeys = l.subkeys.size() == l.ids.size() ? &l.subkeys : nullptr;
+    return true;
+}
+
 LONG Store::FileReads::nextId(KeyId& out) {
     Use u(s_.st_->nextId);
     int rc = sqlite3_step(u.s);
@@ -462,6 +475,7 @@ void setHandleFixer(HandleFixer fixer) { handleFixer = fixer; }
 LONG Store::writePending() {
     NetChange change;
     if (LONG e = netChange(*pending_, *fileReads_, change)) return e;
+    if (!change.empty()) forgetSeen();
     if (LONG e = apply(change)) return e;
     if (handleFixer) {
         // Made keys are now the stored keys they stand in for or the keys

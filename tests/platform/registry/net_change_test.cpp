@@ -70,6 +70,37 @@ std::string tree() {
     return out;
 }
 
+// Reads the tree as the editor's loaders do: a key's subkeys one by one,
+// and of each, its counts and then its values by name.
+void readAsALoaderDoes(HKEY parent, const std::string& name) {
+    HKEY k;
+    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return;
+    DWORD subkeys = 0, values = 0;
+    RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    std::vector<std::string> names;
+    for (DWORD i = 0;; ++i) {
+        char vname[256];
+        DWORD size = sizeof vname;
+        if (RegEnumValueA(k, i, vname, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(vname, size);
+    }
+    for (const std::string& v : names) {
+        BYTE data[1024];
+        DWORD size = sizeof data;
+        RegQueryValueExA(k, v.c_str(), nullptr, nullptr, data, &size);
+    }
+    std::vector<std::string> children;
+    for (DWORD i = 0;; ++i) {
+        char sub[256];
+        DWORD size = sizeof sub;
+        if (RegEnumKeyExA(k, i, sub, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        children.emplace_back(sub, size);
+    }
+    for (const std::string& c : children) readAsALoaderDoes(k, c);
+    RegCloseKey(k);
+}
+
 std::vector<Operation> operations(const std::string& regText) {
     kelvad_reg::ParseResult parsed = kelvad_reg::parseRegFile("REGEDIT4\n" + regText);
     EXPECT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
@@ -294,6 +325,29 @@ TEST_P(NetChange, LeavesWhatTheCallsOneByOneLeaveAndWritesOnlyTheChange) {
     EXPECT_EQ(tree(), after.back()) << "read anew";
     // The fixtures change at most a few rows: a few pages of the log.
     EXPECT_LE(fileSize(net + "-wal") - walBefore, 10 * 4096 + 64) << "the commit wrote more than the change";
+}
+
+// The commit compares with what a loader read of the file before the batch
+// instead of reading it again: it must come to the same.
+TEST_P(NetChange, AfterALoaderReadTheTreeLeavesTheSame) {
+    const Case& c = GetParam();
+    const std::string plain = dir_ + "/plain.db", net = dir_ + "/net.db";
+    std::vector<Operation> before = operations(c.before), calls = operations(c.calls);
+    for (const std::string& hive : {plain, net}) {
+        use(hive);
+        for (const Operation& op : before) ASSERT_EQ(run(op), ERROR_SUCCESS);
+    }
+    use(plain);
+    for (const Operation& op : calls) run(op);
+    const std::string expected = tree();
+    use(net);
+    readAsALoaderDoes(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    for (const Operation& op : calls) run(op);
+    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    EXPECT_EQ(tree(), expected);
+    use(net);
+    EXPECT_EQ(tree(), expected) << "read anew";
 }
 
 // A batch whose writes pass its memory writes them into its transaction
