@@ -94,8 +94,12 @@ private:
         auto before = [&](KeyId a, KeyId b) {
             return text::compareNoCase(p_.madeNode(a).name, p_.madeNode(b).name) < 0;
         };
-        // A list is mostly written in its order.
-        if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
+        // A list is mostly written in its order, what was added after it.
+        auto sorted = std::is_sorted_until(out.begin(), out.end(), before);
+        if (sorted != out.end()) {
+            std::sort(sorted, out.end(), before);
+            std::inplace_merge(out.begin(), sorted, out.end(), before);
+        }
         return out;
     }
 

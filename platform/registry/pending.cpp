@@ -12,6 +12,7 @@ void Pending::clear() {
     made_.clear();
     stored_.clear();
     madeIndex_.clear();
+    madeIndexed_ = 0;
     parents_.clear();
     goneStored_ = 0;
     bytes_ = 0;
@@ -38,12 +39,30 @@ Pending::Node& Pending::nodeOf(KeyId id) {
 }
 
 KeyId Pending::madeChild(KeyId parent, std::string_view name) const {
-    auto [from, to] = madeIndex_.equal_range(slot(parent, name));
-    for (auto it = from; it != to; ++it) {
-        const Node& n = madeNode(it->second);
-        if (n.parent == parent && !n.gone && text::equalsNoCase(n.name, name)) return it->second;
+    if (madeIndex_.empty()) return 0;
+    const size_t mask = madeIndex_.size() - 1;
+    for (size_t at = slot(parent, name) & mask; madeIndex_[at]; at = (at + 1) & mask) {
+        const Node& n = made_[madeIndex_[at] - 1];
+        if (n.parent == parent && !n.gone && text::equalsNoCase(n.name, name))
+            return kFirstNew + static_cast<KeyId>(madeIndex_[at] - 1);
     }
     return 0;
+}
+
+void Pending::index(size_t i) {
+    if (2 * (madeIndexed_ + 1) > madeIndex_.size()) {
+        std::vector<uint32_t> old = std::move(madeIndex_);
+        madeIndex_.assign(std::max<size_t>(64, 2 * old.size()), 0);
+        madeIndexed_ = 0;
+        for (uint32_t j : old)
+            if (j) index(j - 1);
+    }
+    const Node& n = made_[i];
+    const size_t mask = madeIndex_.size() - 1;
+    size_t at = slot(n.parent, n.name) & mask;
+    while (madeIndex_[at]) at = (at + 1) & mask;
+    madeIndex_[at] = static_cast<uint32_t>(i + 1);
+    ++madeIndexed_;
 }
 
 LONG Pending::storedAlive(KeyId id, bool& out) {
@@ -183,7 +202,7 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
     n.made = true;
     n.valuesHeld = true;
     made_.push_back(std::move(n));
-    madeIndex_.emplace(slot(parent, name), id);
+    index(made_.size() - 1);
     bytes_ += sizeof(Node) + name.size() + 64;  // the node, its name, its places in the index and its parent
     nodeOf(parent).madeChildren.push_back(id);
     out = id;
@@ -239,14 +258,7 @@ LONG Pending::deleteTree(KeyId id) {
         Node& n = made_[static_cast<size_t>(id - kFirstNew)];
         if (n.gone) return ERROR_SUCCESS;
         n.gone = true;
-        auto [from, to] = madeIndex_.equal_range(slot(n.parent, n.name));
-        for (auto it = from; it != to; ++it) {
-            if (it->second == id) {
-                madeIndex_.erase(it);
-                break;
-            }
-        }
-        return ERROR_SUCCESS;
+        return ERROR_SUCCESS;  // its slot stays; a look-up passes over it
     }
     KeyId parent;
     std::string name;

@@ -92,10 +92,14 @@ private:
     static uint64_t slot(KeyId parent, std::string_view name);
 
     FileView& file_;
-    std::vector<Node> made_;                              // id kFirstNew + i
-    std::unordered_map<KeyId, Node> stored_;              // stored keys the batch touched
-    std::unordered_multimap<uint64_t, KeyId> madeIndex_;  // live made keys by parent and name
-    std::unordered_map<KeyId, KeyId> parents_;            // stored keys' parents, as looked up
+    std::vector<Node> made_;                  // id kFirstNew + i
+    std::unordered_map<KeyId, Node> stored_;  // stored keys the batch touched
+    // Made keys by parent and name: open addressing over made_ (i + 1; 0 a
+    // free slot), a deleted key's slot kept and passed over.
+    std::vector<uint32_t> madeIndex_;
+    size_t madeIndexed_ = 0;
+    void index(size_t i);
+    std::unordered_map<KeyId, KeyId> parents_;  // stored keys' parents, as looked up
     size_t goneStored_ = 0;
     size_t bytes_ = 0;  // stored keys deleted
 };

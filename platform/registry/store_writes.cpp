@@ -481,11 +481,12 @@ LONG Store::writePending() {
         // Made keys are now the stored keys they stand in for or the keys
         // added; a stored key the batch deleted is gone, even where a key
         // made under its name kept its row.
-        std::unordered_map<KeyId, KeyId> madeAs(change.madeAs.begin(), change.madeAs.end());
+        std::vector<std::pair<KeyId, KeyId>>& madeAs = change.madeAs;
+        std::sort(madeAs.begin(), madeAs.end());
         handleFixer([&](KeyId id) -> KeyId {
             if (Pending::isNew(id)) {
-                auto it = madeAs.find(id);
-                return it == madeAs.end() ? 0 : it->second;
+                auto it = std::lower_bound(madeAs.begin(), madeAs.end(), std::pair<KeyId, KeyId>(id, 0));
+                return it == madeAs.end() || it->first != id ? 0 : it->second;
             }
             bool alive = true;
             if (pending_->storedAlive(id, alive) != ERROR_SUCCESS) return id;
