@@ -122,9 +122,3 @@ long LISTSTORE::find(const char* name) const {
         if (liveAt(i) && std::strcmp(nameAt(i), name) == 0) return static_cast<long>(i);
     return -1;
 }
-
-bool LISTSTORE::named(const char* name, long except) const {
-    for (size_t i = 0, n = records(); i < n; ++i)
-        if (static_cast<long>(i) != except && liveAt(i) && SAMENAME(nameAt(i), name)) return true;
-    return false;
-}

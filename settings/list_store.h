@@ -21,6 +21,7 @@
 
 #include "platform/win32.h"
 #include "settings/unknown_data.h"
+#include "shell/list_page.h"
 
 // A list as stored: its key and its count.
 struct LISTDESC {
@@ -75,7 +76,7 @@ public:
     long find(const char* name) const;
     // True when a live record other than `except` is named `name`, letter
     // case ignored, as the registry's keys compare.
-    bool named(const char* name, long except) const;
+    virtual bool named(const char* name, long except) const = 0;
 
 protected:
     virtual void clear() = 0;
@@ -147,6 +148,15 @@ public:
     size_t append() override {
         table_.push_back(std::make_unique<Entry>());
         return table_.size() - 1;
+    }
+    // A look at each of a million names: the loop stays in the table.
+    bool named(const char* name, long except) const override {
+        for (size_t i = 0, n = table_.size(); i < n; ++i) {
+            Entry& e = *table_[i];
+            if (static_cast<long>(i) != except && (!entry_.live || entry_.live(e)) && SAMENAME(entry_.name(e), name))
+                return true;
+        }
+        return false;
     }
 
 protected:
