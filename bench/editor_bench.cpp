@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
 #include "resources/kelvad_ids.h"
@@ -513,7 +514,15 @@ void printRuns(const Run& a, const Run* b) {
 // `editor-bench --run HIVE` runs the editor once on a hive and prints its
 // figures, `--start HIVE` only starts it and cancels: with a profiler
 // around them, the editor alone is measured.
+constexpr const char* kUsage =
+    "usage: editor-bench [TIMES]      every tree, each figure the best of TIMES runs (1 to 1000, default 5)\n"
+    "       editor-bench --keep DIR   writes the trees' hives into DIR and stops\n"
+    "       editor-bench --run HIVE   runs the editor once on HIVE and prints its figures\n"
+    "       editor-bench --start HIVE only starts the editor on HIVE and cancels\n"
+    "Prints its figures beside their floors, measured in the same run; asserts nothing.\n";
+
 int main(int argc, char** argv) {
+    if (bench::wantsHelp(argc, argv, kUsage)) return 0;
     if (argc == 3 && std::strcmp(argv[1], "--keep") == 0) {
         for (const auto& [name, size] : {std::pair<const char*, TreeSize>{"50k", {50000, 50000, 50000, 50000, 1}},
                                          {"100k", {100000, 100000, 99998, 100000, 1}},
@@ -548,7 +557,9 @@ int main(int argc, char** argv) {
                         f.page[p].close);
         return 0;
     }
-    int times = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-' && argv[1][1] == '-'))
+        bench::refuse("editor-bench", "not understood", argv[1], kUsage);
+    const int times = argc > 1 ? static_cast<int>(bench::count("editor-bench", argv[1], 1, 1000, kUsage)) : 5;
     char tmpl[] = "/tmp/kelvad-editor-bench-XXXXXX";
     if (!::mkdtemp(tmpl)) die("no temporary folder");
     std::string dir = tmpl;

@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "bench/bench_args.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -142,8 +144,16 @@ void removeHive(const std::string& path) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: import-bench [MEGABYTES]  kelvad-reg import of a .reg file of about MEGABYTES MiB\n"
+    "                                 (1 to 4096, default 100), from a file and from a pipe,\n"
+    "                                 beside a floor; prints time and peak memory, asserts nothing.\n";
+
 int main(int argc, char** argv) {
-    const std::uintmax_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
+    if (bench::wantsHelp(argc, argv, kUsage)) return 0;
+    if (argc > 2) bench::refuse("import-bench", "not understood", argv[2], kUsage);
+    const std::uintmax_t megabytes =
+        argc > 1 ? static_cast<std::uintmax_t>(bench::count("import-bench", argv[1], 1, 4096, kUsage)) : 100;
     char tmpl[] = "/tmp/kelvad-import-bench-XXXXXX";
     check(::mkdtemp(tmpl) != nullptr, "temporary folder");
     const std::string dir = tmpl, file = dir + "/tree.reg", hive = dir + "/hive.db";

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "platform/ui/controls/item_list.h"
 
 namespace {
@@ -87,7 +88,12 @@ int main(int argc, char** argv) {
         if (runs > 1) names.push_back(numbered("group", 5, n));
         return fillOnce(std::strcmp(argv[2], "floor") == 0, names);
     }
-    const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+    constexpr const char* kUsage =
+        "usage: item-list-bench [N]  fills a sorted item list with N names (1 to 10000000, default\n"
+        "                            100000) as the editors do, beside a floor; asserts nothing.\n";
+    if (bench::wantsHelp(argc, argv, kUsage)) return 0;
+    if (argc > 2) bench::refuse("item-list-bench", "not understood", argv[2], kUsage);
+    const int n = argc > 1 ? static_cast<int>(bench::count("item-list-bench", argv[1], 1, 10000000, kUsage)) : 100000;
     const int rounds = 7;
     // The children are this program again, under the shell popen starts.
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

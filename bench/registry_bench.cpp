@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
 
@@ -206,8 +207,15 @@ Figures best(const std::function<Figures(const std::string&)>& run, const std::s
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: registry-bench [RUNS]  N keys with one value each written, read and deleted through\n"
+    "                              the registry beside SQLite alone, best of RUNS (1 to 100,\n"
+    "                              default 3); prints, asserts nothing.\n";
+
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    if (bench::wantsHelp(argc, argv, kUsage)) return 0;
+    if (argc > 2) bench::refuse("registry-bench", "not understood", argv[2], kUsage);
+    const int runs = argc > 1 ? static_cast<int>(bench::count("registry-bench", argv[1], 1, 100, kUsage)) : 3;
     char tmpl[] = "/tmp/kelvad-bench-XXXXXX";
     check(::mkdtemp(tmpl) != nullptr, "temporary folder");
     std::string dir = tmpl;

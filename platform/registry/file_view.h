@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,11 +40,16 @@ struct Fingerprint {
 };
 
 inline void Fingerprint::add(std::string_view name, DWORD type, std::string_view data) {
+    // Eight bytes at a time, the last few padded with zeros: the lengths
+    // that come first tell how many were padding.
     auto mix = [this](const void* p, size_t n) {
         const unsigned char* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            a = (a ^ c[i]) * 0x100000001b3ull;
-            b = (b + c[i] + 1) * 0xff51afd7ed558ccdull;
+        for (size_t i = 0; i < n; i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, c + i, n - i < 8 ? n - i : 8);
+            a = (a ^ w) * 0x100000001b3ull;
+            a ^= a >> 32;
+            b = (b + w + 1) * 0xff51afd7ed558ccdull;
             b ^= b >> 29;
         }
     };

@@ -41,27 +41,30 @@ Pending::Node& Pending::nodeOf(KeyId id) {
 KeyId Pending::madeChild(KeyId parent, std::string_view name) const {
     if (madeIndex_.empty()) return 0;
     const size_t mask = madeIndex_.size() - 1;
-    for (size_t at = slot(parent, name) & mask; madeIndex_[at]; at = (at + 1) & mask) {
-        const Node& n = made_[madeIndex_[at] - 1];
-        if (n.parent == parent && !n.gone && text::equalsNoCase(n.name, name))
-            return kFirstNew + static_cast<KeyId>(madeIndex_[at] - 1);
+    const uint64_t h = slot(parent, name), tag = h >> 32;
+    for (size_t at = h & mask; madeIndex_[at]; at = (at + 1) & mask) {
+        if (madeIndex_[at] >> 32 != tag) continue;
+        const size_t i = (madeIndex_[at] & 0xffffffffu) - 1;
+        const Node& n = made_[i];
+        if (n.parent == parent && !n.gone && text::equalsNoCase(n.name, name)) return kFirstNew + static_cast<KeyId>(i);
     }
     return 0;
 }
 
 void Pending::index(size_t i) {
     if (2 * (madeIndexed_ + 1) > madeIndex_.size()) {
-        std::vector<uint32_t> old = std::move(madeIndex_);
+        std::vector<uint64_t> old = std::move(madeIndex_);
         madeIndex_.assign(std::max<size_t>(64, 2 * old.size()), 0);
         madeIndexed_ = 0;
-        for (uint32_t j : old)
-            if (j) index(j - 1);
+        for (uint64_t j : old)
+            if (j) index((j & 0xffffffffu) - 1);
     }
     const Node& n = made_[i];
     const size_t mask = madeIndex_.size() - 1;
-    size_t at = slot(n.parent, n.name) & mask;
+    const uint64_t h = slot(n.parent, n.name);
+    size_t at = h & mask;
     while (madeIndex_[at]) at = (at + 1) & mask;
-    madeIndex_[at] = static_cast<uint32_t>(i + 1);
+    madeIndex_[at] = (h >> 32 << 32) | (i + 1);
     ++madeIndexed_;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,11 +93,12 @@ private:
     static uint64_t slot(KeyId parent, std::string_view name);
 
     FileView& file_;
-    std::vector<Node> made_;                  // id kFirstNew + i
+    std::deque<Node> made_;  // id kFirstNew + i; never moved, however many
     std::unordered_map<KeyId, Node> stored_;  // stored keys the batch touched
-    // Made keys by parent and name: open addressing over made_ (i + 1; 0 a
-    // free slot), a deleted key's slot kept and passed over.
-    std::vector<uint32_t> madeIndex_;
+    // Made keys by parent and name: open addressing over made_ (i + 1 in the
+    // low half, the high half of the slot's hash above it; 0 a free slot), a
+    // deleted key's slot kept and passed over.
+    std::vector<uint64_t> madeIndex_;
     size_t madeIndexed_ = 0;
     void index(size_t i);
     std::unordered_map<KeyId, KeyId> parents_;  // stored keys' parents, as looked up
