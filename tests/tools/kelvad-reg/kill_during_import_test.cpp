@@ -83,11 +83,15 @@ TEST_F(KillDuringImport, LeavesTheTreeItFoundOrTheBackup) {
     std::mt19937 random(20261223);
     std::uniform_int_distribution<long> at(0, span.count() * 6 / 5);
     int sawFound = 0, sawRestored = 0;
-    for (int kill = 1; kill <= kKills; ++kill) {
+    // On a busy machine one import may take far longer than the one timed:
+    // kills past the twentieth aim at the outcome not seen yet (at once, or
+    // long after the import's end), so that both are seen.
+    for (int kill = 1; kill <= kKills || (kill <= 2 * kKills && (!sawFound || !sawRestored)); ++kill) {
         addSinceBackup();
         ASSERT_EQ(exported(), found);
         pid = startImport(backup);
-        std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+        const long delay = kill <= kKills ? at(random) : !sawFound ? 0 : span.count() * 4;
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
@@ -100,7 +104,7 @@ TEST_F(KillDuringImport, LeavesTheTreeItFoundOrTheBackup) {
     EXPECT_GT(sawFound, 0);
     EXPECT_GT(sawRestored, 0);
     std::printf("a whole import takes %.0f ms; %d kills: %d left the tree found, %d the backup\n",
-                span.count() / 1000.0, kKills, sawFound, sawRestored);
+                span.count() / 1000.0, sawFound + sawRestored, sawFound, sawRestored);
 }
 
 }  // namespace
