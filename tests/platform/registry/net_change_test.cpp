@@ -295,88 +295,70 @@ const Case kCases[] = {
 )"},
 };
 
-class NetChange : public TempHive, public ::testing::WithParamInterface<Case> {};
+class NetChange : public TempHive, public ::testing::WithParamInterface<Case> {
+protected:
+    // Both hives hold the case's tree; the calls are made one by one on the
+    // first, and after_[i] is what it shows after call i. The second is left
+    // in use, for the batch.
+    void SetUp() override {
+        TempHive::SetUp();
+        const std::string plain = dir_ + "/plain.db";
+        net_ = dir_ + "/net.db";
+        std::vector<Operation> before = operations(GetParam().before);
+        calls_ = operations(GetParam().calls);
+        for (const std::string& hive : {plain, net_}) {
+            use(hive);
+            for (const Operation& op : before) ASSERT_EQ(run(op), ERROR_SUCCESS);
+        }
+        use(plain);
+        for (const Operation& op : calls_) {
+            run(op);
+            after_.push_back(tree());
+        }
+        use(net_);
+    }
+    void TearDown() override {
+        setBatchMemory(size_t(256) << 20);
+        TempHive::TearDown();
+    }
+
+    // The calls in one batch, the tree read after each inside it.
+    void runBatch() {
+        ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+        for (size_t i = 0; i < calls_.size(); ++i) {
+            run(calls_[i]);
+            ASSERT_EQ(tree(), after_[i]) << "after line " << calls_[i].line << " inside the batch";
+        }
+        ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+        EXPECT_EQ(tree(), after_.back()) << "after the commit";
+        use(net_);
+        EXPECT_EQ(tree(), after_.back()) << "read anew";
+    }
+
+    std::string net_;
+    std::vector<Operation> calls_;
+    std::vector<std::string> after_;
+};
 
 TEST_P(NetChange, LeavesWhatTheCallsOneByOneLeaveAndWritesOnlyTheChange) {
-    const Case& c = GetParam();
-    const std::string plain = dir_ + "/plain.db", net = dir_ + "/net.db";
-    std::vector<Operation> before = operations(c.before), calls = operations(c.calls);
-    for (const std::string& hive : {plain, net}) {
-        use(hive);
-        for (const Operation& op : before) ASSERT_EQ(run(op), ERROR_SUCCESS);
-    }
-    // What each call leaves, one call at a time.
-    use(plain);
-    std::vector<std::string> after;
-    for (const Operation& op : calls) {
-        run(op);
-        after.push_back(tree());
-    }
-    use(net);
-    const long walBefore = fileSize(net + "-wal");
-    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
-    for (size_t i = 0; i < calls.size(); ++i) {
-        run(calls[i]);
-        ASSERT_EQ(tree(), after[i]) << "after line " << calls[i].line << " inside the batch";
-    }
-    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
-    EXPECT_EQ(tree(), after.back()) << "after the commit";
-    use(net);
-    EXPECT_EQ(tree(), after.back()) << "read anew";
+    const long walBefore = fileSize(net_ + "-wal");
+    runBatch();
     // The fixtures change at most a few rows: a few pages of the log.
-    EXPECT_LE(fileSize(net + "-wal") - walBefore, 10 * 4096 + 64) << "the commit wrote more than the change";
+    EXPECT_LE(fileSize(net_ + "-wal") - walBefore, 10 * 4096 + 64) << "the commit wrote more than the change";
 }
 
 // The commit compares with what a loader read of the file before the batch
 // instead of reading it again: it must come to the same.
 TEST_P(NetChange, AfterALoaderReadTheTreeLeavesTheSame) {
-    const Case& c = GetParam();
-    const std::string plain = dir_ + "/plain.db", net = dir_ + "/net.db";
-    std::vector<Operation> before = operations(c.before), calls = operations(c.calls);
-    for (const std::string& hive : {plain, net}) {
-        use(hive);
-        for (const Operation& op : before) ASSERT_EQ(run(op), ERROR_SUCCESS);
-    }
-    use(plain);
-    for (const Operation& op : calls) run(op);
-    const std::string expected = tree();
-    use(net);
     readAsALoaderDoes(HKEY_LOCAL_MACHINE, "SOFTWARE");
-    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
-    for (const Operation& op : calls) run(op);
-    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
-    EXPECT_EQ(tree(), expected);
-    use(net);
-    EXPECT_EQ(tree(), expected) << "read anew";
+    runBatch();
 }
 
 // A batch whose writes pass its memory writes them into its transaction
 // ahead of the commit and goes on from there: here after every call.
 TEST_P(NetChange, WrittenAheadOfTheCommitLeavesTheSame) {
-    const Case& c = GetParam();
-    const std::string plain = dir_ + "/plain.db", net = dir_ + "/net.db";
-    std::vector<Operation> before = operations(c.before), calls = operations(c.calls);
-    for (const std::string& hive : {plain, net}) {
-        use(hive);
-        for (const Operation& op : before) ASSERT_EQ(run(op), ERROR_SUCCESS);
-    }
-    use(plain);
-    std::vector<std::string> after;
-    for (const Operation& op : calls) {
-        run(op);
-        after.push_back(tree());
-    }
-    use(net);
     setBatchMemory(0);
-    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
-    for (size_t i = 0; i < calls.size(); ++i) {
-        run(calls[i]);
-        EXPECT_EQ(tree(), after[i]) << "after line " << calls[i].line << " inside the batch";
-    }
-    EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
-    setBatchMemory(size_t(256) << 20);
-    use(net);
-    EXPECT_EQ(tree(), after.back()) << "read anew";
+    runBatch();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NetChange, ::testing::ValuesIn(kCases), [](const auto& info) {
