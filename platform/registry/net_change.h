@@ -59,11 +59,6 @@ struct NetChange {
         return removedValues.empty() && removedTrees.empty() && renamedKeys.empty() && changedValues.empty() &&
             addedKeys.empty() && addedValues.empty();
     }
-    // The rows it writes: for a removed tree, one.
-    size_t rows() const {
-        return removedValues.size() + removedTrees.size() + renamedKeys.size() + changedValues.size() +
-            addedKeys.size() + addedValues.size();
-    }
 };
 
 // Works out what `pending` changes in what `file` holds.
