@@ -93,7 +93,7 @@ private:
     static uint64_t slot(KeyId parent, std::string_view name);
 
     FileView& file_;
-    std::deque<Node> made_;  // id kFirstNew + i; never moved, however many
+    std::deque<Node> made_;                   // id kFirstNew + i; never moved, however many
     std::unordered_map<KeyId, Node> stored_;  // stored keys the batch touched
     // Made keys by parent and name: open addressing over made_ (i + 1 in the
     // low half, the high half of the slot's hash above it; 0 a free slot), a

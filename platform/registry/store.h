@@ -233,8 +233,9 @@ private:
             std::string name;
             DWORD type;
             std::string data;
+            int64_t row;
         };
-        std::vector<Row> rows;  // each child's values together
+        std::vector<Row> rows;  // each child's values together, in their order
         struct Span {
             KeyId key;
             uint32_t begin, end;  // its rows
@@ -256,8 +257,11 @@ private:
     // Answers from the prefetched values: 0 or 2 when it could, -1 when the
     // key is none of them.
     LONG cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
-    // Likewise for info(): 0 when it could, -1 when it could not.
+    // Likewise for info(), values() and the number of subkeys: 0 when it
+    // could, -1 when it could not.
     LONG cachedInfo(KeyId key, bool subkeys, bool values, KeyInfo& out);
+    LONG cachedValues(KeyId key, std::vector<Value>& out);
+    LONG cachedSubkeyCount(KeyId key, DWORD& out);
     // True when `key` is a child of the current listing and the listing is
     // still current; drops it when another writer has committed since.
     bool listedChild(KeyId key);

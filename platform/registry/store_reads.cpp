@@ -116,6 +116,12 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     if (ids) ids->clear();
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
+    // An entry of the list being read that has no subkeys, as most have
+    // none: known without a query.
+    DWORD known = 0;
+    LONG cached = cachedSubkeyCount(parent, known);
+    if (cached != -1 && cached != ERROR_SUCCESS) return cached;
+    if (cached == ERROR_SUCCESS && known == 0) return ERROR_SUCCESS;
     Use u(st_->children);
     sqlite3_bind_int64(u.s, 1, parent);
     int rc;
@@ -194,12 +200,16 @@ LONG Store::readChildValues() {
                           std::string(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 1)),
                                       static_cast<size_t>(sqlite3_column_bytes(u.s, 1))),
                           static_cast<DWORD>(sqlite3_column_int64(u.s, 2)),
-                          std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 3)))});
+                          std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(u.s, 3))),
+                          sqlite3_column_int64(u.s, 4)});
     }
     if (rc != SQLITE_DONE) return fail(rc);
-    if (!grouped)
-        std::stable_sort(c.rows.begin(), c.rows.end(),
-                         [](const ChildValues::Row& a, const ChildValues::Row& b) { return a.key < b.key; });
+    // Rows read in the table's order are in each key's order; the join's
+    // come in no order to rely on.
+    if (!grouped || !byRow)
+        std::sort(c.rows.begin(), c.rows.end(), [](const ChildValues::Row& a, const ChildValues::Row& b) {
+            return a.key != b.key ? a.key < b.key : a.row < b.row;
+        });
     for (uint32_t i = 0; i < c.rows.size(); ++i) {
         if (c.spans.empty() || c.spans.back().key != c.rows[i].key) c.spans.push_back({c.rows[i].key, i, i});
         c.spans.back().end = i + 1;
@@ -335,6 +345,30 @@ LONG Store::cachedInfo(KeyId key, bool subkeys, bool values, KeyInfo& out) {
     return ERROR_SUCCESS;
 }
 
+LONG Store::cachedValues(KeyId key, std::vector<Value>& out) {
+    ChildValues& c = childValues_;
+    if (!listedChild(key)) return -1;
+    if (!c.read) {
+        if (!secondChild(key)) return -1;
+        if (LONG e = readChildValues()) {
+            forgetChildValues();
+            return e;
+        }
+        c.read = true;
+    }
+    if (const ChildValues::Span* span = spanOf(key))
+        for (uint32_t i = span->begin; i < span->end; ++i)
+            out.push_back({c.rows[i].name, c.rows[i].type, c.rows[i].data});
+    return ERROR_SUCCESS;
+}
+
+LONG Store::cachedSubkeyCount(KeyId key, DWORD& out) {
+    KeyInfo info;
+    LONG e = cachedInfo(key, true, false, info);
+    if (e == ERROR_SUCCESS) out = info.subkeys;
+    return e;
+}
+
 LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
     out = KeyInfo{};
     if (batch_ && pending_ && (pending_->holdsChildren(key) || pending_->holdsValues(key))) {
@@ -423,6 +457,8 @@ LONG Store::values(KeyId key, std::vector<Value>& out) {
     out.clear();
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
+    LONG cached = cachedValues(key, out);
+    if (cached != -1) return cached;
     Use u(st_->values);
     sqlite3_bind_int64(u.s, 1, key);
     int rc;

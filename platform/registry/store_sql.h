@@ -99,7 +99,7 @@ struct Store::Statements {
             {&deleteValue, "DELETE FROM value WHERE key = ?1 AND name = ?2"},
             {&values, "SELECT name, type, data FROM value WHERE key = ?1 ORDER BY id"},
             {&childValues,
-             "SELECT v.key, v.name, v.type, v.data FROM key k JOIN value v ON v.key = k.id "
+             "SELECT v.key, v.name, v.type, v.data, v.id FROM key k JOIN value v ON v.key = k.id "
              "WHERE k.parent = ?1"},
             {&valueSpan, "SELECT min(id), max(id), count(*) FROM value WHERE key BETWEEN ?1 AND ?2"},
             {&valuesByRow, "SELECT key, name, type, data, id FROM value WHERE id BETWEEN ?1 AND ?2"},

@@ -538,6 +538,7 @@ LONG Store::beginSnapshot() {
         snapshot_ = false;
         return e;
     }
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &readVersion_);
     return ERROR_SUCCESS;
 }
 

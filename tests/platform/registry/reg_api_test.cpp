@@ -380,6 +380,33 @@ TEST_P(ValuesWhileListing, AnswerAsSingleReadsAndFollowWrites) {
     RegCloseKey(list);
 }
 
+// An export lists a key, then each subkey's values and subkeys: served from
+// the same reading of all the subkeys, each in its own order, and a subkey
+// without subkeys answers without a query.
+TEST_P(ValuesWhileListing, EnumerationOfEachSubkeyKeepsItsOrder) {
+    bool scattered = GetParam();
+    HKEY list = create("SOFTWARE\\List");
+    for (const char* n : {"c", "a", "b"}) {
+        if (scattered)
+            for (int i = 0; i < 40; ++i)
+                RegCloseKey(create(("SOFTWARE\\Other\\" + std::string(n) + std::to_string(i)).c_str()));
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyExA(list, n, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
+        for (const char* v : {"zeta", "Alpha", "mid"}) put(k, v, std::string(n) + v);
+        if (*n == 'b') RegCloseKey(create("SOFTWARE\\List\\b\\Sub"));
+        RegCloseKey(k);
+    }
+    EXPECT_EQ(subkeys(list), (std::vector<std::string>{"a", "b", "c"}));
+    for (const char* n : {"a", "b", "c"}) {
+        HKEY k;
+        ASSERT_EQ(RegOpenKeyExA(list, n, 0, KEY_READ, &k), ERROR_SUCCESS);
+        EXPECT_EQ(valueNames(k), (std::vector<std::string>{"zeta", "Alpha", "mid"})) << n;
+        EXPECT_EQ(subkeys(k), *n == 'b' ? std::vector<std::string>{"Sub"} : std::vector<std::string>{}) << n;
+        RegCloseKey(k);
+    }
+    RegCloseKey(list);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ids, ValuesWhileListing, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Scattered" : "Together"; });
 
