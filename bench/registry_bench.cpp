@@ -128,8 +128,8 @@ Figures throughRegistry(const std::string& path, int n) {
 void exec(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
 
 // The floor: the most direct SQLite form of the same data, one row per key
-// holding its value, each read back by its (parent, name) without case, as
-// the loader reads each entry by the name it enumerated.
+// holding its value, all read back in name order by one scan of the list,
+// the plainest way to read what the loader reads.
 Figures throughSqlite(const std::string& path, int n) {
     sqlite3* db;
     check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open floor");
@@ -160,19 +160,19 @@ Figures throughSqlite(const std::string& path, int n) {
     sqlite3_open(path.c_str(), &db);
     t0 = Clock::now();
     exec(db, "BEGIN");
-    sqlite3_prepare_v2(db, "SELECT value FROM entry WHERE parent = 1 AND name = ?1", -1, &s, nullptr);
-    long total = 0;
-    char data[201];
-    for (int i = 0; i < n; ++i) {
-        std::string name = keyName(i);
-        sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-        check(sqlite3_step(s) == SQLITE_ROW, "floor read");
-        int dl = std::min(sqlite3_column_bytes(s, 0), 200);
-        std::copy_n(static_cast<const char*>(sqlite3_column_blob(s, 0)), dl, data);
+    sqlite3_prepare_v2(db, "SELECT name, value FROM entry WHERE parent = 1 ORDER BY name", -1, &s, nullptr);
+    long total = 0, rows = 0;
+    char name[64], data[201];
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        int nl = std::min(sqlite3_column_bytes(s, 0), 63);
+        std::copy_n(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), nl, name);
+        int dl = std::min(sqlite3_column_bytes(s, 1), 200);
+        std::copy_n(static_cast<const char*>(sqlite3_column_blob(s, 1)), dl, data);
         total += dl;
-        sqlite3_reset(s);
+        ++rows;
     }
     sqlite3_finalize(s);
+    check(rows == n, "floor read: every row");
     exec(db, "COMMIT");
     t1 = Clock::now();
     f.read = ms(t0, t1);
