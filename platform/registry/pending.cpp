@@ -25,6 +25,11 @@ uint64_t Pending::slot(KeyId parent, std::string_view name) {
         h ^= c >= 'A' && c <= 'Z' ? c + 32u : c;
         h *= 1099511628211ull;
     }
+    // The table takes the low bits, which FNV leaves alike for names alike
+    // at their end ("user0001", "user0002"): mixed with the high ones first.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
     return h;
 }
 
@@ -41,8 +46,8 @@ Pending::Node& Pending::nodeOf(KeyId id) {
 KeyId Pending::madeChild(KeyId parent, std::string_view name) const {
     if (madeIndex_.empty()) return 0;
     const size_t mask = madeIndex_.size() - 1;
-    const uint64_t h = slot(parent, name), tag = h >> 32;
-    for (size_t at = h & mask; madeIndex_[at]; at = (at + 1) & mask) {
+    const uint64_t tag = slot(parent, name) >> 32;
+    for (size_t at = tag & mask; madeIndex_[at]; at = (at + 1) & mask) {
         if (madeIndex_[at] >> 32 != tag) continue;
         const size_t i = (madeIndex_[at] & 0xffffffffu) - 1;
         const Node& n = made_[i];
@@ -51,21 +56,25 @@ KeyId Pending::madeChild(KeyId parent, std::string_view name) const {
     return 0;
 }
 
+// A slot's place comes from the high half of the hash it keeps, so that the
+// table grows without a look at the keys.
 void Pending::index(size_t i) {
     if (2 * (madeIndexed_ + 1) > madeIndex_.size()) {
         std::vector<uint64_t> old = std::move(madeIndex_);
         madeIndex_.assign(std::max<size_t>(64, 2 * old.size()), 0);
-        madeIndexed_ = 0;
-        for (uint64_t j : old)
-            if (j) index((j & 0xffffffffu) - 1);
+        for (uint64_t entry : old)
+            if (entry) place(entry);
     }
     const Node& n = made_[i];
-    const size_t mask = madeIndex_.size() - 1;
-    const uint64_t h = slot(n.parent, n.name);
-    size_t at = h & mask;
-    while (madeIndex_[at]) at = (at + 1) & mask;
-    madeIndex_[at] = (h >> 32 << 32) | (i + 1);
+    place((slot(n.parent, n.name) >> 32 << 32) | (i + 1));
     ++madeIndexed_;
+}
+
+void Pending::place(uint64_t entry) {
+    const size_t mask = madeIndex_.size() - 1;
+    size_t at = (entry >> 32) & mask;
+    while (madeIndex_[at]) at = (at + 1) & mask;
+    madeIndex_[at] = entry;
 }
 
 LONG Pending::storedAlive(KeyId id, bool& out) {

@@ -101,6 +101,7 @@ private:
     std::vector<uint64_t> madeIndex_;
     size_t madeIndexed_ = 0;
     void index(size_t i);
+    void place(uint64_t entry);
     std::unordered_map<KeyId, KeyId> parents_;  // stored keys' parents, as looked up
     size_t goneStored_ = 0;
     size_t bytes_ = 0;  // stored keys deleted
