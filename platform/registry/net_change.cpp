@@ -1,6 +1,8 @@
 #include "platform/registry/net_change.h"
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
 
 #include "platform/text/no_case.h"
 
@@ -13,7 +15,7 @@ namespace {
 struct Pair {
     KeyId made;
     KeyId stored;
-    std::string storedName;
+    std::string_view storedName;  // in the pending node, the seen list or a level's read, all kept to the end
     // What reads have seen of the stored key, when they have.
     const Fingerprint* values = nullptr;
     int32_t subkeys = -1;
@@ -131,7 +133,8 @@ private:
             std::vector<KeyId> owners;
             std::vector<FileValue> values;
             if (LONG e = f_.valuesOf(needValues, owners, values)) return e;
-            std::vector<FileChild> kids;
+            read_.emplace_back();
+            std::vector<FileChild>& kids = read_.back();  // kept: the next level's pairs name into it
             if (LONG e = f_.childrenOf(needChildren, kids)) return e;
             std::vector<Pair> next;
             size_t v = 0, k = 0;
@@ -173,7 +176,7 @@ private:
                                            : text::compareNoCase(storedKids[s].name, p_.madeNode(made[m]).name);
                     if (order == 0) {
                         const Kid& kid = storedKids[s++];
-                        next.push_back({made[m++], kid.id, std::string(kid.name), kid.values, kid.subkeys});
+                        next.push_back({made[m++], kid.id, kid.name, kid.values, kid.subkeys});
                     } else if (order < 0) {
                         out_.removedTrees.push_back(storedKids[s++].id);
                     } else {
@@ -190,6 +193,7 @@ private:
     FileView& f_;
     NetChange& out_;
     KeyId next_ = 0;
+    std::deque<std::vector<FileChild>> read_;  // what each level read of the file
 };
 
 }  // namespace
