@@ -203,6 +203,15 @@ void Pending::values(KeyId key, std::vector<Value>& out) const {
     for (const Row& r : n.values) out.push_back({r.name, r.type, r.data});
 }
 
+void Pending::valueInfo(KeyId key, KeyInfo& out) const {
+    const Node& n = isNew(key) ? madeNode(key) : stored_.at(key);
+    out.values = static_cast<DWORD>(n.values.size());
+    for (const Row& r : n.values) {
+        out.maxValueName = std::max(out.maxValueName, static_cast<DWORD>(r.name.size()));
+        out.maxValueData = std::max(out.maxValueData, static_cast<DWORD>(r.data.size()));
+    }
+}
+
 LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& created) {
     created = false;
     LONG e = child(parent, name, out);

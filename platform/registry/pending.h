@@ -69,6 +69,8 @@ public:
     // Of a key that holdsValues.
     LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const;
     void values(KeyId key, std::vector<Value>& out) const;
+    // Their number and longest name and data, into `out`.
+    void valueInfo(KeyId key, KeyInfo& out) const;
 
     // --- Writes ---
     LONG create(KeyId parent, std::string_view name, KeyId& out, bool& created);

@@ -170,6 +170,7 @@ private:
     friend class FileReads;
     LONG fileChild(KeyId parent, std::string_view name, KeyId& out);
     LONG storedKeyExists(KeyId id, bool& exists);
+    LONG fileChildren(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids);
     LONG fileSubkeyInfo(KeyId key, KeyInfo& out);
     LONG fileValueInfo(KeyId key, KeyInfo& out);
     LONG removeTree(KeyId id);

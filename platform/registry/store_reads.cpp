@@ -122,15 +122,7 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     LONG cached = cachedSubkeyCount(parent, known);
     if (cached != -1 && cached != ERROR_SUCCESS) return cached;
     if (cached == ERROR_SUCCESS && known == 0) return ERROR_SUCCESS;
-    Use u(st_->children);
-    sqlite3_bind_int64(u.s, 1, parent);
-    int rc;
-    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
-        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 0)),
-                         static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
-        if (ids) ids->push_back(sqlite3_column_int64(u.s, 1));
-    }
-    if (rc != SQLITE_DONE) return fail(rc);
+    if (LONG e = fileChildren(parent, out, ids)) return e;
     if (ids) {
         Seen::List& l = seen().lists[parent];
         l.names = out;
@@ -381,13 +373,7 @@ LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
             if (LONG e = fileSubkeyInfo(key, out)) return e;
         }
         if (values && pending_->holdsValues(key)) {
-            std::vector<Value> list;
-            pending_->values(key, list);
-            out.values = static_cast<DWORD>(list.size());
-            for (const Value& v : list) {
-                out.maxValueName = std::max(out.maxValueName, static_cast<DWORD>(v.name.size()));
-                out.maxValueData = std::max(out.maxValueData, static_cast<DWORD>(v.data.size()));
-            }
+            pending_->valueInfo(key, out);
         } else if (values) {
             if (LONG e = fileValueInfo(key, out)) return e;
         }
@@ -403,6 +389,18 @@ LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
     if (values)
         if (LONG e = fileValueInfo(key, out)) return e;
     return ERROR_SUCCESS;
+}
+
+LONG Store::fileChildren(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids) {
+    Use u(st_->children);
+    sqlite3_bind_int64(u.s, 1, parent);
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 0)),
+                         static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
+        if (ids) ids->push_back(sqlite3_column_int64(u.s, 1));
+    }
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
 }
 
 LONG Store::fileSubkeyInfo(KeyId key, KeyInfo& out) {

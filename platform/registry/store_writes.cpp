@@ -221,15 +221,7 @@ LONG Store::FileReads::children(KeyId parent, std::vector<std::string>& names, s
     names.clear();
     ids.clear();
     if (!s_.st_) return ERROR_SUCCESS;
-    Use u(s_.st_->children);
-    sqlite3_bind_int64(u.s, 1, parent);
-    int rc;
-    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW) {
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(u.s, 0)),
-                           static_cast<size_t>(sqlite3_column_bytes(u.s, 0)));
-        ids.push_back(sqlite3_column_int64(u.s, 1));
-    }
-    return rc == SQLITE_DONE ? ERROR_SUCCESS : s_.fail(rc);
+    return s_.fileChildren(parent, names, &ids);
 }
 
 namespace {
