@@ -62,6 +62,13 @@ LONG commitBatch();
 // commit, and the batch goes on from there. A list deleted before such a
 // write and made again after it is then written anew.
 void setBatchMemory(size_t bytes);
+// How much of the hive may be held in memory (1 GiB): a program that lists
+// a key of many subkeys then reads the whole file in two scans, and its
+// reads after that are answered from memory while the file stays as it was.
+// 0: never, and every read asks the file.
+void setImageMemory(size_t bytes);
+// How many subkeys that listing takes (256); 1 reads any tree so.
+void setImageListing(size_t subkeys);
 void rollbackBatch();
 bool inBatch();
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "platform/registry/errors.h"
+#include "platform/registry/file_image.h"
 #include "platform/registry/pending.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
@@ -124,6 +126,7 @@ void Store::disconnect() {
     endReads();
     forgetChildValues();
     forgetSeen();
+    forgetImage();
     delete st_;
     st_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
@@ -314,6 +317,18 @@ LONG Store::prepareSchema(bool create) {
     return rc == SQLITE_OK ? ERROR_SUCCESS : fail(rc);
 }
 
+namespace {
+
+// A clock that moves a few milliseconds at a time is enough to group reads
+// for 50 ms, and it is read at every call at a fraction of the cost.
+std::chrono::steady_clock::time_point coarseNow() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+}
+
+}  // namespace
+
 LONG Store::readScope() {
     if (LONG e = connectIfPresent()) return e;
     if (!st_ || batch_ || snapshot_) return ERROR_SUCCESS;
@@ -321,7 +336,7 @@ LONG Store::readScope() {
     // loader then reads one consistent tree, and pays for one transaction
     // instead of one per statement. It ends before any write, when the
     // program waits for input (idle), or after a short while.
-    auto now = std::chrono::steady_clock::now();
+    auto now = coarseNow();
     if (readTxn_ && now - readSince_ > kReadGrouping) endReads();
     if (!readTxn_) {
         if (LONG e = exec(st_->beginRead)) return e;

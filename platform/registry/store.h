@@ -34,6 +34,7 @@ namespace platform::registry {
 
 class Pending;
 struct NetChange;
+class FileImage;
 
 using KeyId = int64_t;
 inline constexpr KeyId kRootId = 1;  // HKEY_LOCAL_MACHINE
@@ -186,6 +187,7 @@ private:
     bool readOnly_ = false;  // the connection could not be opened for writing
     bool schema_ = false;    // the tables exist (a read-only empty file has none)
     bool batch_ = false;
+    bool batchWrote_ = false;  // the open batch has written into its transaction
     LONG batchFailure_ = 0;
     bool snapshot_ = false;
     bool readTxn_ = false;      // grouped reads are in a transaction
@@ -215,6 +217,15 @@ private:
     // The number of subkeys of a child of the key listed last, when read; else -1.
     int32_t knownSubkeys(KeyId key);
     std::unique_ptr<Pending> pending_;  // the open batch's writes
+
+    // The whole file in memory, once a listing has shown that a large part
+    // of it is being read (file_image.h); kept while the file stays at the
+    // version it was read at and we write nothing to it.
+    std::unique_ptr<FileImage> image_;
+    unsigned imageVersion_ = 0;
+    const FileImage* image();
+    void readImage();
+    void forgetImage();
     std::vector<std::string> scratchNames_;
 
     // The values of the children of the key listed last, read in one query

@@ -1,6 +1,9 @@
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "platform/registry/errors.h"
+#include "platform/registry/file_image.h"
 #include "platform/registry/pending.h"
 #include "platform/registry/store.h"
 #include "platform/registry/store_sql.h"
@@ -25,9 +28,54 @@ LONG Store::exists(KeyId id, bool& exists) {
     return storedKeyExists(id, exists);
 }
 
+// ---------------------------------------------------------------------------
+// The file in memory
+
+namespace {
+size_t imageLimit = size_t(1) << 30;
+// A listing this long tells that a large part of the tree is being read.
+size_t imageFrom = 256;
+}  // namespace
+
+void setImageMemory(size_t bytes) { imageLimit = bytes; }
+void setImageListing(size_t subkeys) { imageFrom = subkeys; }
+
+const FileImage* Store::image() {
+    if (!image_) return nullptr;
+    if (imageVersion_ != stamp().external) {
+        forgetImage();
+        return nullptr;
+    }
+    return image_.get();
+}
+
+void Store::forgetImage() { image_.reset(); }
+
+// Read in the transaction that is open; on any failure the reads go on
+// through SQL, which then report it.
+void Store::readImage() {
+    if (image_ || !db_ || !st_ || imageLimit == 0) return;
+    sqlite3_stmt* s = nullptr;
+    int64_t fileBytes = -1;
+    if (sqlite3_prepare_v2(db_, "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size", -1, &s,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        fileBytes = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
+    std::unique_ptr<FileImage> m;
+    if (FileImage::read(db_, static_cast<size_t>(fileBytes), m) != SQLITE_OK || m->bytes() > imageLimit) return;
+    image_ = std::move(m);
+    imageVersion_ = stamp().external;
+    forgetChildValues();
+}
+
+// ---------------------------------------------------------------------------
+
 LONG Store::fileChild(KeyId parent, std::string_view name, KeyId& out) {
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
+    if (const FileImage* im = image()) return im->child(parent, name, out) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     Use u(st_->child);
     sqlite3_bind_int64(u.s, 1, parent);
     bindText(u.s, 2, name);
@@ -102,6 +150,10 @@ LONG Store::storedKeyExists(KeyId id, bool& exists) {
         exists = id == kRootId;
         return ERROR_SUCCESS;
     }
+    if (const FileImage* im = image()) {
+        exists = im->exists(id);
+        return ERROR_SUCCESS;
+    }
     Use u(st_->exists);
     sqlite3_bind_int64(u.s, 1, id);
     int rc = sqlite3_step(u.s);
@@ -116,6 +168,7 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     if (ids) ids->clear();
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
+    if (image()) return fileChildren(parent, out, ids);
     // An entry of the list being read that has no subkeys, as most have
     // none: known without a query.
     DWORD known = 0;
@@ -123,6 +176,10 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     if (cached != -1 && cached != ERROR_SUCCESS) return cached;
     if (cached == ERROR_SUCCESS && known == 0) return ERROR_SUCCESS;
     if (LONG e = fileChildren(parent, out, ids)) return e;
+    if (ids && ids->size() >= imageFrom) {
+        readImage();
+        if (image_) return ERROR_SUCCESS;
+    }
     if (ids) {
         Seen::List& l = seen().lists[parent];
         l.names = out;
@@ -381,6 +438,10 @@ LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
     }
     if (LONG e = readScope()) return e;
     if (!st_ || (!subkeys && !values)) return ERROR_SUCCESS;
+    if (const FileImage* im = image()) {
+        im->info(key, subkeys, values, out);
+        return ERROR_SUCCESS;
+    }
     LONG cached = cachedInfo(key, subkeys, values, out);
     if (cached != -1) return cached;
     out = KeyInfo{};
@@ -392,6 +453,17 @@ LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
 }
 
 LONG Store::fileChildren(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids) {
+    if (const FileImage* im = image()) {
+        const uint32_t n = im->childCount(parent);
+        out.reserve(out.size() + n);
+        if (ids) ids->reserve(ids->size() + n);
+        for (uint32_t i = 0; i < n; ++i) {
+            FileImage::Child c = im->childAt(parent, i);
+            out.emplace_back(c.name);
+            if (ids) ids->push_back(c.id);
+        }
+        return ERROR_SUCCESS;
+    }
     Use u(st_->children);
     sqlite3_bind_int64(u.s, 1, parent);
     int rc;
@@ -406,6 +478,10 @@ LONG Store::fileChildren(KeyId parent, std::vector<std::string>& out, std::vecto
 LONG Store::fileSubkeyInfo(KeyId key, KeyInfo& out) {
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
+    if (const FileImage* im = image()) {
+        im->info(key, true, false, out);
+        return ERROR_SUCCESS;
+    }
     Use u(st_->subkeyInfo);
     sqlite3_bind_int64(u.s, 1, key);
     int rc = sqlite3_step(u.s);
@@ -418,6 +494,10 @@ LONG Store::fileSubkeyInfo(KeyId key, KeyInfo& out) {
 LONG Store::fileValueInfo(KeyId key, KeyInfo& out) {
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
+    if (const FileImage* im = image()) {
+        im->info(key, false, true, out);
+        return ERROR_SUCCESS;
+    }
     Use u(st_->valueInfo);
     sqlite3_bind_int64(u.s, 1, key);
     int rc = sqlite3_step(u.s);
@@ -432,6 +512,7 @@ LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string
     if (batch_ && pending_ && pending_->holdsValues(key)) return pending_->readValue(key, name, type, data);
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
+    if (const FileImage* im = image()) return im->value(key, name, type, data) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     LONG cached = cachedValue(key, name, type, data);
     if (cached != -1) return cached;
     Use u(st_->readValue);
@@ -455,6 +536,15 @@ LONG Store::values(KeyId key, std::vector<Value>& out) {
     out.clear();
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;
+    if (const FileImage* im = image()) {
+        const uint32_t n = im->valueCount(key);
+        out.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            FileImage::Value v = im->valueAt(key, i);
+            out.push_back({std::string(v.name), v.type, std::string(v.data)});
+        }
+        return ERROR_SUCCESS;
+    }
     LONG cached = cachedValues(key, out);
     if (cached != -1) return cached;
     Use u(st_->values);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/registry/errors.h"
+#include "platform/registry/file_image.h"
 #include "platform/registry/net_change.h"
 #include "platform/registry/pending.h"
 #include "platform/registry/store.h"
@@ -21,6 +22,7 @@ LONG Store::write(Op&& op) {
     endReads();
     forgetChildValues();
     forgetSeen();
+    forgetImage();
     if (LONG e = writeAccess()) return e;
     if (!db_ || !st_) {
         if (db_) disconnect();
@@ -206,6 +208,12 @@ LONG Store::FileReads::exists(KeyId id, bool& out) { return s_.storedKeyExists(i
 
 LONG Store::FileReads::keyOf(KeyId id, KeyId& parent, std::string& name) {
     if (!s_.st_) return ERROR_FILE_NOT_FOUND;
+    if (const FileImage* im = s_.image()) {
+        std::string_view stored;
+        if (!im->keyOf(id, parent, stored)) return ERROR_FILE_NOT_FOUND;
+        name.assign(stored);
+        return ERROR_SUCCESS;
+    }
     Use u(s_.st_->keyOf);
     sqlite3_bind_int64(u.s, 1, id);
     int rc = sqlite3_step(u.s);
@@ -237,9 +245,20 @@ FileValue valueAt(sqlite3_stmt* s, int first) {
 
 }  // namespace
 
+namespace {
+
+FileValue fileValue(const FileImage::Value& v) { return {v.row, std::string(v.name), v.type, std::string(v.data)}; }
+
+}  // namespace
+
 LONG Store::FileReads::values(KeyId key, std::vector<FileValue>& out) {
     out.clear();
     if (!s_.st_) return ERROR_SUCCESS;
+    if (const FileImage* im = s_.image()) {
+        const uint32_t n = im->valueCount(key);
+        for (uint32_t i = 0; i < n; ++i) out.push_back(fileValue(im->valueAt(key, i)));
+        return ERROR_SUCCESS;
+    }
     Use u(s_.st_->valueRows);
     sqlite3_bind_int64(u.s, 1, key);
     int rc;
@@ -277,6 +296,16 @@ bool among(std::span<const KeyId> keys, KeyId k) { return std::binary_search(key
 LONG Store::FileReads::childrenOf(std::span<const KeyId> parents, std::vector<FileChild>& out) {
     out.clear();
     if (!s_.st_ || parents.empty()) return ERROR_SUCCESS;
+    if (const FileImage* im = s_.image()) {
+        for (KeyId p : parents) {
+            const uint32_t n = im->childCount(p);
+            for (uint32_t i = 0; i < n; ++i) {
+                FileImage::Child c = im->childAt(p, i);
+                out.push_back({p, std::string(c.name), c.id});
+            }
+        }
+        return ERROR_SUCCESS;
+    }
     const bool range = closeTogether(parents);
     if (!range)
         if (LONG e = level(parents)) return e;
@@ -301,6 +330,16 @@ LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>&
     owners.clear();
     out.clear();
     if (!s_.st_ || keys.empty()) return ERROR_SUCCESS;
+    if (const FileImage* im = s_.image()) {
+        for (KeyId k : keys) {
+            const uint32_t n = im->valueCount(k);
+            for (uint32_t i = 0; i < n; ++i) {
+                owners.push_back(k);
+                out.push_back(fileValue(im->valueAt(k, i)));
+            }
+        }
+        return ERROR_SUCCESS;
+    }
     const bool range = closeTogether(keys);
     // Values written together lie together in the table: then they are read
     // in its own order, over the range of their rows.
@@ -360,6 +399,7 @@ LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>&
 }
 
 bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
+    if (s_.image()) return false;  // what it holds is read faster than compared
     if (!s_.seen_ || s_.seen_->version != s_.stamp().external) return false;
     auto it = s_.seen_->lists.find(parent);
     if (it == s_.seen_->lists.end()) return false;
@@ -467,7 +507,11 @@ void setHandleFixer(HandleFixer fixer) { handleFixer = fixer; }
 LONG Store::writePending() {
     NetChange change;
     if (LONG e = netChange(*pending_, *fileReads_, change)) return e;
-    if (!change.empty()) forgetSeen();
+    if (!change.empty()) {
+        forgetSeen();
+        forgetImage();
+        batchWrote_ = true;
+    }
     if (LONG e = apply(change)) return e;
     if (handleFixer) {
         // Made keys are now the stored keys they stand in for or the keys
@@ -499,6 +543,10 @@ LONG Store::commitBatch() {
     if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
     keysRemoved();
     pending_->clear();
+    // Read in the transaction after a write ahead, the image holds rows
+    // that are gone when it does not commit.
+    if (batchWrote_ || e != ERROR_SUCCESS) forgetImage();
+    batchWrote_ = false;
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
     return e;
@@ -509,6 +557,8 @@ void Store::rollbackBatch() {
     if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
     keysRemoved();
     if (pending_) pending_->clear();
+    if (batchWrote_) forgetImage();
+    batchWrote_ = false;
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
 }

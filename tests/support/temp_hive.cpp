@@ -16,6 +16,10 @@ void TempHive::SetUp() {
     path_ = dir_ + "/hive.db";
     ::setenv("KELVAD_REGISTRY", path_.c_str(), 1);
     platform::registry::closeHive();
+    // KELVAD_TEST_IN_MEMORY runs a suite with the hive read into memory at
+    // its first listing, however short, so that every read after it is
+    // answered from there.
+    platform::registry::setImageListing(std::getenv("KELVAD_TEST_IN_MEMORY") ? 1 : 256);
 }
 
 void TempHive::TearDown() {

@@ -197,6 +197,8 @@ int runImport(const std::string& file, bool replace) {
     // A file of any size imports in bounded memory: the batch writes what it
     // holds into its transaction whenever that passes 16 MiB.
     platform::registry::setBatchMemory(size_t(16) << 20);
+    // Nor is the hive held in memory to read it faster.
+    platform::registry::setImageMemory(0);
     Batch batch;
     if (batch.startStatus() != ERROR_SUCCESS) return fail(registryError(file, batch.startStatus()));
 

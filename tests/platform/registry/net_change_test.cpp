@@ -445,4 +445,24 @@ TEST_F(NetChangeFile, HandlesFollowTheKeysTheyName) {
     RegCloseKey(k);
 }
 
+// Read into memory inside a batch after a write ahead of its commit, the
+// hive holds rows its rollback takes away again: the reads after it must
+// not answer from them.
+TEST_F(NetChangeFile, ARolledBackBatchLeavesNoneOfItsRowsToTheReadsInMemory) {
+    for (const Operation& op : operations(kUsers)) ASSERT_EQ(run(op), ERROR_SUCCESS);
+    const std::string before = tree();
+    setImageListing(1);
+    setBatchMemory(0);
+    readAsALoaderDoes(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    for (const Operation& op : operations("[HKEY_LOCAL_MACHINE\\SOFTWARE\\K\\Users\\eve]\n\"Password\"=\"e\"\n"
+                                          "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\K\\Users\\bob]\n"))
+        ASSERT_EQ(run(op), ERROR_SUCCESS);
+    const std::string inside = tree();  // read into memory again, in the batch's transaction
+    EXPECT_NE(inside.find("[eve]"), std::string::npos);
+    rollbackBatch();
+    setBatchMemory(size_t(256) << 20);
+    EXPECT_EQ(tree(), before);
+}
+
 }  // namespace

@@ -1,0 +1,89 @@
+// The whole hive file held in memory: every key and every value, read in
+// two scans of its tables. A program that reads a large part of the tree (the
+// editor loading its lists, an export) then reads it at the speed of a scan,
+// whatever order the rows lie in, and every read after is a look-up here.
+//
+// It stands for the file at one data version. The store keeps it while the
+// file stays at that version and it has written nothing itself, and drops
+// it otherwise; this class only holds what was read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/registry/store.h"
+
+struct sqlite3;
+
+namespace platform::registry {
+
+class FileImage {
+public:
+    // Reads both tables in the transaction open on `db`: 0 and the image,
+    // or SQLite's failure. `textBytes` is room for the names and data, to
+    // be kept from the start (it costs no memory until it is filled).
+    static int read(sqlite3* db, size_t textBytes, std::unique_ptr<FileImage>& out);
+
+    // What it holds in memory, roughly (the room kept aside not counted).
+    size_t bytes() const;
+
+    bool exists(KeyId id) const { return at(id) != kNone; }
+    // The key `id` lies in (0 for the root) and its stored name.
+    bool keyOf(KeyId id, KeyId& parent, std::string_view& name) const;
+    // The child `name` of `parent`, letter case ignored.
+    bool child(KeyId parent, std::string_view name, KeyId& out) const;
+
+    // A key's children in enumeration order (letter case ignored), and its
+    // values in their order.
+    struct Child {
+        std::string_view name;
+        KeyId id;
+    };
+    struct Value {
+        int64_t row;
+        std::string_view name;
+        DWORD type;
+        std::string_view data;
+    };
+    uint32_t childCount(KeyId parent) const;
+    Child childAt(KeyId parent, uint32_t i) const;
+    uint32_t valueCount(KeyId key) const;
+    Value valueAt(KeyId key, uint32_t i) const;
+    bool value(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const;
+    void info(KeyId key, bool subkeys, bool values, KeyInfo& out) const;
+
+private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Key {
+        KeyId id, parent;
+        uint64_t name;  // in text_
+        uint32_t nameSize;
+        uint32_t firstChild = 0, children = 0;  // in keys_
+        uint32_t firstValue = 0, values = 0;    // in byKey_
+    };
+    struct Row {
+        int64_t row;
+        uint64_t text;  // the name, then the data, in text_
+        uint32_t nameSize, dataSize;
+        DWORD type;
+    };
+    uint32_t at(KeyId id) const;
+    std::string_view nameOf(const Key& k) const { return {text_.data() + k.name, k.nameSize}; }
+    const Row& rowAt(const Key& k, uint32_t i) const { return rows_[byKey_[k.firstValue + i]]; }
+    Value valueOf(const Row& r) const;
+
+    std::vector<Key> keys_;        // each key's children together, in their order
+    std::vector<Row> rows_;        // in the table's order
+    std::vector<uint32_t> byKey_;  // rows_ grouped by key, each key's in their order
+    std::vector<char> text_;
+    // Where each id lies in keys_: a table by id when the ids lie close
+    // together, as they do, else a map.
+    KeyId firstId_ = 0;
+    std::vector<uint32_t> dense_;
+    std::unordered_map<KeyId, uint32_t> sparse_;
+};
+
+}  // namespace platform::registry
