@@ -1,14 +1,27 @@
 #include "platform/registry/handle_table.h"
 
-#include <unordered_map>
+#include <deque>
 
 namespace platform::registry {
 
 namespace {
 
+// A handle's value names its slot and how many times the slot was taken
+// before: a slot is used again, its handle values never are (a slot would
+// have to be taken 2^36 times over).
+constexpr ULONG_PTR kFirst = 0x1000;  // below it: no handle of ours
+constexpr int kSlotBits = 24;
+constexpr ULONG_PTR kSlotMask = (ULONG_PTR(1) << kSlotBits) - 1;
+
+struct Slot {
+    OpenKey key;
+    ULONG_PTR generation = 0;
+    bool open = false;
+};
+
 struct Table {
-    std::unordered_map<ULONG_PTR, OpenKey> open;
-    ULONG_PTR next = 0x1000;
+    std::deque<Slot> slots;  // its elements stay where they are as it grows
+    std::vector<uint32_t> free;
     OpenKey root;
     Table() { root.access = KEY_ALL_ACCESS; }
 };
@@ -18,37 +31,66 @@ Table& table() {
     return t;
 }
 
+Slot* slotOf(HKEY h) {
+    const ULONG_PTR v = reinterpret_cast<ULONG_PTR>(h);
+    if (v < kFirst || (v - kFirst) % 4 != 0) return nullptr;
+    const ULONG_PTR n = (v - kFirst) / 4;
+    Table& t = table();
+    const ULONG_PTR i = n & kSlotMask;
+    if (i >= t.slots.size()) return nullptr;
+    Slot& s = t.slots[i];
+    return s.open && s.generation == n >> kSlotBits ? &s : nullptr;
+}
+
 }  // namespace
 
 OpenKey* findHandle(HKEY h) {
-    Table& t = table();
-    if (h == HKEY_LOCAL_MACHINE) return &t.root;
-    auto it = t.open.find(reinterpret_cast<ULONG_PTR>(h));
-    return it == t.open.end() ? nullptr : &it->second;
+    if (h == HKEY_LOCAL_MACHINE) return &table().root;
+    Slot* s = slotOf(h);
+    return s ? &s->key : nullptr;
 }
 
 HKEY addHandle(const OpenKey& key) {
     Table& t = table();
-    ULONG_PTR v = t.next;
-    t.next += 4;
-    t.open.emplace(v, key);
-    return reinterpret_cast<HKEY>(v);
+    uint32_t i;
+    if (!t.free.empty()) {
+        i = t.free.back();
+        t.free.pop_back();
+    } else {
+        if (t.slots.size() > kSlotMask) return nullptr;
+        i = static_cast<uint32_t>(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& s = t.slots[i];
+    s.key = key;
+    s.open = true;
+    return reinterpret_cast<HKEY>(kFirst + 4 * ((s.generation << kSlotBits) | i));
 }
 
 bool removeHandle(HKEY h) {
     if (h == HKEY_LOCAL_MACHINE) return true;
-    return table().open.erase(reinterpret_cast<ULONG_PTR>(h)) == 1;
+    Slot* s = slotOf(h);
+    if (!s) return false;
+    s->open = false;
+    ++s->generation;
+    s->key = OpenKey{};  // lets go of its listings
+    table().free.push_back(static_cast<uint32_t>((reinterpret_cast<ULONG_PTR>(h) - kFirst) / 4 & kSlotMask));
+    return true;
 }
 
 void clearHandles() {
     Table& t = table();
-    t.open.clear();
+    // The generations stay: a handle from before stays invalid.
+    for (size_t i = 0; i < t.slots.size(); ++i)
+        if (t.slots[i].open)
+            removeHandle(reinterpret_cast<HKEY>(kFirst + 4 * ((t.slots[i].generation << kSlotBits) | i)));
     t.root = OpenKey{};
     t.root.access = KEY_ALL_ACCESS;
 }
 
 void forEachHandle(const std::function<void(OpenKey&)>& fn) {
-    for (auto& entry : table().open) fn(entry.second);
+    for (Slot& s : table().slots)
+        if (s.open) fn(s.key);
 }
 
 }  // namespace platform::registry

@@ -35,8 +35,9 @@ struct OpenKey {
 // Null for anything else, closed handles included.
 OpenKey* findHandle(HKEY h);
 
-// Registers a new open key and returns its handle. Handle values are never
-// reused, so a closed handle stays invalid.
+// Registers a new open key and returns its handle, or null when 2^24 are
+// open already. Handle values are never reused, so a closed handle stays
+// invalid.
 HKEY addHandle(const OpenKey& key);
 
 // Forgets a handle; false when it was not open. HKEY_LOCAL_MACHINE stays.

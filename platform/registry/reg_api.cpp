@@ -233,7 +233,7 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     if (LONG e = walk(parent, names, id)) return e;
     *phkResult =
         newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired, names.size() == 1 ? parent->id : 0);
-    return ERROR_SUCCESS;
+    return *phkResult ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 LONG RegCreateKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired,
@@ -255,7 +255,7 @@ LONG RegCreateKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM
     if (LONG e = store().createPath(parent->id, names, id, created)) return e;
     if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *phkResult = newHandle(id, depth, samDesired);
-    return ERROR_SUCCESS;
+    return *phkResult ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 LONG RegQueryValueExAImpl(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {

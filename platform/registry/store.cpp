@@ -393,8 +393,9 @@ Stamp Store::stamp() {
     s.changed = changed_;
     s.removed = removed_;
     s.values = valuesChanged_;
-    // Within a read transaction or a snapshot the version cannot move.
-    if (readTxn_ || snapshot_) s.external = readVersion_;
+    // Within a read transaction, a snapshot or a batch that holds the write
+    // lock, no other writer can move the version.
+    if (readTxn_ || snapshot_ || batchVersion_) s.external = readVersion_;
     else if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &s.external);
     return s;
 }

@@ -187,7 +187,8 @@ private:
     bool readOnly_ = false;  // the connection could not be opened for writing
     bool schema_ = false;    // the tables exist (a read-only empty file has none)
     bool batch_ = false;
-    bool batchWrote_ = false;  // the open batch has written into its transaction
+    bool batchWrote_ = false;    // the open batch has written into its transaction
+    bool batchVersion_ = false;  // readVersion_ holds the open batch's data version
     LONG batchFailure_ = 0;
     bool snapshot_ = false;
     bool readTxn_ = false;      // grouped reads are in a transaction

@@ -490,6 +490,10 @@ LONG Store::beginBatch() {
         if (e == ERROR_SUCCESS && (readOnly_ || !st_)) e = ERROR_ACCESS_DENIED;
     }
     if (e == ERROR_SUCCESS) e = exec(st_->beginWrite);
+    if (e == ERROR_SUCCESS) {
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &readVersion_);
+        batchVersion_ = true;
+    }
     nextId_ = 0;
     batchFailure_ = e;
     if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
@@ -547,6 +551,7 @@ LONG Store::commitBatch() {
     // that are gone when it does not commit.
     if (batchWrote_ || e != ERROR_SUCCESS) forgetImage();
     batchWrote_ = false;
+    batchVersion_ = false;
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
     return e;
@@ -559,6 +564,7 @@ void Store::rollbackBatch() {
     if (pending_) pending_->clear();
     if (batchWrote_) forgetImage();
     batchWrote_ = false;
+    batchVersion_ = false;
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
 }
