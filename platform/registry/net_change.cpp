@@ -127,7 +127,7 @@ private:
                 const Pair& pr = level[i];
                 now[i] = fingerprintOf(p_.madeNode(pr.made).values);
                 if (!pr.values || !(*pr.values == now[i])) needValues.push_back(pr.stored);
-                seenKids[i] = f_.seen(pr.stored, seen[i]);
+                seenKids[i] = pr.subkeys != 0 && f_.seen(pr.stored, seen[i]);  // none: nothing to see
                 if (!seenKids[i] && pr.subkeys != 0) needChildren.push_back(pr.stored);
             }
             std::vector<KeyId> owners;

@@ -231,9 +231,13 @@ public:
     LONG nextId(KeyId& out) override;
     bool seen(KeyId parent, SeenChildren& out) override;
 
+    // Forgets what seen() made of the file in memory.
+    void forgetSeen() { fromImage_.clear(); }
+
 private:
     LONG level(std::span<const KeyId> keys);
     Store& s_;
+    std::unordered_map<KeyId, Seen::List> fromImage_;
 };
 
 }  // namespace platform::registry

@@ -399,7 +399,35 @@ LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>&
 }
 
 bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
-    if (s_.image()) return false;  // what it holds is read faster than compared
+    // The file in memory has seen every list: its children as they are
+    // there, each child's values summed up, without copying them.
+    if (const FileImage* im = s_.image()) {
+        Seen::List& l = fromImage_[parent];
+        const uint32_t n = im->childCount(parent);
+        if (l.ids.size() != n) {
+            l = Seen::List{};
+            l.names.reserve(n);
+            l.ids.reserve(n);
+            l.values.resize(n);
+            l.subkeys.resize(n);
+            for (uint32_t i = 0; i < n; ++i) {
+                FileImage::Child c = im->childAt(parent, i);
+                l.names.emplace_back(c.name);
+                l.ids.push_back(c.id);
+                const uint32_t values = im->valueCount(c.id);
+                for (uint32_t v = 0; v < values; ++v) {
+                    FileImage::Value value = im->valueAt(c.id, v);
+                    l.values[i].add(value.name, value.type, value.data);
+                }
+                l.subkeys[i] = static_cast<int32_t>(im->childCount(c.id));
+            }
+        }
+        out.names = &l.names;
+        out.ids = &l.ids;
+        out.values = &l.values;
+        out.subkeys = &l.subkeys;
+        return true;
+    }
     if (!s_.seen_ || s_.seen_->version != s_.stamp().external) return false;
     auto it = s_.seen_->lists.find(parent);
     if (it == s_.seen_->lists.end()) return false;
@@ -510,7 +538,9 @@ void setHandleFixer(HandleFixer fixer) { handleFixer = fixer; }
 
 LONG Store::writePending() {
     NetChange change;
-    if (LONG e = netChange(*pending_, *fileReads_, change)) return e;
+    LONG failed = netChange(*pending_, *fileReads_, change);
+    fileReads_->forgetSeen();
+    if (failed) return failed;
     if (!change.empty()) {
         forgetSeen();
         forgetImage();
