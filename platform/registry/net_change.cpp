@@ -49,7 +49,7 @@ public:
             // with the made one; the rest go, and the other made ones are new.
             std::vector<KeyId> paired;
             for (KeyId gone : n.goneChildren) {
-                const std::string& name = p_.storedNodes().at(gone).name;
+                const std::string_view name = p_.storedNodes().at(gone).name;
                 if (KeyId made = p_.madeChild(id, name)) {
                     pairs.push_back({made, gone, name});
                     paired.push_back(made);
@@ -81,11 +81,12 @@ private:
             const FileValue& s = stored[j];
             const Pending::Row& r = now[i];
             if (s.name != r.name || s.type != r.type || s.data != r.data)
-                out_.changedValues.push_back({s.row, s, r.name, r.type, r.data});
+                out_.changedValues.push_back({s.row, s, std::string(r.name), r.type, std::string(r.data)});
             at = j + 1;
         }
         for (size_t k = at; k < stored.size(); ++k) out_.removedValues.push_back({key, stored[k]});
-        for (; i < now.size(); ++i) out_.addedValues.push_back({key, now[i].name, now[i].type, now[i].data});
+        for (; i < now.size(); ++i)
+            out_.addedValues.push_back({key, std::string(now[i].name), now[i].type, std::string(now[i].data)});
     }
 
     // The live children made below a made key, in name order.
@@ -108,9 +109,10 @@ private:
     void insertTree(KeyId made, KeyId parent) {
         const Pending::Node& n = p_.madeNode(made);
         const KeyId id = next_++;
-        out_.addedKeys.push_back({id, parent, n.name});
+        out_.addedKeys.push_back({id, parent, std::string(n.name)});
         out_.madeAs.emplace_back(made, id);
-        for (const Pending::Row& r : n.values) out_.addedValues.push_back({id, r.name, r.type, r.data});
+        for (const Pending::Row& r : n.values)
+            out_.addedValues.push_back({id, std::string(r.name), r.type, std::string(r.data)});
         for (KeyId c : liveChildren(n)) insertTree(c, id);
     }
 

@@ -8,7 +8,36 @@
 
 namespace platform::registry {
 
+std::string_view Pending::Text::keep(std::string_view s) {
+    constexpr size_t kBlock = size_t(1) << 20;
+    if (s.empty()) return {};
+    char* at;
+    if (s.size() > kBlock / 4) {
+        // A long text gets a block of its own; the one being filled stays.
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(s.size()));
+        at = blocks_.back().get();
+    } else {
+        if (s.size() > size_ - used_) {
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+            current_ = blocks_.back().get();
+            used_ = 0;
+            size_ = kBlock;
+        }
+        at = current_ + used_;
+        used_ += s.size();
+    }
+    std::memcpy(at, s.data(), s.size());
+    return {at, s.size()};
+}
+
+void Pending::Text::clear() {
+    blocks_.clear();
+    current_ = nullptr;
+    used_ = size_ = 0;
+}
+
 void Pending::clear() {
+    text_.clear();
     made_.clear();
     stored_.clear();
     madeIndex_.clear();
@@ -200,7 +229,7 @@ LONG Pending::readValue(KeyId key, std::string_view name, DWORD& type, std::stri
 void Pending::values(KeyId key, std::vector<Value>& out) const {
     out.clear();
     const Node& n = isNew(key) ? madeNode(key) : stored_.at(key);
-    for (const Row& r : n.values) out.push_back({r.name, r.type, r.data});
+    for (const Row& r : n.values) out.push_back({std::string(r.name), r.type, std::string(r.data)});
 }
 
 void Pending::valueInfo(KeyId key, KeyInfo& out) const {
@@ -219,7 +248,7 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
     const KeyId id = kFirstNew + static_cast<KeyId>(made_.size());
     Node n;
     n.parent = parent;
-    n.name.assign(name);
+    n.name = text_.keep(name);
     n.made = true;
     n.valuesHeld = true;
     made_.push_back(std::move(n));
@@ -239,7 +268,7 @@ LONG Pending::holdValues(KeyId key, Node*& out) {
             return e;
         }
         n.values.clear();
-        for (const FileValue& v : n.stored) n.values.push_back({v.name, v.type, v.data, v.row});
+        for (const FileValue& v : n.stored) n.values.push_back({text_.keep(v.name), v.type, text_.keep(v.data), v.row});
         n.valuesHeld = true;
         bytes_ += sizeof(Node) + 2 * n.stored.size() * (sizeof(Row) + 32);
     }
@@ -255,11 +284,11 @@ LONG Pending::setValue(KeyId key, std::string_view name, DWORD type, const void*
         if (text::equalsNoCase(r.name, name)) {
             // Replaced in place: the value keeps its name as stored and its place.
             r.type = type;
-            r.data.assign(bytes, size);
+            r.data = text_.keep({bytes, size});
             return ERROR_SUCCESS;
         }
     }
-    n->values.push_back({std::string(name), type, std::string(bytes, size), 0});
+    n->values.push_back({text_.keep(name), type, text_.keep({bytes, size}), 0});
     bytes_ += sizeof(Row) + name.size() + size;
     return ERROR_SUCCESS;
 }
@@ -288,7 +317,7 @@ LONG Pending::deleteTree(KeyId id) {
     if (n.gone) return ERROR_SUCCESS;
     n.gone = true;
     n.parent = parent;
-    n.name = std::move(name);
+    n.name = text_.keep(name);
     parents_.emplace(id, parent);
     ++goneStored_;
     stored_[parent].goneChildren.push_back(id);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,16 +30,17 @@ public:
     static bool isNew(KeyId id) { return id >= kFirstNew; }
 
     // A value as the batch left it; `row` is the stored row it stands in
-    // (0 for a value the batch added).
+    // (0 for a value the batch added). Names and data lie in the batch's
+    // text, which lasts until clear().
     struct Row {
-        std::string name;
+        std::string_view name;
         DWORD type;
-        std::string data;
+        std::string_view data;
         int64_t row;
     };
     struct Node {
-        KeyId parent = 0;  // as handles see it
-        std::string name;  // a made key's name; a deleted stored key's stored name
+        KeyId parent = 0;       // as handles see it
+        std::string_view name;  // a made key's name; a deleted stored key's stored name
         bool made = false;
         bool gone = false;        // deleted in the batch
         bool valuesHeld = false;  // `values` is the whole list (always, for a made key)
@@ -93,6 +95,21 @@ private:
     Node& nodeOf(KeyId id);  // made, or stored (made on first use)
     LONG holdValues(KeyId key, Node*& out);
     static uint64_t slot(KeyId parent, std::string_view name);
+
+    // Every name and every value's data the batch holds, copied once into
+    // blocks that are let go all together: a batch that writes a million
+    // values makes no allocation for each.
+    class Text {
+    public:
+        std::string_view keep(std::string_view s);
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        char* current_ = nullptr;  // the block being filled
+        size_t used_ = 0, size_ = 0;
+    };
+    Text text_;
 
     FileView& file_;
     std::deque<Node> made_;                   // id kFirstNew + i; never moved, however many
