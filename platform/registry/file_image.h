@@ -30,6 +30,7 @@ public:
     // What it holds in memory, roughly (the room kept aside not counted).
     size_t bytes() const;
 
+    size_t keyCount() const { return keys_.size(); }
     bool exists(KeyId id) const { return at(id) != kNone; }
     // The key `id` lies in (0 for the root) and its stored name.
     bool keyOf(KeyId id, KeyId& parent, std::string_view& name) const;

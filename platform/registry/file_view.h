@@ -63,10 +63,10 @@ inline void Fingerprint::add(std::string_view name, DWORD type, std::string_view
 // as it was: their names and ids in enumeration order, and when known, for
 // each of them, the fingerprint of its values and its number of subkeys.
 struct SeenChildren {
-    const std::vector<std::string>* names = nullptr;
-    const std::vector<KeyId>* ids = nullptr;
-    const std::vector<Fingerprint>* values = nullptr;  // null: not known
-    const std::vector<int32_t>* subkeys = nullptr;     // null: not known
+    std::span<const std::string_view> names;  // valid until the commit ends
+    std::span<const KeyId> ids;
+    const Fingerprint* values = nullptr;  // one for each, or null: not known
+    const int32_t* subkeys = nullptr;     // one for each, or null: not known
 };
 
 class FileView {

@@ -162,9 +162,9 @@ private:
                 std::vector<Kid> storedKids;
                 if (seenKids[i]) {
                     const SeenChildren& sc = seen[i];
-                    for (size_t c = 0; c < sc.ids->size(); ++c)
-                        storedKids.push_back({(*sc.names)[c], (*sc.ids)[c], sc.values ? &(*sc.values)[c] : nullptr,
-                                              sc.subkeys ? (*sc.subkeys)[c] : -1});
+                    for (size_t c = 0; c < sc.ids.size(); ++c)
+                        storedKids.push_back({sc.names[c], sc.ids[c], sc.values ? &sc.values[c] : nullptr,
+                                              sc.subkeys ? sc.subkeys[c] : -1});
                 } else if (pr.subkeys != 0) {
                     while (k < kids.size() && kids[k].parent < pr.stored) ++k;
                     for (; k < kids.size() && kids[k].parent == pr.stored; ++k)

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,7 +111,29 @@ private:
     Text text_;
 
     FileView& file_;
-    std::deque<Node> made_;                   // id kFirstNew + i; never moved, however many
+    // Made keys, id kFirstNew + i: in blocks of many, where they stay
+    // however many follow, and found with a shift.
+    class Made {
+    public:
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        Node& operator[](size_t i) { return blocks_[i >> kShift][i & kMask]; }
+        const Node& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+        void push_back(Node&& n) {
+            if ((size_ & kMask) == 0) blocks_.push_back(std::make_unique<Node[]>(kMask + 1));
+            (*this)[size_++] = std::move(n);
+        }
+        void clear() {
+            blocks_.clear();
+            size_ = 0;
+        }
+
+    private:
+        static constexpr size_t kShift = 10, kMask = (size_t(1) << kShift) - 1;
+        std::vector<std::unique_ptr<Node[]>> blocks_;
+        size_t size_ = 0;
+    };
+    Made made_;
     std::unordered_map<KeyId, Node> stored_;  // stored keys the batch touched
     // Made keys by parent and name: open addressing over made_ (i + 1 in the
     // low half, the high half of the slot's hash above it; 0 a free slot), a

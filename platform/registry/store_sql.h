@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 
@@ -208,7 +209,8 @@ struct Store::Statements {
 
 struct Store::Seen {
     struct List {
-        std::vector<std::string> names;  // in enumeration order
+        std::vector<std::string> names;       // in enumeration order
+        std::vector<std::string_view> views;  // of names, once a commit asks
         std::vector<KeyId> ids;
         std::vector<Fingerprint> values;  // empty until known for all
         std::vector<int32_t> subkeys;     // empty until known for all
@@ -237,7 +239,20 @@ public:
 private:
     LONG level(std::span<const KeyId> keys);
     Store& s_;
-    std::unordered_map<KeyId, Seen::List> fromImage_;
+    // What seen() made of the file in memory, kept until the commit ends:
+    // room for every key of it from the first, so that nothing moves.
+    struct FromImage {
+        std::vector<std::string_view> names;
+        std::vector<KeyId> ids;
+        std::vector<Fingerprint> values;
+        std::vector<int32_t> subkeys;
+        void clear() {
+            names = {};
+            ids = {};
+            values = {};
+            subkeys = {};
+        }
+    } fromImage_;
 };
 
 }  // namespace platform::registry

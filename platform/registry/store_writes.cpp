@@ -402,40 +402,44 @@ bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
     // The file in memory has seen every list: its children as they are
     // there, each child's values summed up, without copying them.
     if (const FileImage* im = s_.image()) {
-        Seen::List& l = fromImage_[parent];
-        const uint32_t n = im->childCount(parent);
-        if (l.ids.size() != n) {
-            l = Seen::List{};
-            l.names.reserve(n);
-            l.ids.reserve(n);
-            l.values.resize(n);
-            l.subkeys.resize(n);
-            for (uint32_t i = 0; i < n; ++i) {
-                FileImage::Child c = im->childAt(parent, i);
-                l.names.emplace_back(c.name);
-                l.ids.push_back(c.id);
-                const uint32_t values = im->valueCount(c.id);
-                for (uint32_t v = 0; v < values; ++v) {
-                    FileImage::Value value = im->valueAt(c.id, v);
-                    l.values[i].add(value.name, value.type, value.data);
-                }
-                l.subkeys[i] = static_cast<int32_t>(im->childCount(c.id));
-            }
+        FromImage& f = fromImage_;
+        if (f.ids.capacity() == 0) {
+            const size_t keys = im->keyCount();
+            f.names.reserve(keys);
+            f.ids.reserve(keys);
+            f.values.reserve(keys);
+            f.subkeys.reserve(keys);
         }
-        out.names = &l.names;
-        out.ids = &l.ids;
-        out.values = &l.values;
-        out.subkeys = &l.subkeys;
+        const uint32_t n = im->childCount(parent);
+        if (f.ids.size() + n > f.ids.capacity()) return false;  // a key seen twice: read it
+        const size_t first = f.ids.size();
+        for (uint32_t i = 0; i < n; ++i) {
+            FileImage::Child c = im->childAt(parent, i);
+            f.names.push_back(c.name);
+            f.ids.push_back(c.id);
+            Fingerprint& fp = f.values.emplace_back();
+            const uint32_t values = im->valueCount(c.id);
+            for (uint32_t v = 0; v < values; ++v) {
+                FileImage::Value value = im->valueAt(c.id, v);
+                fp.add(value.name, value.type, value.data);
+            }
+            f.subkeys.push_back(static_cast<int32_t>(im->childCount(c.id)));
+        }
+        out.names = {f.names.data() + first, n};
+        out.ids = {f.ids.data() + first, n};
+        out.values = f.values.data() + first;
+        out.subkeys = f.subkeys.data() + first;
         return true;
     }
     if (!s_.seen_ || s_.seen_->version != s_.stamp().external) return false;
     auto it = s_.seen_->lists.find(parent);
     if (it == s_.seen_->lists.end()) return false;
-    const Seen::List& l = it->second;
-    out.names = &l.names;
-    out.ids = &l.ids;
-    out.values = l.values.size() == l.ids.size() ? &l.values : nullptr;
-    out.subkeys = l.subkeys.size() == l.ids.size() ? &l.subkeys : nullptr;
+    Seen::List& l = it->second;
+    if (l.views.size() != l.names.size()) l.views.assign(l.names.begin(), l.names.end());
+    out.names = l.views;
+    out.ids = l.ids;
+    out.values = l.values.size() == l.ids.size() ? l.values.data() : nullptr;
+    out.subkeys = l.subkeys.size() == l.ids.size() ? l.subkeys.data() : nullptr;
     return true;
 }
 
