@@ -109,17 +109,19 @@ int FileImage::read(sqlite3* db, size_t textBytes, std::unique_ptr<FileImage>& o
         at += k.values;
         k.values = 0;
     }
-    m.byKey_.resize(m.rows_.size());
+    // Each key's rows together, looked up without going through an index.
+    std::vector<Row> grouped(m.rows_.size());
     for (uint32_t r = 0; r < m.rows_.size(); ++r) {
         Key& k = m.keys_[owner[r]];
-        m.byKey_[k.firstValue + k.values++] = r;
+        grouped[k.firstValue + k.values++] = m.rows_[r];
     }
+    m.rows_ = std::move(grouped);
     out = std::move(image);
     return SQLITE_OK;
 }
 
 size_t FileImage::bytes() const {
-    return keys_.size() * sizeof(Key) + rows_.size() * sizeof(Row) + byKey_.size() * sizeof(uint32_t) + text_.size() +
+    return keys_.size() * sizeof(Key) + rows_.size() * sizeof(Row) + text_.size() +
         dense_.capacity() * sizeof(uint32_t) + sparse_.size() * 32;
 }
 

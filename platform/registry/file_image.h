@@ -63,7 +63,7 @@ private:
         uint64_t name;  // in text_
         uint32_t nameSize;
         uint32_t firstChild = 0, children = 0;  // in keys_
-        uint32_t firstValue = 0, values = 0;    // in byKey_
+        uint32_t firstValue = 0, values = 0;    // in rows_
     };
     struct Row {
         int64_t row;
@@ -73,12 +73,11 @@ private:
     };
     uint32_t at(KeyId id) const;
     std::string_view nameOf(const Key& k) const { return {text_.data() + k.name, k.nameSize}; }
-    const Row& rowAt(const Key& k, uint32_t i) const { return rows_[byKey_[k.firstValue + i]]; }
+    const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
     Value valueOf(const Row& r) const;
 
-    std::vector<Key> keys_;        // each key's children together, in their order
-    std::vector<Row> rows_;        // in the table's order
-    std::vector<uint32_t> byKey_;  // rows_ grouped by key, each key's in their order
+    std::vector<Key> keys_;  // each key's children together, in their order
+    std::vector<Row> rows_;  // each key's together, in their order
     std::vector<char> text_;
     // Where each id lies in keys_: a table by id when the ids lie close
     // together, as they do, else a map.
