@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/registry/store.h"
 
 namespace platform::registry {
+
+class FileImage;
 
 struct OpenKey {
     KeyId id = kRootId;
@@ -23,6 +26,9 @@ struct OpenKey {
     Stamp listedAt;
     std::vector<std::string> names;
     std::vector<KeyId> ids;
+    // Or, when the file in memory answered, its children there (names and
+    // ids empty).
+    std::shared_ptr<const FileImage> image;
     // The index enumerated last: the subkey a loader opens next.
     size_t lastEnumerated = SIZE_MAX;
     // Values as last enumerated, so that indices 0..n-1 cost one query.

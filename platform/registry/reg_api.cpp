@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/registry/file_image.h"
 #include "platform/registry/handle_table.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/store.h"
@@ -38,6 +39,7 @@ const bool kHooksFilled = [] {
             k.valuesListed = false;
             k.ids.clear();
             k.names.clear();
+            k.image.reset();
         });
     });
     return true;
@@ -93,6 +95,15 @@ LONG resolve(HKEY h, OpenKey*& out) {
     return ERROR_SUCCESS;
 }
 
+// A handle's listing, copied or in the file in memory.
+size_t childCount(const OpenKey& k) { return k.image ? k.image->childCount(k.id) : k.names.size(); }
+std::string_view childName(const OpenKey& k, size_t i) {
+    return k.image ? k.image->childAt(k.id, static_cast<uint32_t>(i)).name : std::string_view(k.names[i]);
+}
+KeyId childId(const OpenKey& k, size_t i) {
+    return k.image ? k.image->childAt(k.id, static_cast<uint32_t>(i)).id : k.ids[i];
+}
+
 // The refreshed listing of `k`'s subkeys. The stamp is a fresh one: after
 // a pause, another writer's commit must show in the next enumeration.
 LONG listing(OpenKey* k) {
@@ -101,7 +112,13 @@ LONG listing(OpenKey* k) {
     if (LONG e = s.freshStamp(now)) return e;
     if (k->listed && now.sameLists(k->listedAt)) return ERROR_SUCCESS;
     k->listed = false;
-    if (LONG e = s.children(k->id, k->names, &k->ids, k->parent)) return e;
+    k->image = s.imageOfChildren(k->id);
+    if (k->image) {
+        k->names.clear();
+        k->ids.clear();
+    } else if (LONG e = s.children(k->id, k->names, &k->ids, k->parent)) {
+        return e;
+    }
     k->listed = true;
     k->listedAt = s.stamp();
     return ERROR_SUCCESS;
@@ -133,15 +150,19 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
         current = now.sameLists(from->listedAt);
     }
     if (current) {
-        size_t last = from->lastEnumerated;
-        if (last < from->names.size() && text::equalsNoCase(from->names[last], names[0])) {
-            at = from->ids[last];
+        const size_t n = childCount(*from), last = from->lastEnumerated;
+        if (last < n && text::equalsNoCase(childName(*from, last), names[0])) {
+            at = childId(*from, last);
             i = 1;
         } else {
-            auto before = [](const std::string& a, std::string_view b) { return text::compareNoCase(a, b) < 0; };
-            auto it = std::lower_bound(from->names.begin(), from->names.end(), names[0], before);
-            if (it != from->names.end() && text::equalsNoCase(*it, names[0])) {
-                at = from->ids[static_cast<size_t>(it - from->names.begin())];
+            size_t lo = 0, hi = n;  // the first child not before names[0]
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (text::compareNoCase(childName(*from, mid), names[0]) < 0) lo = mid + 1;
+                else hi = mid;
+            }
+            if (lo < n && text::equalsNoCase(childName(*from, lo), names[0])) {
+                at = childId(*from, lo);
                 i = 1;
             }
         }
@@ -191,7 +212,9 @@ LONG listSubkeys(HKEY key, std::vector<std::string>& out) {
     if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
     // Through the handle's listing, so that opening the subkeys next is free.
     if (LONG e = listing(k)) return e;
-    out = k->names;
+    const size_t n = childCount(*k);
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.emplace_back(childName(*k, i));
     return ERROR_SUCCESS;
 }
 
@@ -299,9 +322,9 @@ LONG RegEnumKeyExAImpl(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName
     if (!(k->access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
     if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
     if (LONG e = listing(k)) return e;
-    if (dwIndex >= k->names.size()) return ERROR_NO_MORE_ITEMS;
+    if (dwIndex >= childCount(*k)) return ERROR_NO_MORE_ITEMS;
     k->lastEnumerated = dwIndex;
-    const std::string& n = k->names[dwIndex];
+    const std::string_view n = childName(*k, dwIndex);
     if (n.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
     std::memcpy(lpName, n.data(), n.size());
     lpName[n.size()] = 0;
@@ -361,9 +384,10 @@ LONG RegQueryInfoKeyAImpl(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD,
         if (LONG e = listing(k)) return e;
     if (LONG e = store().info(k->id, subkeys && !counted, values, info)) return e;
     if (counted) {
-        info.subkeys = static_cast<DWORD>(k->names.size());
-        for (const std::string& n : k->names)
-            info.maxSubkeyName = std::max(info.maxSubkeyName, static_cast<DWORD>(n.size()));
+        const size_t n = childCount(*k);
+        info.subkeys = static_cast<DWORD>(n);
+        for (size_t i = 0; i < n; ++i)
+            info.maxSubkeyName = std::max(info.maxSubkeyName, static_cast<DWORD>(childName(*k, i).size()));
     }
     if (lpClass && lpcchClass && *lpcchClass) lpClass[0] = 0;
     if (lpcchClass) *lpcchClass = 0;

@@ -105,6 +105,10 @@ public:
     // the number of values, their longest name and longest data (when
     // `values`); the rest of `out` is 0.
     LONG info(KeyId key, bool subkeys, bool values, KeyInfo& out);
+    // The file in memory, when it answers for `parent`'s children (no write
+    // of the open batch changed them): a listing may then name into it, and
+    // keep it, instead of copying the names. Null otherwise.
+    std::shared_ptr<const FileImage> imageOfChildren(KeyId parent);
 
     // --- Writes. Each is atomic on its own, or part of the open batch. ---
 
@@ -222,7 +226,7 @@ private:
     // The whole file in memory, once a listing has shown that a large part
     // of it is being read (file_image.h); kept while the file stays at the
     // version it was read at and we write nothing to it.
-    std::unique_ptr<FileImage> image_;
+    std::shared_ptr<const FileImage> image_;
     unsigned imageVersion_ = 0;
     const FileImage* image();
     void readImage();

@@ -51,6 +51,12 @@ const FileImage* Store::image() {
 
 void Store::forgetImage() { image_.reset(); }
 
+std::shared_ptr<const FileImage> Store::imageOfChildren(KeyId parent) {
+    if (batch_ && pending_ && pending_->holdsChildren(parent)) return nullptr;
+    if (readScope() != ERROR_SUCCESS || !st_ || !image()) return nullptr;
+    return image_;
+}
+
 // Read in the transaction that is open; on any failure the reads go on
 // through SQL, which then report it.
 void Store::readImage() {
