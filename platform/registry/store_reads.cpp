@@ -60,7 +60,7 @@ std::shared_ptr<const FileImage> Store::imageOfChildren(KeyId parent) {
 // Read in the transaction that is open; on any failure the reads go on
 // through SQL, which then report it.
 void Store::readImage() {
-    if (image_ || !db_ || !st_ || imageLimit == 0) return;
+    if (image() || !db_ || !st_ || imageLimit == 0) return;
     sqlite3_stmt* s = nullptr;
     int64_t fileBytes = -1;
     if (sqlite3_prepare_v2(db_, "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size", -1, &s,
@@ -184,7 +184,7 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     if (LONG e = fileChildren(parent, out, ids)) return e;
     if (ids && ids->size() >= imageFrom) {
         readImage();
-        if (image_) return ERROR_SUCCESS;
+        if (image()) return ERROR_SUCCESS;
     }
     if (ids) {
         Seen::List& l = seen().lists[parent];
