@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/text/no_case.h"
 
@@ -31,16 +32,72 @@ uint64_t append(std::vector<char>& text, const void* p, int size) {
 
 }  // namespace
 
-int FileImage::read(sqlite3* db, size_t textBytes, std::unique_ptr<FileImage>& out) {
+namespace {
+
+// The value table as read: each row, the key it belongs to, and its name
+// and data in a text of their own.
+struct ValueScan {
+    struct Row {
+        int64_t row;
+        KeyId key;
+        uint64_t text;
+        uint32_t nameSize, dataSize;
+        DWORD type;
+    };
+    std::vector<Row> rows;
+    std::vector<char> text;
+    int rc = SQLITE_OK;
+};
+
+void scanValues(sqlite3* db, size_t rows, size_t textBytes, ValueScan& out) {
+    out.rows.reserve(rows);
+    out.text.reserve(textBytes);
+    Statement values;
+    out.rc = sqlite3_prepare_v2(db, kValues, -1, &values.s, nullptr);
+    if (out.rc != SQLITE_OK) return;
+    int rc;
+    while ((rc = sqlite3_step(values.s)) == SQLITE_ROW) {
+        ValueScan::Row r;
+        r.row = sqlite3_column_int64(values.s, 0);
+        r.key = sqlite3_column_int64(values.s, 1);
+        const int nameSize = sqlite3_column_bytes(values.s, 2);
+        r.text = append(out.text, sqlite3_column_text(values.s, 2), nameSize);
+        r.nameSize = static_cast<uint32_t>(nameSize);
+        r.type = static_cast<DWORD>(sqlite3_column_int64(values.s, 3));
+        const void* data = sqlite3_column_blob(values.s, 4);
+        const int dataSize = sqlite3_column_bytes(values.s, 4);
+        append(out.text, data, dataSize);
+        r.dataSize = static_cast<uint32_t>(dataSize);
+        out.rows.push_back(r);
+    }
+    out.rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_ptr<FileImage>& out) {
     auto image = std::make_unique<FileImage>();
     FileImage& m = *image;
-    Statement keys, values, sizes;
+    Statement keys, sizes;
     // Room for every row at once: the highest ids bound their numbers.
     int rc = sqlite3_prepare_v2(db, kSizes, -1, &sizes.s, nullptr);
     if (rc != SQLITE_OK) return rc;
     if ((rc = sqlite3_step(sizes.s)) != SQLITE_ROW) return rc;
-    m.keys_.reserve(static_cast<size_t>(sqlite3_column_int64(sizes.s, 0)));
-    m.rows_.reserve(static_cast<size_t>(sqlite3_column_int64(sizes.s, 1)));
+    const auto keyRows = static_cast<size_t>(sqlite3_column_int64(sizes.s, 0));
+    const auto valueRows = static_cast<size_t>(sqlite3_column_int64(sizes.s, 1));
+
+    // The values are read on the second connection meanwhile, when there is one.
+    ValueScan scan;
+    std::thread values;
+    if (second) values = std::thread([&] { scanValues(second, valueRows, textBytes, scan); });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } join{values};
+
+    m.keys_.reserve(keyRows);
     m.text_.reserve(textBytes);
     rc = sqlite3_prepare_v2(db, kKeys, -1, &keys.s, nullptr);
     if (rc != SQLITE_OK) return rc;
@@ -80,48 +137,40 @@ int FileImage::read(sqlite3* db, size_t textBytes, std::unique_ptr<FileImage>& o
         i = end;
     }
 
-    rc = sqlite3_prepare_v2(db, kValues, -1, &values.s, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    std::vector<uint32_t> owner;
-    owner.reserve(m.rows_.capacity());
-    while ((rc = sqlite3_step(values.s)) == SQLITE_ROW) {
-        uint32_t k = m.at(sqlite3_column_int64(values.s, 1));
-        if (k == kNone) continue;  // a value of no key: no read finds it
-        Row r;
-        r.row = sqlite3_column_int64(values.s, 0);
-        const int nameSize = sqlite3_column_bytes(values.s, 2);
-        r.text = append(m.text_, sqlite3_column_text(values.s, 2), nameSize);
-        r.nameSize = static_cast<uint32_t>(nameSize);
-        r.type = static_cast<DWORD>(sqlite3_column_int64(values.s, 3));
-        const void* data = sqlite3_column_blob(values.s, 4);
-        const int dataSize = sqlite3_column_bytes(values.s, 4);
-        append(m.text_, data, dataSize);
-        r.dataSize = static_cast<uint32_t>(dataSize);
-        m.rows_.push_back(r);
-        owner.push_back(k);
-        ++m.keys_[k].values;
+    if (second) {
+        values.join();
+        if (scan.rc != SQLITE_OK) return scan.rc;
+    } else {
+        scanValues(db, valueRows, textBytes, scan);
+        if (scan.rc != SQLITE_OK) return scan.rc;
     }
-    if (rc != SQLITE_DONE) return rc;
-    // Grouped by key, each key's rows staying in the table's order.
+    // Each key's rows together, in the table's order; a value of no key
+    // is passed over, as no read finds it.
+    std::vector<uint32_t> owner(scan.rows.size());
+    for (size_t r = 0; r < scan.rows.size(); ++r) {
+        owner[r] = m.at(scan.rows[r].key);
+        if (owner[r] != kNone) ++m.keys_[owner[r]].values;
+    }
     uint32_t at = 0;
     for (Key& k : m.keys_) {
         k.firstValue = at;
         at += k.values;
         k.values = 0;
     }
-    // Each key's rows together, looked up without going through an index.
-    std::vector<Row> grouped(m.rows_.size());
-    for (uint32_t r = 0; r < m.rows_.size(); ++r) {
+    m.rows_.resize(at);
+    for (size_t r = 0; r < scan.rows.size(); ++r) {
+        if (owner[r] == kNone) continue;
         Key& k = m.keys_[owner[r]];
-        grouped[k.firstValue + k.values++] = m.rows_[r];
+        const ValueScan::Row& v = scan.rows[r];
+        m.rows_[k.firstValue + k.values++] = {v.row, v.text, v.nameSize, v.dataSize, v.type};
     }
-    m.rows_ = std::move(grouped);
+    m.valueText_ = std::move(scan.text);
     out = std::move(image);
     return SQLITE_OK;
 }
 
 size_t FileImage::bytes() const {
-    return keys_.size() * sizeof(Key) + rows_.size() * sizeof(Row) + text_.size() +
+    return keys_.size() * sizeof(Key) + rows_.size() * sizeof(Row) + text_.size() + valueText_.size() +
         dense_.capacity() * sizeof(uint32_t) + sparse_.size() * 32;
 }
 
@@ -170,7 +219,7 @@ uint32_t FileImage::valueCount(KeyId key) const {
 }
 
 FileImage::Value FileImage::valueOf(const Row& r) const {
-    const char* t = text_.data() + r.text;
+    const char* t = valueText_.data() + r.text;
     return {r.row, {t, r.nameSize}, r.type, {t + r.nameSize, r.dataSize}};
 }
 
@@ -181,9 +230,9 @@ bool FileImage::value(KeyId key, std::string_view name, DWORD& type, std::string
     if (k == kNone) return false;
     for (uint32_t i = 0; i < keys_[k].values; ++i) {
         const Row& r = rowAt(keys_[k], i);
-        if (r.nameSize == name.size() && text::equalsNoCase({text_.data() + r.text, r.nameSize}, name)) {
+        if (r.nameSize == name.size() && text::equalsNoCase({valueText_.data() + r.text, r.nameSize}, name)) {
             type = r.type;
-            data = {text_.data() + r.text + r.nameSize, r.dataSize};
+            data = {valueText_.data() + r.text + r.nameSize, r.dataSize};
             return true;
         }
     }

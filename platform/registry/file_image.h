@@ -23,9 +23,12 @@ namespace platform::registry {
 class FileImage {
 public:
     // Reads both tables in the transaction open on `db`: 0 and the image,
-    // or SQLite's failure. `textBytes` is room for the names and data, to
-    // be kept from the start (it costs no memory until it is filled).
-    static int read(sqlite3* db, size_t textBytes, std::unique_ptr<FileImage>& out);
+    // or SQLite's failure. `second`, when given, is another connection to
+    // the same file with a read transaction open on the same state of it:
+    // the values are read there meanwhile, on a thread of their own.
+    // `textBytes` is room for the names and data, kept from the start (it
+    // costs no memory until it is filled).
+    static int read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_ptr<FileImage>& out);
 
     // What it holds in memory, roughly (the room kept aside not counted).
     size_t bytes() const;
@@ -67,7 +70,7 @@ private:
     };
     struct Row {
         int64_t row;
-        uint64_t text;  // the name, then the data, in text_
+        uint64_t text;  // the name, then the data, in valueText_
         uint32_t nameSize, dataSize;
         DWORD type;
     };
@@ -76,9 +79,10 @@ private:
     const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
     Value valueOf(const Row& r) const;
 
-    std::vector<Key> keys_;  // each key's children together, in their order
-    std::vector<Row> rows_;  // each key's together, in their order
-    std::vector<char> text_;
+    std::vector<Key> keys_;        // each key's children together, in their order
+    std::vector<Row> rows_;        // each key's together, in their order
+    std::vector<char> text_;       // the keys' names
+    std::vector<char> valueText_;  // the values' names, each followed by its data
     // Where each id lies in keys_: a table by id when the ids lie close
     // together, as they do, else a map.
     KeyId firstId_ = 0;

@@ -225,7 +225,8 @@ LONG Store::connect(bool create) {
     // folder does not. With no log beside the file there is no writer at
     // work, and the file is read as it lies; a log there is read through.
     const bool immutable = !canWrite && !fileExists(path_ + "-wal");
-    int rc = sqlite3_open_v2(fileUri(path_, immutable).c_str(), &db_, flags, nullptr);
+    uri_ = fileUri(path_, immutable);
+    int rc = sqlite3_open_v2(uri_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         LONG e = fail(rc);
         disconnect();

@@ -186,6 +186,7 @@ private:
     LONG insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created);
 
     std::string path_;
+    std::string uri_;  // what the connection was opened with
     sqlite3* db_ = nullptr;
     Statements* st_ = nullptr;
     bool readOnly_ = false;  // the connection could not be opened for writing
@@ -230,6 +231,9 @@ private:
     unsigned imageVersion_ = 0;
     const FileImage* image();
     void readImage();
+    // Another connection reading the file as this one does, for the image to
+    // be read on two at once; null when that cannot be made sure of.
+    sqlite3* secondReader();
     void forgetImage();
     std::vector<std::string> scratchNames_;
 

@@ -57,6 +57,52 @@ std::shared_ptr<const FileImage> Store::imageOfChildren(KeyId parent) {
     return image_;
 }
 
+namespace {
+
+int dataVersion(sqlite3* db, int64_t& out) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        out = sqlite3_column_int64(s, 0);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+}  // namespace
+
+// Two connections see the same state of the file when no other one commits
+// between the start of their reads: the second one's data version, read
+// before this one's reads begin again and after its own have begun, tells.
+// Within a batch that has written nothing yet, the write lock it holds keeps
+// every other writer out. A snapshot must go on reading its state: it reads
+// on one connection.
+sqlite3* Store::secondReader() {
+    if (snapshot_ || (batch_ && (batchWrote_ || !batchVersion_)) || (!batch_ && !readTxn_)) return nullptr;
+    sqlite3* b = nullptr;
+    if (sqlite3_open_v2(uri_.c_str(), &b, SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(b);
+        return nullptr;
+    }
+    sqlite3_exec(b, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    int64_t before = 0, after = 0;
+    bool same = dataVersion(b, before) == SQLITE_OK;
+    if (same && !batch_) {
+        endReads();
+        same = readScope() == ERROR_SUCCESS && readTxn_;
+    }
+    same = same &&
+        sqlite3_exec(b, "BEGIN; SELECT count(*) FROM key WHERE id = 1", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        dataVersion(b, after) == SQLITE_OK && after == before;
+    if (!same) {
+        sqlite3_close_v2(b);
+        return nullptr;
+    }
+    return b;
+}
+
 // Read in the transaction that is open; on any failure the reads go on
 // through SQL, which then report it.
 void Store::readImage() {
@@ -69,8 +115,21 @@ void Store::readImage() {
         fileBytes = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
     if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
+    const unsigned version = stamp().external;
+    sqlite3* second = secondReader();
+    if (stamp().external != version) {
+        // Another writer committed as the reads began again: what the
+        // caller just read is older than what would be read now.
+        sqlite3_close_v2(second);
+        return;
+    }
     std::unique_ptr<FileImage> m;
-    if (FileImage::read(db_, static_cast<size_t>(fileBytes), m) != SQLITE_OK || m->bytes() > imageLimit) return;
+    int rc = FileImage::read(db_, second, static_cast<size_t>(fileBytes), m);
+    if (second) {
+        sqlite3_exec(second, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(second);
+    }
+    if (rc != SQLITE_OK || m->bytes() > imageLimit) return;
     image_ = std::move(m);
     imageVersion_ = stamp().external;
     forgetChildValues();
