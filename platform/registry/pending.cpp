@@ -73,6 +73,18 @@ Pending::Node& Pending::nodeOf(KeyId id) {
 }
 
 KeyId Pending::madeChild(KeyId parent, std::string_view name) const {
+    if (isNew(parent) && static_cast<size_t>(parent - kFirstNew) < made_.size()) {
+        const Node& p = madeNode(parent);
+        if (p.childrenInOrder) {
+            auto it = std::lower_bound(
+                p.madeChildren.begin(), p.madeChildren.end(), name,
+                [this](KeyId c, std::string_view n) { return text::compareNoCase(madeNode(c).name, n) < 0; });
+            // Names made in order are all different, the gone ones too.
+            if (it == p.madeChildren.end() || madeNode(*it).gone || !text::equalsNoCase(madeNode(*it).name, name))
+                return 0;
+            return *it;
+        }
+    }
     if (madeIndex_.empty()) return 0;
     const size_t mask = madeIndex_.size() - 1;
     const uint64_t tag = slot(parent, name) >> 32;
@@ -97,6 +109,11 @@ void Pending::index(size_t i) {
     const Node& n = made_[i];
     place((slot(n.parent, n.name) >> 32 << 32) | (i + 1));
     ++madeIndexed_;
+}
+
+void Pending::indexChildren(Node& parent) {
+    parent.childrenInOrder = false;
+    for (KeyId c : parent.madeChildren) index(static_cast<size_t>(c - kFirstNew));
 }
 
 void Pending::place(uint64_t entry) {
@@ -243,16 +260,24 @@ void Pending::valueInfo(KeyId key, KeyInfo& out) const {
 
 LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& created) {
     created = false;
-    LONG e = child(parent, name, out);
-    if (e != ERROR_FILE_NOT_FOUND) return e;
+    Node* made = isNew(parent) ? &made_[static_cast<size_t>(parent - kFirstNew)] : nullptr;
+    // After every child made so far: there is none of this name.
+    const bool next = made && made->childrenInOrder &&
+        (made->madeChildren.empty() || text::compareNoCase(name, madeNode(made->madeChildren.back()).name) > 0);
+    if (!next) {
+        LONG e = child(parent, name, out);
+        if (e != ERROR_FILE_NOT_FOUND) return e;
+        if (made && made->childrenInOrder) indexChildren(*made);
+    }
     const KeyId id = kFirstNew + static_cast<KeyId>(made_.size());
     Node n;
     n.parent = parent;
     n.name = text_.keep(name);
     n.made = true;
     n.valuesHeld = true;
+    n.childrenInOrder = true;
     made_.push_back(std::move(n));
-    index(made_.size() - 1);
+    if (!next) index(made_.size() - 1);
     bytes_ += sizeof(Node) + name.size() + 64;  // the node, its name, its places in the index and its parent
     nodeOf(parent).madeChildren.push_back(id);
     out = id;

@@ -43,6 +43,10 @@ public:
         bool made = false;
         bool gone = false;        // deleted in the batch
         bool valuesHeld = false;  // `values` is the whole list (always, for a made key)
+        // A made key whose children were made in their order (a list
+        // written anew): they are found by halving, and kept out of the
+        // index, until one comes out of order.
+        bool childrenInOrder = false;
         std::vector<Row> values;
         std::vector<FileValue> stored;    // a stored key's values as the file holds them, once held
         std::vector<KeyId> madeChildren;  // in the order made; some may be gone since
@@ -141,6 +145,7 @@ private:
     std::vector<uint64_t> madeIndex_;
     size_t madeIndexed_ = 0;
     void index(size_t i);
+    void indexChildren(Node& parent);
     void place(uint64_t entry);
     std::unordered_map<KeyId, KeyId> parents_;  // stored keys' parents, as looked up
     size_t goneStored_ = 0;

@@ -293,6 +293,24 @@ const Case kCases[] = {
 [HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
 "deep"=-
 )"},
+    // Made in their order, then out of it, then one deleted and made again
+    // under a key made in the batch: each found by its name all along.
+    {"children of a made key in and out of order", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Password"="1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\Carol]
+"Password"="2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="same key, letter case ignored"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="3"
+[-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\dave]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Password"="again"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="changed"
+)"},
 };
 
 class NetChange : public TempHive, public ::testing::WithParamInterface<Case> {
