@@ -1,11 +1,14 @@
-// The whole editor on generated trees, as an administrator uses it: its
-// WinMain through the scripted front end, in a process of its own. Start
-// until the sheet is shown; on each list page its first show, Down, PgDn,
-// End (which moves the caret of the list's field: End belongs to the field,
-// and no key jumps to a list's end), the last entry reached by typing its
-// name into the field, and adding an entry (New, the fields, the editor's
-// OK); finally OK, which saves every page. Beside each figure its floors,
-// measured in the same run on a copy of the same hive with SQLite directly:
+// The whole editor on generated trees, as an administrator uses it, measured
+// two ways in the same run.
+//
+// In-process: the editor's WinMain through the scripted front end, in a
+// process of its own. Start until the sheet is shown; on each list page its
+// first show, Down, PgDn, End (which moves the caret of the list's field:
+// End belongs to the field, and no key jumps to a list's end), the last
+// entry reached by typing its name into the field, and adding an entry
+// (New, the fields, the editor's OK); finally OK, which saves every page.
+// Beside each figure its floors, measured in the same run on a copy of the
+// same hive with SQLite directly:
 //   job floor    one statement for each job (editor_bench/job_floor.h): the
 //                lists' keys with their values a level at a time for start,
 //                a list's names for its first show, an entry's values for a
@@ -14,6 +17,15 @@
 //   plain floor  for start and OK only (editor_bench/plain_floor.h): every
 //                row of the key and value tables read in one transaction;
 //                every row of the four lists written anew in one
+//
+// Through the terminal: the real program, kelvad-config, in a pseudo-terminal
+// of 80 x 24 (TERM=xterm-256color), driven with the keys it binds
+// (editor_bench/terminal_walk.h). Start until the sheet is drawn; on each
+// list page its first show, Down, PgDn, End, the last name typed, New, the
+// editor's OK with a new entry, a lone Esc in the editor; finally OK until
+// the program has exited. A keystroke's time runs from writing its bytes to
+// the last byte of the answer; the screen is modelled and checked after each
+// one, so a wrong key stops the bench instead of timing nothing.
 //
 // Trees (editor_bench/trees.h): realistic ones of 50,000, 100,000 and
 // 200,000 entries a list (at most 99,998 mappings), names and values as a
@@ -36,6 +48,7 @@
 #include "bench/editor_bench/floor_db.h"
 #include "bench/editor_bench/in_process.h"
 #include "bench/editor_bench/report.h"
+#include "bench/editor_bench/terminal_walk.h"
 #include "bench/editor_bench/trees.h"
 
 namespace {
@@ -43,7 +56,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: editor-bench [TIMES]            the realistic trees of 50k, 100k and 200k entries a list and 1,000\n"
     "                                       groups of 100 members; each figure the median of TIMES runs (1 to\n"
-    "                                       1000, default 5) with its spread\n"
+    "                                       1000, default 5) with its spread, in-process and through the terminal\n"
     "       editor-bench --largest [TIMES]  the largest realistic tree instead: 999,999 users, groups and MIME\n"
     "                                       types, 99,998 mappings\n"
     "       editor-bench --sizes N,... [TIMES]\n"
@@ -53,6 +66,7 @@ constexpr const char* kUsage =
     "                                       writes those trees' hives into DIR and stops\n"
     "       editor-bench --run HIVE         runs the editor once in-process on HIVE and prints its figures\n"
     "       editor-bench --start HIVE       only starts the editor in-process on HIVE and cancels\n"
+    "       editor-bench --terminal HIVE    runs kelvad-config once on HIVE in a pty and prints its figures\n"
     "       (--figures FD is how the bench starts its own measuring processes)\n"
     "A run saves into the hive it is given: copy it first to measure again.\n"
     "Prints its figures beside their floors, measured in the same run; asserts nothing.\n";
@@ -88,7 +102,7 @@ void checkAdded(const std::string& saved, const std::string& hive, const Plan& p
 
 void measure(TreeRuns& runs, const std::string& dir, int times) {
     const std::string hive = dir + "/hive-" + runs.tree.name + ".db", saved = hive + ".saved",
-                      floor = dir + "/floor-" + runs.tree.name + ".db";
+                      tty = dir + "/tty-" + runs.tree.name + ".db", floor = dir + "/floor-" + runs.tree.name + ".db";
     std::fprintf(stderr, "editor-bench: %s: writing the tree\n", runs.tree.name.c_str());
     const auto t0 = std::chrono::steady_clock::now();
     writeHive(runs.tree, saved);
@@ -102,6 +116,9 @@ void measure(TreeRuns& runs, const std::string& dir, int times) {
         ::setenv("KELVAD_REGISTRY", hive.c_str(), 1);
         runs.editor.push_back(inFreshProcess());
         checkAdded(saved, hive, plan, "the editor in-process");
+        freshCopy(saved, tty);
+        runs.terminal.push_back(walkTerminal(KELVAD_CONFIG_BINARY, tty, plan));
+        checkAdded(saved, tty, plan, "kelvad-config");
         FloorDb db(saved, floor);
         PlainFloor plain;
         plain.start = plainScan(db);
@@ -109,7 +126,7 @@ void measure(TreeRuns& runs, const std::string& dir, int times) {
         plain.ok = rewriteLists(db);
         runs.plain.push_back(plain);
     }
-    for (const std::string& f : {hive, saved, floor})
+    for (const std::string& f : {hive, saved, tty, floor})
         for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(f + end);
 }
 
@@ -133,6 +150,18 @@ int runOnce(const char* how, const char* hive) {
         return 0;
     }
     const Plan plan = planFor(hive);
+    if (std::strcmp(how, "--terminal") == 0) {
+        TerminalFigures f = walkTerminal(KELVAD_CONFIG_BINARY, hive, plan);
+        std::printf("start %.1f, OK until the exit %.1f\n", f.start, f.exit);
+        for (int p = 0; p < kPages; ++p) {
+            const TerminalFigures::Page& g = f.page[p];
+            std::printf(
+                "%s: show %.1f, Down %.2f, PgDn %.2f, End %.2f, last typed %.1f, New %.1f, its OK %.1f, "
+                "Esc %.1f\n",
+                PAGES[p].tab, g.show, g.down, g.pageDown, g.end, g.last, g.open, g.close, g.escape);
+        }
+        return 0;
+    }
     ::setenv("KELVAD_REGISTRY", hive, 1);
     InProcessFigures f = runInProcess(plan);
     std::printf("start %.1f, OK %.1f\n", f.start, f.ok);
@@ -163,7 +192,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const bool last = i + 1 >= argc;
-        if (std::strcmp(a, "--run") == 0 || std::strcmp(a, "--start") == 0) {
+        if (std::strcmp(a, "--run") == 0 || std::strcmp(a, "--start") == 0 || std::strcmp(a, "--terminal") == 0) {
             if (argc != 3) refuse("takes one HIVE and nothing else", a);
             return runOnce(a, argv[2]);
         } else if (std::strcmp(a, "--largest") == 0) {
@@ -205,9 +234,10 @@ int main(int argc, char** argv) {
         "tables read (start), every row of the four lists written anew (OK: the editor writes only what changed)\n\n");
     std::vector<TreeRuns> all;
     for (const Tree& t : trees) {
-        all.push_back({t, {}, {}, {}});
+        all.push_back({t, {}, {}, {}, {}});
         measure(all.back(), dir, times);
         printInProcess(all.back());
+        printTerminal(all.back());
         std::fflush(stdout);
     }
     printGrowth(all);
