@@ -19,15 +19,11 @@ constexpr char kBackspace = '\177';
 constexpr const char* kShiftTab = "\033[Z";
 constexpr const char* kEsc = "\033";
 
-// The texts a message box of the editor would show instead of what was
-// asked for: a wrong key, or a tree the editor refused.
-constexpr const char* kMessages[] = {"Corrupted Registry", "already",      "not saved",
-                                     "must begin",         "Please enter", "The list is full"};
-
-void noMessage(const TerminalRun& t, const std::string& after) {
-    for (const char* m : kMessages)
-        if (t.screen().shows(m)) die("through the terminal, after " + after + ": a message\n" + t.screen().text());
-}
+// The texts of the editor's message boxes that a wrong key or a refused
+// tree would bring up instead of what was asked for: any of them ends the
+// walk at once.
+const std::vector<std::string> kMessages = {"Corrupted Registry", "already",      "not saved",
+                                            "must begin",         "Please enter", "The list is full"};
 
 std::string tabOf(const char* page) { return std::string("[") + page + "]"; }
 
@@ -63,11 +59,10 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
     TerminalFigures f;
     TerminalRun t(program,
                   {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"KELVAD_REGISTRY", hive}},
-                  80, 24);
+                  80, 24, kMessages);
     f.start = t.started(
         [](const ScreenModel& s) { return s.shows(kSheetCaption) && s.shows("[HTTP]") && s.shows("Esc Cancel"); },
         "the sheet");
-    noMessage(t, "the start");
     for (const char* page : {"CGI", "Processes", "Logging"})
         t.press(
             kCtrlPageDown, [tab = tabOf(page)](const ScreenModel& s) { return s.shows(tab); }, page);
@@ -113,13 +108,14 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
             (what + "Tab to New").c_str());
         auto editorOpen = [&](const ScreenModel& s) { return s.shows(page.editor); };
         auto editorClosed = [&](const ScreenModel& s) { return !s.shows(page.editor) && s.shows(tab); };
+        // Esc first, then the entry: once it is added, a list at its most
+        // (99,999 mappings) opens no editor.
         pf.open = t.press("\r", editorOpen, (what + "New, its editor").c_str());
+        pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
+        t.press("\r", editorOpen, (what + "New again").c_str());
         Entry entry = entryFor(p, plan.added);
         t.press(entry.keys, entry.typed, (what + "the entry typed").c_str());
         pf.close = t.press("\r", editorClosed, (what + "the editor's OK").c_str());
-        noMessage(t, what + "the editor's OK");
-        t.press("\r", editorOpen, (what + "New again").c_str());
-        pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
     }
     t.press(
         kShiftTab, [](const ScreenModel& s) { return s.shows("Select"); }, "Shift+Tab back to the list");
