@@ -1,0 +1,72 @@
+#include "bench/editor_bench/floor_db.h"
+
+#include <filesystem>
+
+#include "bench/editor_bench/fail.h"
+
+FloorDb::FloorDb(const std::string& hive, const std::string& copy) {
+    if (copy != hive) {
+        std::filesystem::copy_file(hive, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(copy + "-wal");
+        std::filesystem::remove(copy + "-shm");
+    }
+    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK) die("floor: cannot open " + copy);
+    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    KeyId root = 1;
+    for (const char* level : {"SOFTWARE", "MELDRIX", "Kelvad"})
+        if ((root = child(root, level)) < 0) die(std::string("floor: no key ") + level + " in " + hive);
+    for (int p = 0; p < kPages; ++p)
+        if ((lists[p] = child(root, PAGES[p].listKey)) < 0) die(std::string("floor: no list ") + PAGES[p].listKey);
+}
+
+FloorDb::~FloorDb() { sqlite3_close(db); }
+
+void FloorDb::exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) die(std::string("floor: ") + error);
+}
+
+sqlite3_stmt* FloorDb::prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) die(std::string("floor: ") + sqlite3_errmsg(db));
+    return s;
+}
+
+KeyId FloorDb::child(KeyId parent, const std::string& name) {
+    sqlite3_stmt* s = prepare("SELECT id FROM key WHERE parent = ?1 AND name = ?2");
+    sqlite3_bind_int64(s, 1, parent);
+    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    KeyId id = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return id;
+}
+
+std::string FloorDb::edgeName(KeyId list, bool last) {
+    sqlite3_stmt* s = prepare(last ? "SELECT name FROM key WHERE parent = ?1 ORDER BY name DESC LIMIT 1"
+                                   : "SELECT name FROM key WHERE parent = ?1 ORDER BY name LIMIT 1");
+    sqlite3_bind_int64(s, 1, list);
+    std::string name;
+    if (sqlite3_step(s) == SQLITE_ROW) name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return name;
+}
+
+Plan planFor(const std::string& hive) {
+    FloorDb db(hive, hive);
+    Plan plan;
+    for (int p = 0; p < kPages; ++p)
+        if ((plan.last[p] = db.edgeName(db.lists[p], true)).empty())
+            die(std::string("the bench walks lists with entries; this one is empty: ") + PAGES[p].tab);
+    // An extension of four letters the MIME list lacks, from zzzz down: the
+    // numbered trees stop far below it.
+    const KeyId mime = db.lists[kPages - 1];
+    for (int i = 26 * 26 * 26 * 26 - 1; i >= 0; --i) {
+        std::string e(4, 'a');
+        for (int at = 3, n = i; at >= 0; --at, n /= 26) e[static_cast<size_t>(at)] = static_cast<char>('a' + n % 26);
+        if (db.child(mime, e) < 0) {
+            plan.added.mime = e;
+            return plan;
+        }
+    }
+    die("every extension of four letters is taken in " + hive);
+}

@@ -1,0 +1,124 @@
+#include "bench/editor_bench/terminal_walk.h"
+
+#include <functional>
+#include <tuple>
+
+#include "bench/editor_bench/fail.h"
+#include "bench/editor_bench/terminal_run.h"
+
+namespace {
+
+// What xterm sends for the keys, with the keypad in its normal mode (the
+// program leaves it so).
+constexpr const char* kCtrlPageDown = "\033[6;5~";
+constexpr const char* kDown = "\033[B";
+constexpr const char* kPageDown = "\033[6~";
+constexpr const char* kHome = "\033[H";
+constexpr const char* kEnd = "\033[F";
+constexpr char kBackspace = '\177';
+constexpr const char* kShiftTab = "\033[Z";
+constexpr const char* kEsc = "\033";
+
+// The texts of the editor's message boxes that a wrong key or a refused
+// tree would bring up instead of what was asked for: any of them ends the
+// walk at once.
+const std::vector<std::string> kMessages = {"Corrupted Registry", "already",      "not saved",
+                                            "must begin",         "Please enter", "The list is full"};
+
+std::string tabOf(const char* page) { return std::string("[") + page + "]"; }
+
+// The keys that type the page's new entry, from the editor as it opens
+// (the focus on its first control), and what the editor then shows.
+struct Entry {
+    std::string keys;
+    std::function<bool(const ScreenModel&)> typed;
+};
+
+Entry entryFor(int p, const Added& a) {
+    switch (p) {
+        case 0:  // the focus on OK: Cancel, then the two paths
+            return {"\t\t" + a.local + "\t" + a.path, [a](const ScreenModel& s) {
+                        return s.rowShows("Local Path:", a.local) && s.rowShows("HTTP Path:", a.path);
+                    }};
+        case 1:  // the focus on the name
+            return {a.user + "\t" + a.password,
+                    [a](const ScreenModel& s) { return s.rowShows("Name:", a.user) && s.shows("Password:"); }};
+        case 2:  // the focus on the list of users: back past Cancel and OK to the name
+            return {std::string(kShiftTab) + kShiftTab + kShiftTab + a.group,
+                    [a](const ScreenModel& s) { return s.rowShows("Group Name:", a.group); }};
+        default:  // the focus on OK: Cancel, then the extension and its description
+            return {"\t\t" + a.mime + "\t" + a.description, [a](const ScreenModel& s) {
+                        return s.rowShows("MIME Extension:", a.mime) && s.rowShows("MIME Description:", a.description);
+                    }};
+    }
+}
+
+}  // namespace
+
+TerminalFigures walkTerminal(const std::string& program, const std::string& hive, const Plan& plan) {
+    TerminalFigures f;
+    TerminalRun t(program,
+                  {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"KELVAD_REGISTRY", hive}},
+                  80, 24, kMessages);
+    f.start = t.started(
+        [](const ScreenModel& s) { return s.shows(kSheetCaption) && s.shows("[HTTP]") && s.shows("Esc Cancel"); },
+        "the sheet");
+    for (const char* page : {"CGI", "Processes", "Logging"})
+        t.press(
+            kCtrlPageDown, [tab = tabOf(page)](const ScreenModel& s) { return s.shows(tab); }, page);
+
+    for (int p = 0; p < kPages; ++p) {
+        const ListPage& page = PAGES[p];
+        TerminalFigures::Page& pf = f.page[p];
+        const std::string tab = tabOf(page.tab), what = std::string(page.tab) + ": ";
+        pf.show = t.press(
+            kCtrlPageDown, [&](const ScreenModel& s) { return s.shows(tab) && s.shows("Select"); },
+            (what + "the page, the focus in its list").c_str());
+        // Each key moves the selection: the screen changes, the list keeps the focus.
+        for (auto [key, figure, name] :
+             {std::tuple{kDown, &pf.down, "Down"}, std::tuple{kPageDown, &pf.pageDown, "PgDn"}}) {
+            const std::string before = t.screen().text();
+            *figure = t.press(
+                key, [&](const ScreenModel& s) { return s.text() != before && s.shows(tab) && s.shows("Select"); },
+                (what + name + " in the list").c_str());
+        }
+        // Home and End move the caret in the list's field, which shows the
+        // entry selected, the caret at its end.
+        const int row = t.screen().cursorY(), end = t.screen().cursorX();
+        t.press(
+            kHome, [&](const ScreenModel& s) { return s.cursorY() == row && s.cursorX() < end; },
+            (what + "Home in the list's field").c_str());
+        const int start = t.screen().cursorX();
+        pf.end = t.press(
+            kEnd, [&](const ScreenModel& s) { return s.cursorY() == row && s.cursorX() > start; },
+            (what + "End in the list's field").c_str());
+        t.press(
+            std::string(kEraseField, kBackspace),
+            [&](const ScreenModel& s) { return s.cursorY() == row && s.cursorX() == start; },
+            (what + "the list's field emptied").c_str());
+        const std::string& last = plan.last[p];
+        const std::string tail = last.substr(last.size() > 10 ? last.size() - 10 : 0);
+        pf.last = t.press(
+            last, [&](const ScreenModel& s) { return s.cursorY() == row && s.cursorX() > start && s.shows(tail); },
+            (what + "the last name typed").c_str());
+        // The focus leaves the list for New (shown in colour, and in brackets
+        // where the button has room for them).
+        t.press(
+            "\t", [&](const ScreenModel& s) { return s.shows(tab) && !s.shows("Select"); },
+            (what + "Tab to New").c_str());
+        auto editorOpen = [&](const ScreenModel& s) { return s.shows(page.editor); };
+        auto editorClosed = [&](const ScreenModel& s) { return !s.shows(page.editor) && s.shows(tab); };
+        // Esc first, then the entry: once it is added, a list at its most
+        // (99,999 mappings) opens no editor.
+        pf.open = t.press("\r", editorOpen, (what + "New, its editor").c_str());
+        pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
+        t.press("\r", editorOpen, (what + "New again").c_str());
+        Entry entry = entryFor(p, plan.added);
+        t.press(entry.keys, entry.typed, (what + "the entry typed").c_str());
+        pf.close = t.press("\r", editorClosed, (what + "the editor's OK").c_str());
+    }
+    t.press(
+        kShiftTab, [](const ScreenModel& s) { return s.shows("Select"); }, "Shift+Tab back to the list");
+    f.exit = t.pressToExit("\r", "OK of the sheet");
+    return f;
+}

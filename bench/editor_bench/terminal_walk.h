@@ -1,0 +1,26 @@
+// The real program, kelvad-config, in a pseudo-terminal of 80 x 24 under
+// TERM=xterm-256color, walked through with the keys the program binds:
+// start until the sheet is drawn; Ctrl+PgDn from page to page; on each list
+// page its first show, then Down and PgDn in its list, Home and End (which
+// move the caret of the list's field), the field emptied with Backspace and
+// the list's last name typed into it (which selects that entry), Tab to the
+// page's New button, Enter (New: the editor drawn), the entry typed, Enter
+// (the editor's OK: closed, the entry added), Enter again and a lone Esc
+// (the editor cancelled, after the terminal's escape delay); finally
+// Shift+Tab back to the list and Enter: OK of the sheet, until the program
+// has exited.
+#pragma once
+
+#include <string>
+
+#include "bench/editor_bench/pages.h"
+
+struct TerminalFigures {
+    double start = 0, exit = 0;
+    struct Page {
+        double show = 0, down = 0, pageDown = 0, end = 0, last = 0, open = 0, close = 0, escape = 0;
+    } page[kPages];
+};
+
+// Runs `program` once on `hive`, which it saves into.
+TerminalFigures walkTerminal(const std::string& program, const std::string& hive, const Plan& plan);
