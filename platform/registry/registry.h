@@ -57,7 +57,8 @@ LONG deleteValue(HKEY key, LPCSTR name);
 // rollbackBatch: drops everything written since beginBatch.
 LONG beginBatch();
 LONG commitBatch();
-// How much a batch holds in memory (256 MiB): past it, what it holds is
+// How much a batch holds in memory (1 GiB: an editor's save of lists of
+// 200,000 entries holds about 370 MiB): past it, what it holds is
 // written into its transaction as the net difference so far, ahead of the
 // commit, and the batch goes on from there. A list deleted before such a
 // write and made again after it is then written anew.

@@ -71,7 +71,7 @@ LONG Store::insertChild(KeyId parent, std::string_view name, KeyId& out, bool& c
 // In a batch, a write waits in Pending until the commit; the batch's first
 // failure is kept, and the writes after it do nothing.
 namespace {
-size_t pendingLimit = size_t(256) << 20;
+size_t pendingLimit = size_t(1) << 30;
 }
 
 void setBatchMemory(size_t bytes) { pendingLimit = bytes; }

@@ -336,7 +336,7 @@ protected:
         use(net_);
     }
     void TearDown() override {
-        setBatchMemory(size_t(256) << 20);
+        setBatchMemory(size_t(1) << 30);
         TempHive::TearDown();
     }
 
@@ -424,7 +424,7 @@ TEST_F(NetChangeFile, AHandleKeptAcrossAWriteAheadOfTheCommitNamesItsKey) {
     EXPECT_EQ(RegSetValueExA(b, "w", 0, REG_SZ, one, 1), ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExA(a, "x", 0, REG_SZ, one, 1), ERROR_SUCCESS);
     EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
-    setBatchMemory(size_t(256) << 20);
+    setBatchMemory(size_t(1) << 30);
     RegCloseKey(a);
     RegCloseKey(b);
     EXPECT_EQ(tree(), "[SOFTWARE]\n  [K]\n    [A]\n      v 1 31\n      x 1 31\n      [B]\n        w 1 31\n");
@@ -479,7 +479,7 @@ TEST_F(NetChangeFile, ARolledBackBatchLeavesNoneOfItsRowsToTheReadsInMemory) {
     const std::string inside = tree();  // read into memory again, in the batch's transaction
     EXPECT_NE(inside.find("[eve]"), std::string::npos);
     rollbackBatch();
-    setBatchMemory(size_t(256) << 20);
+    setBatchMemory(size_t(1) << 30);
     EXPECT_EQ(tree(), before);
 }
 
