@@ -40,21 +40,31 @@ struct Fingerprint {
 };
 
 inline void Fingerprint::add(std::string_view name, DWORD type, std::string_view data) {
+    auto step = [this](uint64_t w) {
+        a = (a ^ w) * 0x100000001b3ull;
+        a ^= a >> 32;
+        b = (b + w + 1) * 0xff51afd7ed558ccdull;
+        b ^= b >> 29;
+    };
     // Eight bytes at a time, the last few padded with zeros: the lengths
     // that come first tell how many were padding.
-    auto mix = [this](const void* p, size_t n) {
-        const unsigned char* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; i += 8) {
+    auto mix = [&step](const char* c, size_t n) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, c + i, 8);
+            step(w);
+        }
+        if (i < n) {
             uint64_t w = 0;
-            std::memcpy(&w, c + i, n - i < 8 ? n - i : 8);
-            a = (a ^ w) * 0x100000001b3ull;
-            a ^= a >> 32;
-            b = (b + w + 1) * 0xff51afd7ed558ccdull;
-            b ^= b >> 29;
+            for (size_t k = 0; i + k < n; ++k) w |= uint64_t(static_cast<unsigned char>(c[i + k])) << (8 * k);
+            step(w);
         }
     };
-    const uint64_t sizes[3] = {name.size(), type, data.size()};  // so that no two lists read alike
-    mix(sizes, sizeof sizes);
+    // so that no two lists read alike
+    step(name.size());
+    step(type);
+    step(data.size());
     mix(name.data(), name.size());
     mix(data.data(), data.size());
 }
