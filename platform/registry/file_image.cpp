@@ -146,10 +146,17 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
     }
     // Each key's rows together, in the table's order; a value of no key
     // is passed over, as no read finds it.
+    // The rows come in each key's order: its fingerprint is summed up on
+    // the way, reading the text in the order it lies.
     std::vector<uint32_t> owner(scan.rows.size());
     for (size_t r = 0; r < scan.rows.size(); ++r) {
         owner[r] = m.at(scan.rows[r].key);
-        if (owner[r] != kNone) ++m.keys_[owner[r]].values;
+        if (owner[r] == kNone) continue;
+        Key& k = m.keys_[owner[r]];
+        ++k.values;
+        const ValueScan::Row& v = scan.rows[r];
+        const char* t = scan.text.data() + v.text;
+        k.fingerprint.add({t, v.nameSize}, v.type, {t + v.nameSize, v.dataSize});
     }
     uint32_t at = 0;
     for (Key& k : m.keys_) {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/registry/file_view.h"
 #include "platform/registry/store.h"
 
 struct sqlite3;
@@ -58,6 +59,11 @@ public:
     Value valueAt(KeyId key, uint32_t i) const;
     bool value(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const;
     void info(KeyId key, bool subkeys, bool values, KeyInfo& out) const;
+    // The sum of a key's values in their order, made as they were read.
+    Fingerprint valuesFingerprint(KeyId key) const {
+        uint32_t k = at(key);
+        return k == kNone ? Fingerprint{} : keys_[k].fingerprint;
+    }
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
@@ -67,6 +73,7 @@ private:
         uint32_t nameSize;
         uint32_t firstChild = 0, children = 0;  // in keys_
         uint32_t firstValue = 0, values = 0;    // in rows_
+        Fingerprint fingerprint;                // of its values
     };
     struct Row {
         int64_t row;

@@ -400,7 +400,7 @@ LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>&
 
 bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
     // The file in memory has seen every list: its children as they are
-    // there, each child's values summed up, without copying them.
+    // there, and each child's values summed up as they were read.
     if (const FileImage* im = s_.image()) {
         FromImage& f = fromImage_;
         if (f.ids.capacity() == 0) {
@@ -417,12 +417,7 @@ bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
             FileImage::Child c = im->childAt(parent, i);
             f.names.push_back(c.name);
             f.ids.push_back(c.id);
-            Fingerprint& fp = f.values.emplace_back();
-            const uint32_t values = im->valueCount(c.id);
-            for (uint32_t v = 0; v < values; ++v) {
-                FileImage::Value value = im->valueAt(c.id, v);
-                fp.add(value.name, value.type, value.data);
-            }
+            f.values.push_back(im->valuesFingerprint(c.id));
             f.subkeys.push_back(static_cast<int32_t>(im->childCount(c.id)));
         }
         out.names = {f.names.data() + first, n};
