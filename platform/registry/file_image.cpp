@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "platform/text/no_case.h"
@@ -171,7 +172,17 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
         const ValueScan::Row& v = scan.rows[r];
         m.rows_[k.firstValue + k.values++] = {v.row, v.text, v.nameSize, v.dataSize, v.type};
     }
-    m.valueText_ = std::move(scan.text);
+    // The text laid out again in the order of the keys, as lists are read:
+    // an entry's values then lie beside the next entry's.
+    m.valueText_.resize(scan.text.size());
+    uint64_t to = 0;
+    for (Row& r : m.rows_) {
+        const uint64_t size = uint64_t(r.nameSize) + r.dataSize;
+        if (size) std::memcpy(m.valueText_.data() + to, scan.text.data() + r.text, size);
+        r.text = to;
+        to += size;
+    }
+    m.valueText_.resize(to);
     out = std::move(image);
     return SQLITE_OK;
 }
