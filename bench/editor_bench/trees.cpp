@@ -37,10 +37,7 @@ std::vector<Tree> defaultTrees(const std::vector<int>& sizes) {
     return trees;
 }
 
-Tree largestTree() {
-    Tree t = realistic("largest", kMostEntries);
-    return t;
-}
+Tree largestTree() { return realistic("largest", kMostEntries); }
 
 std::string describe(const Tree& tree) {
     const TreeSize& s = tree.size;

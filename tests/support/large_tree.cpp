@@ -306,7 +306,7 @@ std::vector<std::string> realExtensions(Random& r, int n) {
 }
 
 // `n` distinct HTTP paths of 1 to 4 levels, the last with a number mostly:
-// 45 characters at most, of a limit of 49.
+// 42 characters at most, of a limit of 49.
 std::vector<std::string> realPaths(Random& r, int n) {
     std::vector<std::string> out;
     std::unordered_set<std::string> seen;
