@@ -79,25 +79,19 @@ void freshCopy(const std::string& from, const std::string& to) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
 
-// The number of a list's entries.
-long entries(FloorDb& db, KeyId list) {
-    sqlite3_stmt* s = db.prepare("SELECT count(*) FROM key WHERE parent = ?1");
-    sqlite3_bind_int64(s, 1, list);
-    long n = sqlite3_step(s) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
-    sqlite3_finalize(s);
-    return n;
-}
-
-// The run saved one entry more on every page, the one it added, and the
-// entries it looked at are still there (an Edit pressed for New would have
-// renamed one): it did what it was meant to.
+// The run saved one entry more on every page that was not full, the one it
+// added, and the entries it looked at are still there (an Edit pressed for
+// New would have renamed one): it did what it was meant to.
 void checkAdded(const std::string& saved, const std::string& hive, const Plan& plan, const char* run) {
     FloorDb before(saved, saved), after(hive, hive);
     const std::string names[kPages] = {plan.added.path, plan.added.user, plan.added.group, plan.added.mime};
-    for (int p = 0; p < kPages; ++p)
-        if (after.child(after.lists[p], names[p]) < 0 || after.child(after.lists[p], plan.last[p]) < 0 ||
-            entries(after, after.lists[p]) != entries(before, before.lists[p]) + 1)
-            die(std::string(run) + " did not save the entry added on the page " + PAGES[p].tab + " alone");
+    for (int p = 0; p < kPages; ++p) {
+        const long more = plan.full[p] ? 0 : 1;
+        if ((after.child(after.lists[p], names[p]) >= 0) != (more == 1) ||
+            after.child(after.lists[p], plan.last[p]) < 0 ||
+            after.entries(after.lists[p]) != before.entries(before.lists[p]) + more)
+            die(std::string(run) + " did not save on the page " + PAGES[p].tab + " what it should have");
+    }
 }
 
 void measure(TreeRuns& runs, const std::string& dir, int times) {
@@ -108,7 +102,7 @@ void measure(TreeRuns& runs, const std::string& dir, int times) {
     writeHive(runs.tree, saved);
     std::fprintf(stderr, "editor-bench: %s: written in %.1f s\n", runs.tree.name.c_str(),
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    const Plan plan = planFor(saved);
+    const Plan plan = runs.plan = planFor(saved);
     for (int i = 0; i < times; ++i) {
         std::fprintf(stderr, "editor-bench: %s: run %d of %d\n", runs.tree.name.c_str(), i + 1, times);
         // Every run starts from the generated tree, without the entries added.
@@ -234,7 +228,7 @@ int main(int argc, char** argv) {
         "tables read (start), every row of the four lists written anew (OK: the editor writes only what changed)\n\n");
     std::vector<TreeRuns> all;
     for (const Tree& t : trees) {
-        all.push_back({t, {}, {}, {}, {}});
+        all.push_back({t, {}, {}, {}, {}, {}});
         measure(all.back(), dir, times);
         printInProcess(all.back());
         printTerminal(all.back());

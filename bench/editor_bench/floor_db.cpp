@@ -51,12 +51,22 @@ std::string FloorDb::edgeName(KeyId list, bool last) {
     return name;
 }
 
+long FloorDb::entries(KeyId list) {
+    sqlite3_stmt* s = prepare("SELECT count(*) FROM key WHERE parent = ?1");
+    sqlite3_bind_int64(s, 1, list);
+    long n = sqlite3_step(s) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
+    sqlite3_finalize(s);
+    return n;
+}
+
 Plan planFor(const std::string& hive) {
     FloorDb db(hive, hive);
     Plan plan;
-    for (int p = 0; p < kPages; ++p)
+    for (int p = 0; p < kPages; ++p) {
         if ((plan.last[p] = db.edgeName(db.lists[p], true)).empty())
             die(std::string("the bench walks lists with entries; this one is empty: ") + PAGES[p].tab);
+        plan.full[p] = db.entries(db.lists[p]) >= PAGES[p].most;
+    }
     // An extension of four letters the MIME list lacks, from zzzz down: the
     // numbered trees stop far below it.
     const KeyId mime = db.lists[kPages - 1];

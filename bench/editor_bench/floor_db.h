@@ -26,6 +26,8 @@ public:
     KeyId child(KeyId parent, const std::string& name);
     // The first or the last name of a list's entries in name order.
     std::string edgeName(KeyId list, bool last);
+    // The number of a list's entries.
+    long entries(KeyId list);
 
     sqlite3* db = nullptr;
     KeyId lists[kPages] = {};

@@ -109,18 +109,38 @@ InProcessFigures runInProcess(const Plan& plan, bool startOnly) {
             SetFocus(s.find(page.add));
             s.key(VK_RETURN);
         });
-        script.then([&, p](Script& s) {
-            pf.add = pf.open = lap();
-            if (s.caption() != page.editor) die(std::string("no editor on the page ") + page.tab);
-            fill(p, s, plan.added);
-        });
-        script.then([&](Script& s) {
-            pf.add += lap();
-            s.key(VK_RETURN);
-        });
+        if (plan.full[p]) {
+            // New says the list is full; Edit opens the editor on the last
+            // entry, and its OK changes nothing. Nothing is added.
+            script.then([&](Script& s) {
+                pf.open = lap();
+                pf.add = -1;
+                if (s.caption() != kListFull) die(std::string("New on the full list of ") + page.tab + " said nothing");
+                s.key(VK_RETURN);
+            });
+            script.then([&](Script& s) {
+                SetFocus(s.find(page.edit));
+                s.key(VK_RETURN);
+            });
+            script.then([&](Script& s) {
+                if (s.caption() != page.editor) die(std::string("no editor on the page ") + page.tab);
+                lap();
+                s.key(VK_RETURN);
+            });
+        } else {
+            script.then([&, p](Script& s) {
+                pf.add = pf.open = lap();
+                if (s.caption() != page.editor) die(std::string("no editor on the page ") + page.tab);
+                fill(p, s, plan.added);
+            });
+            script.then([&](Script& s) {
+                pf.add += lap();
+                s.key(VK_RETURN);
+            });
+        }
         script.then([&](Script& s) {
             pf.close = lap();
-            pf.add += pf.close;
+            if (pf.add >= 0) pf.add += pf.close;
             if (s.caption() != kSheetCaption)
                 die(std::string("the editor of ") + page.tab + " stayed: " + s.screenText());
         });

@@ -17,7 +17,9 @@ struct InProcessFigures {
     struct Page {
         double show = 0, select = 0, pageDown = 0, end = 0, last = 0, add = 0;
         // Of adding: the keystroke that opens the editor, and the one that
-        // closes it with the new entry (both inside `add`).
+        // closes it with the new entry (both inside `add`). On a full list
+        // New only says so (`open`), `close` is the OK of the editor opened
+        // with Edit, and `add` is -1: nothing can be added.
         double open = 0, close = 0;
     } page[kPages];
 };

@@ -7,11 +7,11 @@
 #include <vector>
 
 struct ListPage {
-    const char* tab;        // the page's tab: "Paths"
-    const char* listKey;    // its list below the root key: "Directory Mappings"
-    int list, add;          // the page's list and its New button
-    const char* newButton;  // the New button's text: "New Path..."
-    const char* editor;     // the caption of the page's editor
+    const char* tab;      // the page's tab: "Paths"
+    const char* listKey;  // its list below the root key: "Directory Mappings"
+    int list, add, edit;  // the page's list, its New and its Edit button
+    const char* editor;   // the caption of the page's editor
+    long most;            // the entries the list takes: at so many, New opens no editor
     // The pages whose names the page's editor offers to choose from (a
     // mapping's editor every user and group, a group's every user).
     std::vector<int> offers;
@@ -34,10 +34,16 @@ struct Added {
 // What the bench does on a tree's pages: the entry it adds on each, and the
 // name it types into each list's field to reach the list's last entry (End
 // belongs to the field, as in any list with one: no key jumps to the end).
+// On a full list New says so and opens no editor: the editor is then
+// opened with Edit, on that last entry, and its OK changes nothing.
 struct Plan {
     Added added;
     std::string last[kPages];
+    bool full[kPages] = {};
 };
+
+// The caption of the message New shows on a full list.
+constexpr const char* kListFull = "List Full";
 
 // Reads them from the hive, before the editor runs on it (floor_db.cpp).
 Plan planFor(const std::string& hive);

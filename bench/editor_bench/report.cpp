@@ -72,12 +72,28 @@ const std::vector<TerminalRow>& terminalRows() {
 
 }  // namespace
 
+// On a full list New opens no editor: what stands for it instead.
+void noteFullLists(const TreeRuns& r) {
+    std::string full;
+    for (int p = 0; p < kPages; ++p)
+        if (r.plan.full[p]) full += std::string(full.empty() ? "" : ", ") + PAGES[p].tab;
+    if (full.empty()) return;
+    std::printf(
+        "full lists (%s): New only shows \"The list is full\", nothing is added; Esc and the editor's OK\n"
+        "are those of the editor opened with Edit on the list's last entry\n",
+        full.c_str());
+}
+
 void printInProcess(const TreeRuns& r) {
     std::printf("in-process, %s (%s)\n", r.tree.name.c_str(), describe(r.tree).c_str());
     std::printf("%-27s %-24s %-24s %7s  %-24s %7s\n", "ms: median (min-max)", "editor", "job floor", "ratio",
                 "plain floor", "ratio");
     for (const InProcessRow& row : inProcessRows()) {
         Spread e = over(r.editor, row.editor);
+        if (e.min < 0) {  // not measured: nothing can be added to a full list
+            std::printf("%-27s %-24s\n", row.what.c_str(), "-");
+            continue;
+        }
         std::string job = "", jobRatio = "", plain = "", plainRatio = "";
         if (row.job) {
             Spread j = over(r.job, row.job);
@@ -111,8 +127,10 @@ void printTerminal(const TreeRuns& r) {
     }
     std::printf("start until the sheet is drawn   %s\n",
                 formatSpread(over(r.terminal, [](const TerminalFigures& f) { return f.start; })).c_str());
-    std::printf("OK until the program has exited  %s\n\n",
+    std::printf("OK until the program has exited  %s\n",
                 formatSpread(over(r.terminal, [](const TerminalFigures& f) { return f.exit; })).c_str());
+    noteFullLists(r);
+    std::printf("\n");
 }
 
 void printGrowth(const std::vector<TreeRuns>& all) {

@@ -14,6 +14,7 @@
 // Every run of one tree.
 struct TreeRuns {
     Tree tree;
+    Plan plan;
     std::vector<InProcessFigures> editor;
     std::vector<TerminalFigures> terminal;
     std::vector<JobFloor> job;

@@ -22,8 +22,7 @@ constexpr const char* kEsc = "\033";
 // The texts of the editor's message boxes that a wrong key or a refused
 // tree would bring up instead of what was asked for: any of them ends the
 // walk at once.
-const std::vector<std::string> kMessages = {"Corrupted Registry", "already",      "not saved",
-                                            "must begin",         "Please enter", "The list is full"};
+const std::vector<std::string> kMessages = {"Corrupted Registry", "already", "not saved", "must begin", "Please enter"};
 
 std::string tabOf(const char* page) { return std::string("[") + page + "]"; }
 
@@ -108,6 +107,23 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
             (what + "Tab to New").c_str());
         auto editorOpen = [&](const ScreenModel& s) { return s.shows(page.editor); };
         auto editorClosed = [&](const ScreenModel& s) { return !s.shows(page.editor) && s.shows(tab); };
+        if (plan.full[p]) {
+            // New only says the list is full; the editor is opened with
+            // Edit on the last entry, and its OK changes nothing.
+            pf.open = t.press(
+                "\r", [](const ScreenModel& s) { return s.shows(kListFull); }, (what + "New, its message").c_str());
+            t.press(
+                "\r", [&](const ScreenModel& s) { return !s.shows(kListFull) && s.shows(tab); },
+                (what + "the message closed").c_str());
+            t.press(
+                "\t", [&](const ScreenModel& s) { return s.shows(tab) && !s.shows("Select"); },
+                (what + "Tab to Edit").c_str());
+            t.press("\r", editorOpen, (what + "Edit, its editor").c_str());
+            pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
+            t.press("\r", editorOpen, (what + "Edit again").c_str());
+            pf.close = t.press("\r", editorClosed, (what + "the editor's OK").c_str());
+            continue;
+        }
         // Esc first, then the entry: once it is added, a list at its most
         // (99,999 mappings) opens no editor.
         pf.open = t.press("\r", editorOpen, (what + "New, its editor").c_str());

@@ -6,7 +6,8 @@
 // the list's last name typed into it (which selects that entry), Tab to the
 // page's New button, Enter (New: the editor drawn), the entry typed, Enter
 // (the editor's OK: closed, the entry added), Enter again and a lone Esc
-// (the editor cancelled, after the terminal's escape delay); finally
+// (the editor cancelled, after the terminal's escape delay); on a full list
+// New only shows its message, and the editor is opened with Edit; finally
 // Shift+Tab back to the list and Enter: OK of the sheet, until the program
 // has exited.
 #pragma once
