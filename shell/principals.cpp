@@ -28,6 +28,12 @@ uint64_t foldedHash(const char* name) {
         h ^= *c >= 'A' && *c <= 'Z' ? *c + 32u : *c;
         h *= 1099511628211ull;
     }
+    // The table takes the low bits, which FNV leaves alike for names alike
+    // at their end ("nils.clark109", "nils.clark110"): mixed with the high
+    // ones first, or such names fill long runs of slots.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
     return h;
 }
 
@@ -77,6 +83,10 @@ std::string theyName(const REFERENCES& r) {
 }
 
 }  // namespace
+
+void INDEXPRINCIPALS() {
+    if (!INDEXED || INDEXEDAT != PRINCIPALSVERSION()) makeIndex();
+}
 
 bool KNOWNPRINCIPAL(const char* name) {
     if (SAMENAME(name, "Anyone")) return true;
