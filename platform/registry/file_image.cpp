@@ -31,10 +31,6 @@ uint64_t append(std::vector<char>& text, const void* p, int size) {
     return at;
 }
 
-}  // namespace
-
-namespace {
-
 // The value table as read: each row, the key it belongs to, and its name
 // and data in a text of their own.
 struct ValueScan {
@@ -84,8 +80,12 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
     int rc = sqlite3_prepare_v2(db, kSizes, -1, &sizes.s, nullptr);
     if (rc != SQLITE_OK) return rc;
     if ((rc = sqlite3_step(sizes.s)) != SQLITE_ROW) return rc;
-    const auto keyRows = static_cast<size_t>(sqlite3_column_int64(sizes.s, 0));
-    const auto valueRows = static_cast<size_t>(sqlite3_column_int64(sizes.s, 1));
+    // No more rows than the file has room for, whatever ids a damaged one holds.
+    auto rows = [&](int column) {
+        const int64_t highest = sqlite3_column_int64(sizes.s, column);
+        return std::min(static_cast<size_t>(std::max<int64_t>(highest, 0)), textBytes / 8 + 16);
+    };
+    const size_t keyRows = rows(0), valueRows = rows(1);
 
     // The values are read on the second connection meanwhile, when there is one.
     ValueScan scan;

@@ -895,6 +895,24 @@ TEST_F(RegApi, ReadFailuresOfEnumValueAndInfoReachTheCaller) {
     RegCloseKey(list);
 }
 
+// Ids are SQLite's rowids: another tool may have put a key anywhere up to
+// 2^63. It reads as any other, and the file in memory makes no room for
+// ids that are not there.
+TEST_F(RegApi, AKeyOfAFarIdReadsAsAnyOther) {
+    HKEY list = create("SOFTWARE\\List");
+    put(list, "v", "near");
+    RegCloseKey(list);
+    commitElsewhere(path_,
+                    "INSERT INTO key(id, parent, name) SELECT 9000000000000000000, id, 'far' FROM key "
+                    "WHERE name = 'List';"
+                    "INSERT INTO value(id, key, name, type, data) VALUES(8000000000000000000, "
+                    "9000000000000000000, 'w', 1, CAST('x' AS BLOB))");
+    ASSERT_EQ(open("SOFTWARE\\List", list, KEY_READ), ERROR_SUCCESS);
+    EXPECT_EQ(subkeys(list), std::vector<std::string>{"far"});
+    EXPECT_EQ(read(list, "far", "w"), "x");
+    RegCloseKey(list);
+}
+
 TEST_F(RegApi, AFileThatIsNotAHiveReadsAsDamaged) {
     FILE* f = std::fopen(path_.c_str(), "w");
     std::fputs("this is not a database, just some text that is long enough to look like a header", f);
