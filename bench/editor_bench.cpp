@@ -73,6 +73,13 @@ constexpr const char* kUsage =
 
 [[noreturn]] void refuse(const char* why, const char* arg) { bench::refuse("editor-bench", why, arg, kUsage); }
 
+// The run's folder of hives, removed however the run ends: a large tree's
+// copies take gigabytes.
+std::string runFolder;
+void removeRunFolder() {
+    if (!runFolder.empty()) std::filesystem::remove_all(runFolder);
+}
+
 void freshCopy(const std::string& from, const std::string& to) {
     std::filesystem::remove(to + "-wal");
     std::filesystem::remove(to + "-shm");
@@ -220,7 +227,8 @@ int main(int argc, char** argv) {
 
     char tmpl[] = "/tmp/kelvad-editor-bench-XXXXXX";
     if (!::mkdtemp(tmpl)) die("no temporary folder");
-    const std::string dir = tmpl;
+    const std::string dir = runFolder = tmpl;
+    std::atexit(removeRunFolder);
     std::printf("editor: the whole program on generated trees, each figure the median of %d run%s (ms)\n", times,
                 times == 1 ? "" : "s");
     std::printf(
@@ -236,6 +244,5 @@ int main(int argc, char** argv) {
     }
     printGrowth(all);
     printSlowest(all);
-    std::filesystem::remove_all(dir);
     return 0;
 }

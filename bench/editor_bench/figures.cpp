@@ -26,9 +26,9 @@ std::string formatSpread(const Spread& s) {
     return formatMs(s.median) + " (" + formatMs(s.min) + "-" + formatMs(s.max) + ")";
 }
 
-std::string formatRatio(double part, double whole) {
-    if (whole <= 0) return "-";
+std::string formatRatio(double figure, double floor) {
+    if (floor <= 0) return "-";
     char text[32];
-    std::snprintf(text, sizeof text, "%.2fx", part / whole);
+    std::snprintf(text, sizeof text, "%.2fx", figure / floor);
     return text;
 }

@@ -17,5 +17,5 @@ Spread spreadOf(std::vector<double> samples);
 std::string formatSpread(const Spread& s);
 // "12.34" for a small figure, "812.3" for a large one.
 std::string formatMs(double ms);
-// "6.80x", or "-" when there is nothing to divide by.
-std::string formatRatio(double part, double whole);
+// "6.80x": the figure over its floor, or "-" when the floor is nothing.
+std::string formatRatio(double figure, double floor);

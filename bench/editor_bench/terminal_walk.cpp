@@ -133,8 +133,14 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
         t.press(entry.keys, entry.typed, (what + "the entry typed").c_str());
         pf.close = t.press("\r", editorClosed, (what + "the editor's OK").c_str());
     }
-    t.press(
-        kShiftTab, [](const ScreenModel& s) { return s.shows("Select"); }, "Shift+Tab back to the list");
+    // Back to the list, past New (and Edit, where the editor was opened with
+    // it), so that Enter presses the sheet's default button, OK.
+    for (int back = 0; !t.screen().shows("Select"); ++back) {
+        if (back == 3) die("through the terminal: Shift+Tab did not lead back to the list\n" + t.screen().text());
+        t.press(
+            kShiftTab, [](const ScreenModel& s) { return s.shows(tabOf(PAGES[kPages - 1].tab)); },
+            "Shift+Tab back to the list");
+    }
     f.exit = t.pressToExit("\r", "OK of the sheet");
     return f;
 }
