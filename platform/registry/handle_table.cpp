@@ -31,23 +31,35 @@ Table& table() {
     return t;
 }
 
-Slot* slotOf(HKEY h) {
+// The slot an open handle names; kNoSlot for anything else.
+constexpr uint32_t kNoSlot = UINT32_MAX;
+uint32_t slotOf(HKEY h) {
     const ULONG_PTR v = reinterpret_cast<ULONG_PTR>(h);
-    if (v < kFirst || (v - kFirst) % 4 != 0) return nullptr;
+    if (v < kFirst || (v - kFirst) % 4 != 0) return kNoSlot;
     const ULONG_PTR n = (v - kFirst) / 4;
     Table& t = table();
     const ULONG_PTR i = n & kSlotMask;
-    if (i >= t.slots.size()) return nullptr;
+    if (i >= t.slots.size()) return kNoSlot;
+    const Slot& s = t.slots[i];
+    return s.open && s.generation == n >> kSlotBits ? static_cast<uint32_t>(i) : kNoSlot;
+}
+
+// Closes slot `i`; its next handle value differs from every one before.
+void release(uint32_t i) {
+    Table& t = table();
     Slot& s = t.slots[i];
-    return s.open && s.generation == n >> kSlotBits ? &s : nullptr;
+    s.open = false;
+    ++s.generation;
+    s.key = OpenKey{};  // lets go of its listings
+    t.free.push_back(i);
 }
 
 }  // namespace
 
 OpenKey* findHandle(HKEY h) {
     if (h == HKEY_LOCAL_MACHINE) return &table().root;
-    Slot* s = slotOf(h);
-    return s ? &s->key : nullptr;
+    const uint32_t i = slotOf(h);
+    return i == kNoSlot ? nullptr : &table().slots[i].key;
 }
 
 HKEY addHandle(const OpenKey& key) {
@@ -69,21 +81,17 @@ HKEY addHandle(const OpenKey& key) {
 
 bool removeHandle(HKEY h) {
     if (h == HKEY_LOCAL_MACHINE) return true;
-    Slot* s = slotOf(h);
-    if (!s) return false;
-    s->open = false;
-    ++s->generation;
-    s->key = OpenKey{};  // lets go of its listings
-    table().free.push_back(static_cast<uint32_t>((reinterpret_cast<ULONG_PTR>(h) - kFirst) / 4 & kSlotMask));
+    const uint32_t i = slotOf(h);
+    if (i == kNoSlot) return false;
+    release(i);
     return true;
 }
 
 void clearHandles() {
     Table& t = table();
     // The generations stay: a handle from before stays invalid.
-    for (size_t i = 0; i < t.slots.size(); ++i)
-        if (t.slots[i].open)
-            removeHandle(reinterpret_cast<HKEY>(kFirst + 4 * ((t.slots[i].generation << kSlotBits) | i)));
+    for (uint32_t i = 0; i < t.slots.size(); ++i)
+        if (t.slots[i].open) release(i);
     t.root = OpenKey{};
     t.root.access = KEY_ALL_ACCESS;
 }

@@ -236,10 +236,7 @@ LONG Store::connect(bool create) {
     sqlite3_vfs* vfs = nullptr;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
     sqlite3_busy_handler(db_, onBusy, vfs);
-    // The editor reads and rewrites whole lists: a page cache that holds a
-    // tree of a few hundred thousand keys keeps that linear. Pages are only
-    // allocated as they are used.
-    sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, kCacheSize, nullptr, nullptr, nullptr);
     readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     LONG e = prepareSchema(create);
     waitOver();  // its statements run outside Use

@@ -86,7 +86,7 @@ sqlite3* Store::secondReader() {
         sqlite3_close_v2(b);
         return nullptr;
     }
-    sqlite3_exec(b, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(b, kCacheSize, nullptr, nullptr, nullptr);
     int64_t before = 0, after = 0;
     bool same = dataVersion(b, before) == SQLITE_OK;
     if (same && !batch_) {

@@ -207,6 +207,11 @@ struct Store::Statements {
     }
 };
 
+// The page cache of every connection to the hive: the editor reads and
+// rewrites whole lists, and a cache that holds a tree of a few hundred
+// thousand keys keeps that linear. Pages are only allocated as they are used.
+constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
+
 struct Store::Seen {
     struct List {
         std::vector<std::string> names;       // in enumeration order
