@@ -97,8 +97,9 @@ void LISTSTORE::save() {
     const NAMEDTEXT countValue[] = {{list_.countName, list_.count}};
     WRITEKEPT(key, unknown_.get(), countValue);
     // As many live records as the count says, in table order.
+    const long most = count();
     long written = 0;
-    for (size_t i = 0, n = records(); i < n && written < count(); ++i) {
+    for (size_t i = 0, n = records(); i < n && written < most; ++i) {
         if (!liveAt(i)) continue;
         ++written;
         HKEY entry;

@@ -187,9 +187,11 @@ protected:
 
     void writeEntry(HKEY key, size_t i) const override {
         Entry& e = *table_[i];
-        std::vector<NAMEDTEXT> values;
+        // Made once for the whole list: a save writes a million entries.
+        std::vector<NAMEDTEXT>& values = entryValues_;
+        values.clear();
         for (const ENTRYTEXT<Entry>& t : entry_.texts) values.push_back({t.name, t.field(e)});
-        std::string scratch;
+        std::string& scratch = scratch_;
         if (entry_.moreText) values.push_back({entry_.moreName, entry_.moreText(e, scratch)});
         WRITEKEPT(key, e.unknown.get(), values);
         if (entry_.writeMore) entry_.writeMore(key, e);
@@ -199,4 +201,6 @@ private:
     ENTRYDESC<Entry> entry_;
     std::vector<std::unique_ptr<Entry>>& table_;
     std::vector<const char*> known_;  // the values the editor reads and writes
+    mutable std::vector<NAMEDTEXT> entryValues_;
+    mutable std::string scratch_;
 };

@@ -231,6 +231,20 @@ FileImage::Child FileImage::childAt(KeyId parent, uint32_t i) const {
     return {nameOf(c), c.id};
 }
 
+bool FileImage::seen(KeyId parent, SeenChildren& out) const {
+    const uint32_t p = at(parent);
+    if (p == kNone) return false;
+    out.size = keys_[p].children;
+    out.first = keys_[p].firstChild;
+    out.from = this;
+    out.at = [](const void* from, size_t i) {
+        const FileImage& im = *static_cast<const FileImage*>(from);
+        const Key& c = im.keys_[i];
+        return SeenChildren::Child{im.nameOf(c), c.id, &c.fingerprint, static_cast<int32_t>(c.children)};
+    };
+    return true;
+}
+
 uint32_t FileImage::valueCount(KeyId key) const {
     uint32_t k = at(key);
     return k == kNone ? 0 : keys_[k].values;

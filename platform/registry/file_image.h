@@ -55,6 +55,10 @@ public:
     };
     uint32_t childCount(KeyId parent) const;
     Child childAt(KeyId parent, uint32_t i) const;
+    // What the commit compares of the children of `parent`, read where
+    // they lie together, with no look-up by id; false when there is no
+    // such key.
+    bool seen(KeyId parent, SeenChildren& out) const;
     uint32_t valueCount(KeyId key) const;
     Value valueAt(KeyId key, uint32_t i) const;
     bool value(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const;

@@ -73,12 +73,19 @@ inline void Fingerprint::add(std::string_view name, DWORD type, std::string_view
 // as it was: their names and ids in enumeration order, and when known, for
 // each of them, the fingerprint of its values and its number of subkeys.
 struct SeenChildren {
-    std::span<const std::string_view> names;  // valid until the commit ends
-    std::span<const KeyId> ids;
-    const Fingerprint* values = nullptr;  // one for each, or null: not known
-    const int32_t* subkeys = nullptr;     // one for each, or null: not known
+    struct Child {
+        std::string_view name;
+        KeyId id;
+        const Fingerprint* values;  // null: not known
+        int32_t subkeys;            // -1: not known
+    };
+    size_t size = 0;
+    Child operator[](size_t i) const { return at(from, first + i); }
+    // Where they are read, in place: valid until the commit ends.
+    Child (*at)(const void* from, size_t i) = nullptr;
+    const void* from = nullptr;
+    size_t first = 0;
 };
-
 class FileView {
 public:
     virtual ~FileView() = default;

@@ -50,7 +50,7 @@ void release(uint32_t i) {
     Slot& s = t.slots[i];
     s.open = false;
     ++s.generation;
-    s.key = OpenKey{};  // lets go of its listings
+    s.key.reset();
     t.free.push_back(i);
 }
 
@@ -62,7 +62,25 @@ OpenKey* findHandle(HKEY h) {
     return i == kNoSlot ? nullptr : &table().slots[i].key;
 }
 
-HKEY addHandle(const OpenKey& key) {
+void OpenKey::reset() {
+    id = kRootId;
+    parent = 0;
+    depth = 0;
+    access = 0;
+    checked = Stamp{};
+    everChecked = false;
+    listed = false;
+    listedAt = Stamp{};
+    if (names.capacity()) std::vector<std::string>().swap(names);
+    if (ids.capacity()) std::vector<KeyId>().swap(ids);
+    image.reset();
+    lastEnumerated = SIZE_MAX;
+    valuesListed = false;
+    valuesAt = Stamp{};
+    if (values.capacity()) std::vector<Value>().swap(values);
+}
+
+HKEY addHandle(OpenKey*& key) {
     Table& t = table();
     uint32_t i;
     if (!t.free.empty()) {
@@ -74,7 +92,7 @@ HKEY addHandle(const OpenKey& key) {
         t.slots.emplace_back();
     }
     Slot& s = t.slots[i];
-    s.key = key;
+    key = &s.key;
     s.open = true;
     return reinterpret_cast<HKEY>(kFirst + 4 * ((s.generation << kSlotBits) | i));
 }

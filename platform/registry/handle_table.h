@@ -35,6 +35,10 @@ struct OpenKey {
     bool valuesListed = false;
     Stamp valuesAt;
     std::vector<Value> values;
+
+    // Back to a key opened anew, its listings let go: what a closed
+    // handle's slot holds until it is taken again.
+    void reset();
 };
 
 // Finds the key behind a handle: HKEY_LOCAL_MACHINE, or one made by add().
@@ -43,8 +47,9 @@ OpenKey* findHandle(HKEY h);
 
 // Registers a new open key and returns its handle, or null when 2^24 are
 // open already. Handle values are never reused, so a closed handle stays
-// invalid.
-HKEY addHandle(const OpenKey& key);
+// invalid. `key` is the open key of the slot it took, as reset() leaves
+// it, for the caller to fill in.
+HKEY addHandle(OpenKey*& key);
 
 // Forgets a handle; false when it was not open. HKEY_LOCAL_MACHINE stays.
 bool removeHandle(HKEY h);

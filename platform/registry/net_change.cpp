@@ -15,17 +15,11 @@ namespace {
 struct Pair {
     KeyId made;
     KeyId stored;
-    std::string_view storedName;  // in the pending node, the seen list or a level's read, all kept to the end
+    bool sameName;  // letter case too: else the stored key is renamed
     // What reads have seen of the stored key, when they have.
     const Fingerprint* values = nullptr;
     int32_t subkeys = -1;
 };
-
-Fingerprint fingerprintOf(const std::vector<Pending::Row>& rows) {
-    Fingerprint f;
-    for (const Pending::Row& r : rows) f.add(r.name, r.type, r.data);
-    return f;
-}
 
 class Builder {
 public:
@@ -33,13 +27,14 @@ public:
 
     LONG run() {
         if (LONG e = f_.nextId(next_)) return e;
+        out_.madeAs.assign(p_.madeCount(), 0);
         // Stored keys in id order, so that the same batch always gives the same rows.
         std::vector<KeyId> touched;
         for (const auto& entry : p_.storedNodes()) touched.push_back(entry.first);
         std::sort(touched.begin(), touched.end());
         std::vector<Pair> pairs;
         for (KeyId id : touched) {
-            const Pending::Node& n = p_.storedNodes().at(id);
+            const Pending::StoredNode& n = p_.storedNodes().at(id);
             if (n.gone) continue;
             bool alive;
             if (LONG e = p_.storedAlive(id, alive)) return e;
@@ -51,7 +46,7 @@ public:
             for (KeyId gone : n.goneChildren) {
                 const std::string_view name = p_.storedNodes().at(gone).name;
                 if (KeyId made = p_.madeChild(id, name)) {
-                    pairs.push_back({made, gone, name});
+                    pairs.push_back({made, gone, p_.madeNode(made).name == name});
                     paired.push_back(made);
                 } else {
                     out_.removedTrees.push_back(gone);
@@ -67,11 +62,13 @@ public:
     }
 
 private:
+    void becomes(KeyId made, KeyId as) { out_.madeAs[static_cast<size_t>(made - Pending::kFirstNew)] = as; }
+
     // The values of `key` as the file holds them become `now`: rows kept in
     // their order as far as `now` keeps that order (each written only when
     // it differs), the rest removed, and what follows added in order. The
     // order the file then holds is that of `now`.
-    void diffValues(KeyId key, const std::vector<FileValue>& stored, const std::vector<Pending::Row>& now) {
+    void diffValues(KeyId key, std::span<const FileValue> stored, std::span<const Pending::Row> now) {
         size_t at = 0, i = 0;
         for (; i < now.size(); ++i) {
             size_t j = at;
@@ -89,49 +86,61 @@ private:
             out_.addedValues.push_back({key, std::string(now[i].name), now[i].type, std::string(now[i].data)});
     }
 
-    // The live children made below a made key, in name order.
-    std::vector<KeyId> liveChildren(const Pending::Node& n) const {
-        std::vector<KeyId> out;
-        for (KeyId c : n.madeChildren)
-            if (!p_.madeNode(c).gone) out.push_back(c);
+    // The live children made below a made key, in name order, into `out`.
+    void liveChildren(const Pending::Node& n, std::vector<KeyId>& out) const {
+        out.clear();
+        size_t inOrder = 0;  // of those out holds: the first were made in their order
+        for (size_t i = 0; i < n.madeChildren.size(); ++i) {
+            const KeyId c = n.madeChildren[i];
+            if (p_.madeNode(c).gone) continue;
+            out.push_back(c);
+            if (i < n.inOrder) inOrder = out.size();
+        }
+        if (inOrder == out.size()) return;
+        // A list is mostly written in its order, what was added after it.
         auto before = [&](KeyId a, KeyId b) {
             return text::compareNoCase(p_.madeNode(a).name, p_.madeNode(b).name) < 0;
         };
-        // A list is mostly written in its order, what was added after it.
-        auto sorted = std::is_sorted_until(out.begin(), out.end(), before);
-        if (sorted != out.end()) {
-            std::sort(sorted, out.end(), before);
-            std::inplace_merge(out.begin(), sorted, out.end(), before);
-        }
-        return out;
+        const auto sorted = out.begin() + static_cast<std::ptrdiff_t>(inOrder);
+        std::stable_sort(sorted, out.end(), before);
+        std::inplace_merge(out.begin(), sorted, out.end(), before);
     }
 
     void insertTree(KeyId made, KeyId parent) {
         const Pending::Node& n = p_.madeNode(made);
         const KeyId id = next_++;
         out_.addedKeys.push_back({id, parent, std::string(n.name)});
-        out_.madeAs.emplace_back(made, id);
+        becomes(made, id);
         for (const Pending::Row& r : n.values)
             out_.addedValues.push_back({id, std::string(r.name), r.type, std::string(r.data)});
-        for (KeyId c : liveChildren(n)) insertTree(c, id);
+        std::vector<KeyId> kids;
+        liveChildren(n, kids);
+        for (KeyId c : kids) insertTree(c, id);
     }
 
     // Pairs a level at a time: what the reads have not seen of their stored
-    // keys is read for the whole level at once.
+    // keys is read for the whole level at once. The pairs stay in the order
+    // they were found, each list's in its order; only the few reads are
+    // sorted by id, and found again by halving.
     LONG runPairs(std::vector<Pair> level) {
+        std::vector<KeyId> made;
+        std::vector<Kid> storedKids;
         while (!level.empty()) {
-            std::sort(level.begin(), level.end(), [](const Pair& a, const Pair& b) { return a.stored < b.stored; });
-            std::vector<Fingerprint> now(level.size());
             std::vector<KeyId> needValues, needChildren;
             std::vector<SeenChildren> seen(level.size());
-            std::vector<bool> seenKids(level.size());
+            std::vector<Fingerprint> now(level.size());
             for (size_t i = 0; i < level.size(); ++i) {
-                const Pair& pr = level[i];
-                now[i] = fingerprintOf(p_.madeNode(pr.made).values);
+                Pair& pr = level[i];
+                now[i] = Pending::valuesFingerprint(p_.madeNode(pr.made));
                 if (!pr.values || !(*pr.values == now[i])) needValues.push_back(pr.stored);
-                seenKids[i] = pr.subkeys != 0 && f_.seen(pr.stored, seen[i]);  // none: nothing to see
-                if (!seenKids[i] && pr.subkeys != 0) needChildren.push_back(pr.stored);
+                // None known to be below it: nothing to see.
+                if (pr.subkeys != 0 && !f_.seen(pr.stored, seen[i])) {
+                    needChildren.push_back(pr.stored);
+                    pr.subkeys = -2;  // read below
+                }
             }
+            std::sort(needValues.begin(), needValues.end());
+            std::sort(needChildren.begin(), needChildren.end());
             std::vector<KeyId> owners;
             std::vector<FileValue> values;
             if (LONG e = f_.valuesOf(needValues, owners, values)) return e;
@@ -139,38 +148,34 @@ private:
             std::vector<FileChild>& kids = read_.back();  // kept: the next level's pairs name into it
             if (LONG e = f_.childrenOf(needChildren, kids)) return e;
             std::vector<Pair> next;
-            size_t v = 0, k = 0;
-            std::vector<FileValue> stored;
             for (size_t i = 0; i < level.size(); ++i) {
                 const Pair& pr = level[i];
                 const Pending::Node& n = p_.madeNode(pr.made);
-                out_.madeAs.emplace_back(pr.made, pr.stored);
-                if (n.name != pr.storedName) out_.renamedKeys.emplace_back(pr.stored, n.name);
+                becomes(pr.made, pr.stored);
+                if (!pr.sameName) out_.renamedKeys.emplace_back(pr.stored, n.name);
                 if (!pr.values || !(*pr.values == now[i])) {
-                    stored.clear();
-                    while (v < owners.size() && owners[v] < pr.stored) ++v;
-                    for (; v < owners.size() && owners[v] == pr.stored; ++v) stored.push_back(std::move(values[v]));
-                    diffValues(pr.stored, stored, n.values);
+                    auto first = std::lower_bound(owners.begin(), owners.end(), pr.stored);
+                    auto last = std::upper_bound(first, owners.end(), pr.stored);
+                    diffValues(pr.stored,
+                               std::span<const FileValue>(values.data() + (first - owners.begin()),
+                                                          static_cast<size_t>(last - first)),
+                               n.values);
                 }
                 // Its stored children, as seen or as read, against those made.
-                struct Kid {
-                    std::string_view name;
-                    KeyId id;
-                    const Fingerprint* values;
-                    int32_t subkeys;
-                };
-                std::vector<Kid> storedKids;
-                if (seenKids[i]) {
-                    const SeenChildren& sc = seen[i];
-                    for (size_t c = 0; c < sc.ids.size(); ++c)
-                        storedKids.push_back({sc.names[c], sc.ids[c], sc.values ? &sc.values[c] : nullptr,
-                                              sc.subkeys ? sc.subkeys[c] : -1});
+                storedKids.clear();
+                if (pr.subkeys == -2) {
+                    auto k = std::lower_bound(kids.begin(), kids.end(), pr.stored,
+                                              [](const FileChild& c, KeyId p) { return c.parent < p; });
+                    for (; k != kids.end() && k->parent == pr.stored; ++k)
+                        storedKids.push_back({k->name, k->id, nullptr, -1});
                 } else if (pr.subkeys != 0) {
-                    while (k < kids.size() && kids[k].parent < pr.stored) ++k;
-                    for (; k < kids.size() && kids[k].parent == pr.stored; ++k)
-                        storedKids.push_back({kids[k].name, kids[k].id, nullptr, -1});
+                    const SeenChildren& sc = seen[i];
+                    for (size_t c = 0; c < sc.size; ++c) {
+                        const SeenChildren::Child kid = sc[c];
+                        storedKids.push_back({kid.name, kid.id, kid.values, kid.subkeys});
+                    }
                 }
-                std::vector<KeyId> made = liveChildren(n);
+                liveChildren(n, made);
                 size_t s = 0, m = 0;
                 while (s < storedKids.size() || m < made.size()) {
                     int order = s == storedKids.size() ? 1
@@ -178,7 +183,8 @@ private:
                                            : text::compareNoCase(storedKids[s].name, p_.madeNode(made[m]).name);
                     if (order == 0) {
                         const Kid& kid = storedKids[s++];
-                        next.push_back({made[m++], kid.id, kid.name, kid.values, kid.subkeys});
+                        const KeyId twin = made[m++];
+                        next.push_back({twin, kid.id, p_.madeNode(twin).name == kid.name, kid.values, kid.subkeys});
                     } else if (order < 0) {
                         out_.removedTrees.push_back(storedKids[s++].id);
                     } else {
@@ -190,6 +196,13 @@ private:
         }
         return ERROR_SUCCESS;
     }
+
+    struct Kid {
+        std::string_view name;
+        KeyId id;
+        const Fingerprint* values;
+        int32_t subkeys;
+    };
 
     Pending& p_;
     FileView& f_;

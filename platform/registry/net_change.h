@@ -51,9 +51,14 @@ struct NetChange {
     std::vector<Key> addedKeys;                              // each after the key it lies in
     std::vector<NewValue> addedValues;                       // each key's in its order
 
-    // What each key made in the batch is now: the stored key it stands in
-    // for, or the one added.
-    std::vector<std::pair<KeyId, KeyId>> madeAs;
+    // What each key made in the batch is now, by its place among them
+    // (id - Pending::kFirstNew): the stored key it stands in for, the one
+    // added, or 0 when it is gone.
+    std::vector<KeyId> madeAs;
+    KeyId becameOf(KeyId made) const {
+        const auto i = static_cast<size_t>(made - Pending::kFirstNew);
+        return i < madeAs.size() ? madeAs[i] : 0;
+    }
 
     bool empty() const {
         return removedValues.empty() && removedTrees.empty() && renamedKeys.empty() && changedValues.empty() &&

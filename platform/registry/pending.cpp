@@ -36,8 +36,52 @@ void Pending::Text::clear() {
     used_ = size_ = 0;
 }
 
+Pending::Row* Pending::RowRoom::take(size_t n) {
+    constexpr size_t kBlock = 8192;
+    if (n > kBlock / 4) {
+        blocks_.push_back(std::make_unique_for_overwrite<Row[]>(n));
+        return blocks_.back().get();
+    }
+    if (n > size_ - used_) {
+        blocks_.push_back(std::make_unique_for_overwrite<Row[]>(kBlock));
+        current_ = blocks_.back().get();
+        used_ = 0;
+        size_ = kBlock;
+    }
+    Row* at = current_ + used_;
+    used_ += n;
+    return at;
+}
+
+bool Pending::RowRoom::extend(const Row* at, size_t n) {
+    if (!current_ || at + n != current_ + used_ || used_ == size_) return false;
+    ++used_;
+    return true;
+}
+
+void Pending::RowRoom::clear() {
+    blocks_.clear();
+    current_ = nullptr;
+    used_ = size_ = 0;
+}
+
+Pending::Row& Pending::append(Rows& rows, const Row& r) {
+    if (rows.size_ == rows.capacity_ && rows.data_ && rowRoom_.extend(rows.data_, rows.capacity_)) {
+        ++rows.capacity_;
+    } else if (rows.size_ == rows.capacity_) {
+        const uint32_t capacity = std::max<uint32_t>(1, 2 * rows.capacity_);
+        Row* room = rowRoom_.take(capacity);
+        std::copy(rows.begin(), rows.end(), room);
+        rows.data_ = room;
+        rows.capacity_ = capacity;
+    }
+    rows.data_[rows.size_] = r;
+    return rows.data_[rows.size_++];
+}
+
 void Pending::clear() {
     text_.clear();
+    rowRoom_.clear();
     made_.clear();
     stored_.clear();
     madeIndex_.clear();
@@ -62,7 +106,7 @@ uint64_t Pending::slot(KeyId parent, std::string_view name) {
     return h;
 }
 
-Pending::Node* Pending::storedNode(KeyId id) {
+Pending::StoredNode* Pending::storedNode(KeyId id) {
     auto it = stored_.find(id);
     return it == stored_.end() ? nullptr : &it->second;
 }
@@ -75,15 +119,14 @@ Pending::Node& Pending::nodeOf(KeyId id) {
 KeyId Pending::madeChild(KeyId parent, std::string_view name) const {
     if (isNew(parent) && static_cast<size_t>(parent - kFirstNew) < made_.size()) {
         const Node& p = madeNode(parent);
-        if (p.childrenInOrder) {
-            auto it = std::lower_bound(
-                p.madeChildren.begin(), p.madeChildren.end(), name,
-                [this](KeyId c, std::string_view n) { return text::compareNoCase(madeNode(c).name, n) < 0; });
-            // Names made in order are all different, the gone ones too.
-            if (it == p.madeChildren.end() || madeNode(*it).gone || !text::equalsNoCase(madeNode(*it).name, name))
-                return 0;
-            return *it;
-        }
+        auto first = p.madeChildren.begin(), last = first + p.inOrder;
+        auto it = std::lower_bound(first, last, name, [this](KeyId c, std::string_view n) {
+            return text::compareNoCase(madeNode(c).name, n) < 0;
+        });
+        // Names made in order are all different, the gone ones too; one
+        // made again after it went is in the index.
+        if (it != last && !madeNode(*it).gone && text::equalsNoCase(madeNode(*it).name, name)) return *it;
+        if (p.inOrder == p.madeChildren.size()) return 0;
     }
     if (madeIndex_.empty()) return 0;
     const size_t mask = madeIndex_.size() - 1;
@@ -109,11 +152,6 @@ void Pending::index(size_t i) {
     const Node& n = made_[i];
     place((slot(n.parent, n.name) >> 32 << 32) | (i + 1));
     ++madeIndexed_;
-}
-
-void Pending::indexChildren(Node& parent) {
-    parent.childrenInOrder = false;
-    for (KeyId c : parent.madeChildren) index(static_cast<size_t>(c - kFirstNew));
 }
 
 void Pending::place(uint64_t entry) {
@@ -212,13 +250,15 @@ LONG Pending::children(KeyId parent, std::vector<std::string>& names, std::vecto
     };
     std::vector<Item> items;
     const Node& n = nodeOf(parent);
+    static const std::vector<KeyId> none;
+    const std::vector<KeyId>& goneChildren = isNew(parent) ? none : stored_.at(parent).goneChildren;
     for (KeyId c : n.madeChildren)
         if (!madeNode(c).gone) items.push_back({madeNode(c).name, c});
     std::vector<std::string> storedNames;
     std::vector<KeyId> storedIds;
     if (!isNew(parent)) {
         if (LONG e = file_.children(parent, storedNames, storedIds)) return e;
-        std::unordered_set<KeyId> gone(n.goneChildren.begin(), n.goneChildren.end());
+        std::unordered_set<KeyId> gone(goneChildren.begin(), goneChildren.end());
         for (size_t i = 0; i < storedIds.size(); ++i)
             if (!gone.count(storedIds[i])) items.push_back({storedNames[i], storedIds[i]});
     }
@@ -261,13 +301,12 @@ void Pending::valueInfo(KeyId key, KeyInfo& out) const {
 LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& created) {
     created = false;
     Node* made = isNew(parent) ? &made_[static_cast<size_t>(parent - kFirstNew)] : nullptr;
-    // After every child made so far: there is none of this name.
-    const bool next = made && made->childrenInOrder &&
+    // After every child made so far, all in order: there is none of this name.
+    const bool next = made && made->inOrder == made->madeChildren.size() &&
         (made->madeChildren.empty() || text::compareNoCase(name, madeNode(made->madeChildren.back()).name) > 0);
     if (!next) {
         LONG e = child(parent, name, out);
         if (e != ERROR_FILE_NOT_FOUND) return e;
-        if (made && made->childrenInOrder) indexChildren(*made);
     }
     const KeyId id = kFirstNew + static_cast<KeyId>(made_.size());
     Node n;
@@ -275,9 +314,9 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
     n.name = text_.keep(name);
     n.made = true;
     n.valuesHeld = true;
-    n.childrenInOrder = true;
     made_.push_back(std::move(n));
-    if (!next) index(made_.size() - 1);
+    if (next) ++made->inOrder;
+    else index(made_.size() - 1);
     bytes_ += sizeof(Node) + name.size() + 64;  // the node, its name, its places in the index and its parent
     nodeOf(parent).madeChildren.push_back(id);
     out = id;
@@ -288,14 +327,17 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
 LONG Pending::holdValues(KeyId key, Node*& out) {
     Node& n = nodeOf(key);
     if (!n.valuesHeld) {
-        if (LONG e = file_.values(key, n.stored)) {
-            n.stored.clear();
+        // Made keys hold theirs from the first: this is a stored key.
+        std::vector<FileValue>& stored = stored_.at(key).stored;
+        if (LONG e = file_.values(key, stored)) {
+            stored.clear();
             return e;
         }
         n.values.clear();
-        for (const FileValue& v : n.stored) n.values.push_back({text_.keep(v.name), v.type, text_.keep(v.data), v.row});
+        for (const FileValue& v : stored) append(n.values, {text_.keep(v.name), v.type, text_.keep(v.data), v.row});
         n.valuesHeld = true;
-        bytes_ += sizeof(Node) + 2 * n.stored.size() * (sizeof(Row) + 32);
+        n.summed = false;
+        bytes_ += sizeof(StoredNode) + 2 * stored.size() * (sizeof(Row) + 32);
     }
     out = &n;
     return ERROR_SUCCESS;
@@ -310,10 +352,12 @@ LONG Pending::setValue(KeyId key, std::string_view name, DWORD type, const void*
             // Replaced in place: the value keeps its name as stored and its place.
             r.type = type;
             r.data = text_.keep({bytes, size});
+            n->summed = false;
             return ERROR_SUCCESS;
         }
     }
-    n->values.push_back({text_.keep(name), type, text_.keep({bytes, size}), 0});
+    const Row& r = append(n->values, {text_.keep(name), type, text_.keep({bytes, size}), 0});
+    if (n->summed) n->sum.add(r.name, r.type, r.data);
     bytes_ += sizeof(Row) + name.size() + size;
     return ERROR_SUCCESS;
 }
@@ -325,7 +369,15 @@ LONG Pending::deleteValue(KeyId key, std::string_view name) {
                            [&](const Row& r) { return text::equalsNoCase(r.name, name); });
     if (it == n->values.end()) return ERROR_FILE_NOT_FOUND;
     n->values.erase(it);
+    n->summed = false;
     return ERROR_SUCCESS;
+}
+
+Fingerprint Pending::valuesFingerprint(const Node& n) {
+    if (n.summed) return n.sum;
+    Fingerprint f;
+    for (const Row& r : n.values) f.add(r.name, r.type, r.data);
+    return f;
 }
 
 LONG Pending::deleteTree(KeyId id) {

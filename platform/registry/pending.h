@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,20 +39,54 @@ public:
         std::string_view data;
         int64_t row;
     };
+    // A key's values in their order, in room the batch hands out from
+    // blocks of its own (see RowRoom): a save that writes a million keys'
+    // values makes no allocation for each key.
+    class Rows {
+    public:
+        const Row* begin() const { return data_; }
+        const Row* end() const { return data_ + size_; }
+        Row* begin() { return data_; }
+        Row* end() { return data_ + size_; }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const Row& operator[](size_t i) const { return data_[i]; }
+        operator std::span<const Row>() const { return {data_, size_}; }
+        void clear() { size_ = 0; }
+        void erase(Row* at) {
+            std::copy(at + 1, end(), at);
+            --size_;
+        }
+
+    private:
+        friend class Pending;
+        Row* data_ = nullptr;
+        uint32_t size_ = 0, capacity_ = 0;
+    };
     struct Node {
         KeyId parent = 0;       // as handles see it
         std::string_view name;  // a made key's name; a deleted stored key's stored name
         bool made = false;
         bool gone = false;        // deleted in the batch
         bool valuesHeld = false;  // `values` is the whole list (always, for a made key)
-        // A made key whose children were made in their order (a list
-        // written anew): they are found by halving, and kept out of the
-        // index, until one comes out of order.
-        bool childrenInOrder = false;
-        std::vector<Row> values;
-        std::vector<FileValue> stored;    // a stored key's values as the file holds them, once held
+        // Of a made key, how many of its first children were made in their
+        // order (a list written anew): those are found by halving and kept
+        // out of the index; only the ones made after the first out of order
+        // (an entry added at the end of the table) go into it.
+        uint32_t inOrder = 0;
+        // `sum` is the fingerprint of `values` while they were only added
+        // at the end, summed as each came: the commit compares it with the
+        // file's, and the data is not read again.
+        bool summed = true;
+        Fingerprint sum;
+        Rows values;
         std::vector<KeyId> madeChildren;  // in the order made; some may be gone since
-        std::vector<KeyId> goneChildren;  // a stored key's stored children deleted in the batch
+    };
+    // A stored key the batch touched: what it knows of it from the file
+    // besides. Made keys, a million of them in a save, are without it.
+    struct StoredNode : Node {
+        std::vector<FileValue> stored;    // its values as the file holds them, once held
+        std::vector<KeyId> goneChildren;  // its stored children deleted in the batch
     };
 
     explicit Pending(FileView& file) : file_(file) {}
@@ -84,8 +120,11 @@ public:
     LONG deleteTree(KeyId id);
 
     // --- What the commit reads ---
+    // The fingerprint of a key's values as the batch left them.
+    static Fingerprint valuesFingerprint(const Node& n);
     const Node& madeNode(KeyId id) const { return made_[static_cast<size_t>(id - kFirstNew)]; }
-    const std::unordered_map<KeyId, Node>& storedNodes() const { return stored_; }
+    size_t madeCount() const { return made_.size(); }
+    const std::unordered_map<KeyId, StoredNode>& storedNodes() const { return stored_; }
     // The live key made below `parent` under `name` (letter case ignored), or 0.
     KeyId madeChild(KeyId parent, std::string_view name) const;
     // False when the stored key `id`, or a key it lies in, was deleted in the batch.
@@ -94,7 +133,7 @@ public:
     LONG madeAlive(KeyId id, bool& out);
 
 private:
-    Node* storedNode(KeyId id);
+    StoredNode* storedNode(KeyId id);
     Node& nodeOf(KeyId id);  // made, or stored (made on first use)
     LONG holdValues(KeyId key, Node*& out);
     static uint64_t slot(KeyId parent, std::string_view name);
@@ -113,6 +152,26 @@ private:
         size_t used_ = 0, size_ = 0;
     };
     Text text_;
+
+    // Room for rows, handed out from large blocks that are let go all
+    // together. A key's rows outgrowing their room grow in place when it
+    // was the last handed out (a key's values are mostly written one after
+    // another); else they move to room twice as large, and the old room
+    // is left behind.
+    class RowRoom {
+    public:
+        Row* take(size_t n);
+        // Makes the room of `n` at `at` one row larger; false when it cannot.
+        bool extend(const Row* at, size_t n);
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<Row[]>> blocks_;
+        Row* current_ = nullptr;
+        size_t used_ = 0, size_ = 0;
+    };
+    RowRoom rowRoom_;
+    Row& append(Rows& rows, const Row& r);
 
     FileView& file_;
     // Made keys, id kFirstNew + i: in blocks of many, where they stay
@@ -138,14 +197,13 @@ private:
         size_t size_ = 0;
     };
     Made made_;
-    std::unordered_map<KeyId, Node> stored_;  // stored keys the batch touched
+    std::unordered_map<KeyId, StoredNode> stored_;  // stored keys the batch touched
     // Made keys by parent and name: open addressing over made_ (i + 1 in the
     // low half, the high half of the slot's hash above it; 0 a free slot), a
     // deleted key's slot kept and passed over.
     std::vector<uint64_t> madeIndex_;
     size_t madeIndexed_ = 0;
     void index(size_t i);
-    void indexChildren(Node& parent);
     void place(uint64_t entry);
     std::unordered_map<KeyId, KeyId> parents_;  // stored keys' parents, as looked up
     size_t goneStored_ = 0;

@@ -57,6 +57,13 @@ size_t charCount(std::string_view s) {
     return n;
 }
 
+// The levels of the path the current call names, kept from call to call:
+// an editor's save opens a million keys, and none of them allocates.
+std::vector<std::string_view>& pathLevels() {
+    static thread_local std::vector<std::string_view> levels;
+    return levels;
+}
+
 // Splits "a\b\c" into its levels. Null or "" is no level; one trailing
 // backslash is tolerated; a leading or doubled one is a bad path.
 LONG splitPath(LPCSTR sub, std::vector<std::string_view>& out) {
@@ -175,14 +182,16 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
 }
 
 HKEY newHandle(KeyId id, int depth, REGSAM access, KeyId parent = 0) {
-    OpenKey k;
-    k.id = id;
-    k.parent = parent;
-    k.depth = depth;
-    k.access = access;
-    k.checked = store().stamp();
-    k.everChecked = true;
-    return addHandle(k);
+    OpenKey* k;
+    HKEY h = addHandle(k);
+    if (!h) return nullptr;
+    k->id = id;
+    k->parent = parent;
+    k->depth = depth;
+    k->access = access;
+    k->checked = store().stamp();
+    k->everChecked = true;
+    return h;
 }
 
 LONG checkValueName(LPCSTR name, std::string_view& out) {
@@ -246,7 +255,7 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     *phkResult = nullptr;
     OpenKey* parent;
     if (LONG e = resolve(hKey, parent)) return e;
-    std::vector<std::string_view> names;
+    std::vector<std::string_view>& names = pathLevels();
     if (LONG e = splitPath(lpSubKey, names)) return e;
     // Asking to write a hive we may only read fails at once, found or not.
     if (samDesired & kWriteRights) {
@@ -265,7 +274,7 @@ LONG RegCreateKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM
     *phkResult = nullptr;
     OpenKey* parent;
     if (LONG e = resolve(hKey, parent)) return e;
-    std::vector<std::string_view> names;
+    std::vector<std::string_view>& names = pathLevels();
     if (LONG e = splitPath(lpSubKey, names)) return e;
     int depth = parent->depth + static_cast<int>(names.size());
     if (depth > REG_MAX_DEPTH) return ERROR_BADKEY;
@@ -406,7 +415,7 @@ LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
     OpenKey* parent;
     if (LONG e = resolve(hKey, parent)) return e;
     if (!lpSubKey || !*lpSubKey) return ERROR_INVALID_PARAMETER;
-    std::vector<std::string_view> names;
+    std::vector<std::string_view>& names = pathLevels();
     if (LONG e = splitPath(lpSubKey, names)) return e;
     KeyId id;
     if (LONG e = walk(parent, names, id)) return e;

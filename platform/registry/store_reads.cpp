@@ -248,7 +248,6 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     if (ids) {
         Seen::List& l = seen().lists[parent];
         l.names = out;
-        l.views.clear();
         l.ids = *ids;
         l.values.clear();
         l.subkeys.clear();

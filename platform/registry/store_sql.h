@@ -215,7 +215,6 @@ constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
 struct Store::Seen {
     struct List {
         std::vector<std::string> names;       // in enumeration order
-        std::vector<std::string_view> views;  // of names, once a commit asks
         std::vector<KeyId> ids;
         std::vector<Fingerprint> values;  // empty until known for all
         std::vector<int32_t> subkeys;     // empty until known for all
@@ -238,26 +237,10 @@ public:
     LONG nextId(KeyId& out) override;
     bool seen(KeyId parent, SeenChildren& out) override;
 
-    // Forgets what seen() made of the file in memory.
-    void forgetSeen() { fromImage_.clear(); }
 
 private:
     LONG level(std::span<const KeyId> keys);
     Store& s_;
-    // What seen() made of the file in memory, kept until the commit ends:
-    // room for every key of it from the first, so that nothing moves.
-    struct FromImage {
-        std::vector<std::string_view> names;
-        std::vector<KeyId> ids;
-        std::vector<Fingerprint> values;
-        std::vector<int32_t> subkeys;
-        void clear() {
-            names = {};
-            ids = {};
-            values = {};
-            subkeys = {};
-        }
-    } fromImage_;
 };
 
 }  // namespace platform::registry

@@ -401,40 +401,20 @@ LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>&
 bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
     // The file in memory has seen every list: its children as they are
     // there, and each child's values summed up as they were read.
-    if (const FileImage* im = s_.image()) {
-        FromImage& f = fromImage_;
-        if (f.ids.capacity() == 0) {
-            const size_t keys = im->keyCount();
-            f.names.reserve(keys);
-            f.ids.reserve(keys);
-            f.values.reserve(keys);
-            f.subkeys.reserve(keys);
-        }
-        const uint32_t n = im->childCount(parent);
-        if (f.ids.size() + n > f.ids.capacity()) return false;  // a key seen twice: read it
-        const size_t first = f.ids.size();
-        for (uint32_t i = 0; i < n; ++i) {
-            FileImage::Child c = im->childAt(parent, i);
-            f.names.push_back(c.name);
-            f.ids.push_back(c.id);
-            f.values.push_back(im->valuesFingerprint(c.id));
-            f.subkeys.push_back(static_cast<int32_t>(im->childCount(c.id)));
-        }
-        out.names = {f.names.data() + first, n};
-        out.ids = {f.ids.data() + first, n};
-        out.values = f.values.data() + first;
-        out.subkeys = f.subkeys.data() + first;
-        return true;
-    }
+    if (const FileImage* im = s_.image()) return im->seen(parent, out);
     if (!s_.seen_ || s_.seen_->version != s_.stamp().external) return false;
     auto it = s_.seen_->lists.find(parent);
     if (it == s_.seen_->lists.end()) return false;
-    Seen::List& l = it->second;
-    if (l.views.size() != l.names.size()) l.views.assign(l.names.begin(), l.names.end());
-    out.names = l.views;
-    out.ids = l.ids;
-    out.values = l.values.size() == l.ids.size() ? l.values.data() : nullptr;
-    out.subkeys = l.subkeys.size() == l.ids.size() ? l.subkeys.data() : nullptr;
+    const Seen::List& l = it->second;
+    out.size = l.ids.size();
+    out.first = 0;
+    out.from = &l;
+    out.at = [](const void* from, size_t i) {
+        const Seen::List& l = *static_cast<const Seen::List*>(from);
+        const bool values = l.values.size() == l.ids.size(), subkeys = l.subkeys.size() == l.ids.size();
+        return SeenChildren::Child{l.names[i], l.ids[i], values ? &l.values[i] : nullptr,
+                                   subkeys ? l.subkeys[i] : -1};
+    };
     return true;
 }
 
@@ -538,7 +518,6 @@ void setHandleFixer(HandleFixer fixer) { handleFixer = fixer; }
 LONG Store::writePending() {
     NetChange change;
     LONG failed = netChange(*pending_, *fileReads_, change);
-    fileReads_->forgetSeen();
     if (failed) return failed;
     if (!change.empty()) {
         forgetSeen();
@@ -550,13 +529,8 @@ LONG Store::writePending() {
         // Made keys are now the stored keys they stand in for or the keys
         // added; a stored key the batch deleted is gone, even where a key
         // made under its name kept its row.
-        std::vector<std::pair<KeyId, KeyId>>& madeAs = change.madeAs;
-        std::sort(madeAs.begin(), madeAs.end());
         handleFixer([&](KeyId id) -> KeyId {
-            if (Pending::isNew(id)) {
-                auto it = std::lower_bound(madeAs.begin(), madeAs.end(), std::pair<KeyId, KeyId>(id, 0));
-                return it == madeAs.end() || it->first != id ? 0 : it->second;
-            }
+            if (Pending::isNew(id)) return change.becameOf(id);
             bool alive = true;
             if (pending_->storedAlive(id, alive) != ERROR_SUCCESS) return id;
             return alive ? id : 0;

@@ -27,8 +27,9 @@ public:
     using Input = platform::ui::Input;
 
     // How long an Esc waits for the rest of a sequence: Esc alone closes a
-    // dialog at once, not after a second.
-    static constexpr std::chrono::milliseconds kEscapeDelay{25};
+    // dialog at once, not after a second. A terminal sends a key's sequence
+    // in one write; 20 ms leaves room to draw the answer within 25.
+    static constexpr std::chrono::milliseconds kEscapeDelay{20};
     // Two presses of the first button on one cell within this time are a
     // double click.
     static constexpr std::chrono::milliseconds kDoubleClickTime{400};

@@ -293,6 +293,23 @@ const Case kCases[] = {
 [HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
 "deep"=-
 )"},
+    // A list written anew with each key's values in turns with another's,
+    // the list key's own last: the same tree, so nothing to write.
+    {"values of keys written in turns", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Email"="a@x"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\bob]
+"Password"="pw2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
+"Password"="pw1"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice\Extra]
+"deep"=dword:00000001
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
+"Password"="pw3"
+[HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
+"Number of Users"="3"
+"Note"="kept"
+)"},
     // Made in their order, then out of it, then one deleted and made again
     // under a key made in the batch: each found by its name all along.
     {"children of a made key in and out of order", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]

@@ -171,9 +171,9 @@ TEST(InputDecoder, EscapeAndAlt) {
     d.expire(kStart + InputDecoder::kEscapeDelay - 1ms);
     EXPECT_EQ(drain(d), "");
     d.feed("[", kStart + 10ms);  // the rest within the delay: still one sequence
-    d.expire(kStart + 30ms);
+    d.expire(kStart + 10ms + InputDecoder::kEscapeDelay - 1ms);
     EXPECT_EQ(drain(d), "");
-    d.feed("B", kStart + 31ms);
+    d.feed("B", kStart + 10ms + InputDecoder::kEscapeDelay - 1ms);
     EXPECT_EQ(drain(d), "Down");
     d.feed("\033", kStart + 100ms);
     d.expire(kStart + 100ms + InputDecoder::kEscapeDelay);
