@@ -63,7 +63,7 @@ void LISTSTORE::load() {
     // Room for the entries an administrator adds next, without copying the table.
     reserve(static_cast<size_t>(count()) + 50);
     char name[64];
-    for (long i = 0; i < count(); ++i) {
+    for (long i = 0, n = count(); i < n; ++i) {
         DWORD length = std::min<DWORD>(list_.nameLimit, sizeof name);
         if (RegEnumKeyExA(key, static_cast<DWORD>(i), name, &length, nullptr, nullptr, nullptr, nullptr) !=
             ERROR_SUCCESS)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/text/no_case.h"
@@ -68,6 +69,30 @@ void scanValues(sqlite3* db, size_t rows, size_t textBytes, ValueScan& out) {
         out.rows.push_back(r);
     }
     out.rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// How many parts the work on `rows` rows is shared among: a thread each,
+// on as many processors as there are, up to four; one for a small file.
+size_t workParts(size_t rows) {
+    if (rows < 4096) return 1;
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+// Runs work(0) .. work(parts - 1) at once, the last on this thread, and
+// any part whose thread cannot be started too.
+template <class Work>
+void inParts(size_t parts, Work&& work) {
+    std::vector<std::thread> others;
+    others.reserve(parts);
+    for (size_t p = 0; p + 1 < parts; ++p) {
+        try {
+            others.emplace_back([&work, p] { work(p); });
+        } catch (const std::system_error&) {
+            work(p);
+        }
+    }
+    work(parts - 1);
+    for (std::thread& t : others) t.join();
 }
 
 }  // namespace
@@ -146,19 +171,31 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
         if (scan.rc != SQLITE_OK) return scan.rc;
     }
     // Each key's rows together, in the table's order; a value of no key
-    // is passed over, as no read finds it.
-    // The rows come in each key's order: its fingerprint is summed up on
-    // the way, reading the text in the order it lies.
-    std::vector<uint32_t> owner(scan.rows.size());
-    for (size_t r = 0; r < scan.rows.size(); ++r) {
-        owner[r] = m.at(scan.rows[r].key);
-        if (owner[r] == kNone) continue;
-        Key& k = m.keys_[owner[r]];
-        ++k.values;
-        const ValueScan::Row& v = scan.rows[r];
-        const char* t = scan.text.data() + v.text;
-        k.fingerprint.add({t, v.nameSize}, v.type, {t + v.nameSize, v.dataSize});
-    }
+    // is passed over, as no read finds it. The rows come in each key's
+    // order: its fingerprint is summed up on the way, reading the text in
+    // the order it lies. This is done in parts at once, each part the rows
+    // of its own range of keys, so that no two touch the same key.
+    const size_t rowCount = scan.rows.size(), parts = workParts(rowCount);
+    std::vector<uint32_t> owner(rowCount);
+    inParts(parts, [&](size_t part) {
+        for (size_t r = rowCount * part / parts, end = rowCount * (part + 1) / parts; r < end; ++r)
+            owner[r] = m.at(scan.rows[r].key);
+    });
+    auto mine = [&](size_t part) {
+        return std::pair<uint32_t, uint32_t>(static_cast<uint32_t>(n * part / parts),
+                                             static_cast<uint32_t>(n * (part + 1) / parts));
+    };
+    inParts(parts, [&](size_t part) {
+        const auto [first, last] = mine(part);
+        for (size_t r = 0; r < rowCount; ++r) {
+            if (owner[r] < first || owner[r] >= last) continue;  // kNone is no part's
+            Key& k = m.keys_[owner[r]];
+            ++k.values;
+            const ValueScan::Row& v = scan.rows[r];
+            const char* t = scan.text.data() + v.text;
+            k.fingerprint.add({t, v.nameSize}, v.type, {t + v.nameSize, v.dataSize});
+        }
+    });
     uint32_t at = 0;
     for (Key& k : m.keys_) {
         k.firstValue = at;
@@ -166,23 +203,34 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
         k.values = 0;
     }
     m.rows_.resize(at);
-    for (size_t r = 0; r < scan.rows.size(); ++r) {
-        if (owner[r] == kNone) continue;
-        Key& k = m.keys_[owner[r]];
-        const ValueScan::Row& v = scan.rows[r];
-        m.rows_[k.firstValue + k.values++] = {v.row, v.text, v.nameSize, v.dataSize, v.type};
-    }
+    inParts(parts, [&](size_t part) {
+        const auto [first, last] = mine(part);
+        for (size_t r = 0; r < rowCount; ++r) {
+            if (owner[r] < first || owner[r] >= last) continue;
+            Key& k = m.keys_[owner[r]];
+            const ValueScan::Row& v = scan.rows[r];
+            m.rows_[k.firstValue + k.values++] = {v.row, v.text, v.nameSize, v.dataSize, v.type};
+        }
+    });
     // The text laid out again in the order of the keys, as lists are read:
     // an entry's values then lie beside the next entry's.
-    m.valueText_.resize(scan.text.size());
+    std::vector<uint64_t> from(m.rows_.size());
     uint64_t to = 0;
-    for (Row& r : m.rows_) {
-        const uint64_t size = uint64_t(r.nameSize) + r.dataSize;
-        if (size) std::memcpy(m.valueText_.data() + to, scan.text.data() + r.text, size);
-        r.text = to;
-        to += size;
+    for (size_t r = 0; r < m.rows_.size(); ++r) {
+        Row& row = m.rows_[r];
+        from[r] = row.text;
+        row.text = to;
+        to += uint64_t(row.nameSize) + row.dataSize;
     }
     m.valueText_.resize(to);
+    inParts(parts, [&](size_t part) {
+        const size_t rows = m.rows_.size();
+        for (size_t r = rows * part / parts, end = rows * (part + 1) / parts; r < end; ++r) {
+            const Row& row = m.rows_[r];
+            const uint64_t size = uint64_t(row.nameSize) + row.dataSize;
+            if (size) std::memcpy(m.valueText_.data() + row.text, scan.text.data() + from[r], size);
+        }
+    });
     out = std::move(image);
     return SQLITE_OK;
 }

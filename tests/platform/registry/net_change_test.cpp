@@ -500,4 +500,48 @@ TEST_F(NetChangeFile, ARolledBackBatchLeavesNoneOfItsRowsToTheReadsInMemory) {
     EXPECT_EQ(tree(), before);
 }
 
+// A file of many rows is read into memory in parts at once, each part the
+// rows of its own keys. Here each key's two values lie far apart in the
+// table: what memory answers must be what the tables hold, and a list
+// written again alike must be no change at all.
+TEST_F(NetChangeFile, AFileReadInPartsReadsAsItsTables) {
+    constexpr int kKeys = 3000;
+    auto each = [](const char* value, bool made) {
+        ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+        HKEY parent, list;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &parent,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        if (made) ASSERT_EQ(RegDeleteKeyA(parent, "Many"), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyExA(parent, "Many", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &list, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(parent);
+        for (int i = 0; i < kKeys; ++i) {
+            HKEY k;
+            const std::string name = "entry" + std::to_string(i), data = name + value;
+            ASSERT_EQ(RegCreateKeyExA(list, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                      ERROR_SUCCESS);
+            if (made) RegSetValueExA(k, "a", 0, REG_SZ, reinterpret_cast<const BYTE*>((name + "a").c_str()),
+                                     static_cast<DWORD>(name.size() + 1));
+            RegSetValueExA(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                           static_cast<DWORD>(data.size()));
+            RegCloseKey(k);
+        }
+        RegCloseKey(list);
+        ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    };
+    each("a", false);
+    each("b", false);  // rows after every key's first
+    setImageMemory(0);
+    const std::string tables = tree();
+    setImageMemory(size_t(1) << 30);
+    setImageListing(1);
+    EXPECT_EQ(tree(), tables);
+    readAsALoaderDoes(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    const long wal = fileSize(path_ + "-wal");
+    each("b", true);  // deleted and written anew, alike
+    EXPECT_EQ(fileSize(path_ + "-wal"), wal) << "an unchanged list was written";
+    EXPECT_EQ(tree(), tables);
+}
+
 }  // namespace
