@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "bench/bench_args.h"
+#include "bench/editor_bench/every_changed.h"
 #include "bench/editor_bench/fail.h"
 #include "bench/editor_bench/floor_db.h"
 #include "bench/editor_bench/in_process.h"
@@ -67,6 +68,8 @@ constexpr const char* kUsage =
     "       editor-bench --run HIVE         runs the editor once in-process on HIVE and prints its figures\n"
     "       editor-bench --start HIVE       only starts the editor in-process on HIVE and cancels\n"
     "       editor-bench --terminal HIVE    runs kelvad-config once on HIVE in a pty and prints its figures\n"
+    "       editor-bench --changed HIVE     saves HIVE in-process with every entry of the four lists changed,\n"
+    "                                       beside the plain write floor on a copy of it\n"
     "       (--figures FD is how the bench starts its own measuring processes)\n"
     "A run saves into the hive it is given: copy it first to measure again.\n"
     "Prints its figures beside their floors, measured in the same run; asserts nothing.\n";
@@ -145,6 +148,21 @@ std::vector<int> parseSizes(const char* text) {
 }
 
 int runOnce(const char* how, const char* hive) {
+    if (std::strcmp(how, "--changed") == 0) {
+        const std::string floor = std::string(hive) + ".floor";
+        freshCopy(hive, floor);
+        double plain;
+        {
+            FloorDb db(hive, floor);
+            plain = rewriteLists(db);
+        }
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(floor + end);
+        ::setenv("KELVAD_REGISTRY", hive, 1);
+        const double ok = okWithEveryEntryChanged();
+        std::printf("OK with every entry of the four lists changed %.1f, plain write floor %.1f: %.2fx\n", ok, plain,
+                    ok / plain);
+        return 0;
+    }
     if (std::strcmp(how, "--start") == 0) {
         ::setenv("KELVAD_REGISTRY", hive, 1);
         std::printf("start %.1f\n", runInProcess(Plan{}, true).start);
@@ -193,7 +211,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const bool last = i + 1 >= argc;
-        if (std::strcmp(a, "--run") == 0 || std::strcmp(a, "--start") == 0 || std::strcmp(a, "--terminal") == 0) {
+        if (std::strcmp(a, "--run") == 0 || std::strcmp(a, "--start") == 0 || std::strcmp(a, "--terminal") == 0 ||
+            std::strcmp(a, "--changed") == 0) {
             if (argc != 3) refuse("takes one HIVE and nothing else", a);
             return runOnce(a, argv[2]);
         } else if (std::strcmp(a, "--largest") == 0) {
