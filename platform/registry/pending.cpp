@@ -317,7 +317,9 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
     made_.push_back(std::move(n));
     if (next) ++made->inOrder;
     else index(made_.size() - 1);
-    bytes_ += sizeof(Node) + name.size() + 64;  // the node, its name, its places in the index and its parent
+    // The node, its name, its place among its parent's children, and for
+    // one out of order its slots in the index (half of them free).
+    bytes_ += sizeof(Node) + name.size() + sizeof(KeyId) + (next ? 0 : 2 * sizeof(uint64_t));
     nodeOf(parent).madeChildren.push_back(id);
     out = id;
     created = true;
