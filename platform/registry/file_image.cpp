@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -18,7 +19,7 @@ namespace {
 // each key's children come together and in their order; the values in the
 // table's own order, which is each key's values' order.
 constexpr const char* kKeys = "SELECT id, parent, name FROM key ORDER BY parent, name";
-constexpr const char* kValues = "SELECT id, key, name, type, data FROM value";
+constexpr const char* kValues = "SELECT id, key, name, type, data FROM value WHERE id >= ?1 AND id < ?2";
 constexpr const char* kSizes = "SELECT ifnull((SELECT max(id) FROM key), 0), ifnull((SELECT max(id) FROM value), 0)";
 
 struct Statement {
@@ -47,12 +48,15 @@ struct ValueScan {
     int rc = SQLITE_OK;
 };
 
-void scanValues(sqlite3* db, size_t rows, size_t textBytes, ValueScan& out) {
+// The rows of ids [from, to).
+void scanValues(sqlite3* db, int64_t from, int64_t to, size_t rows, size_t textBytes, ValueScan& out) {
     out.rows.reserve(rows);
     out.text.reserve(textBytes);
     Statement values;
     out.rc = sqlite3_prepare_v2(db, kValues, -1, &values.s, nullptr);
     if (out.rc != SQLITE_OK) return;
+    sqlite3_bind_int64(values.s, 1, from);
+    sqlite3_bind_int64(values.s, 2, to);
     int rc;
     while ((rc = sqlite3_step(values.s)) == SQLITE_ROW) {
         ValueScan::Row r;
@@ -97,7 +101,7 @@ void inParts(size_t parts, Work&& work) {
 
 }  // namespace
 
-int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_ptr<FileImage>& out) {
+int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textBytes, std::unique_ptr<FileImage>& out) {
     auto image = std::make_unique<FileImage>();
     FileImage& m = *image;
     Statement keys, sizes;
@@ -106,22 +110,42 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
     if (rc != SQLITE_OK) return rc;
     if ((rc = sqlite3_step(sizes.s)) != SQLITE_ROW) return rc;
     // No more rows than the file has room for, whatever ids a damaged one holds.
-    auto rows = [&](int column) {
+    auto room = [&](int column) {
         const int64_t highest = sqlite3_column_int64(sizes.s, column);
         return std::min(static_cast<size_t>(std::max<int64_t>(highest, 0)), textBytes / 8 + 16);
     };
-    const size_t keyRows = rows(0), valueRows = rows(1);
+    const size_t keyRows = room(0), valueRows = room(1);
 
-    // The values are read on the second connection meanwhile, when there is one.
-    ValueScan scan;
-    std::thread values;
-    if (second) values = std::thread([&] { scanValues(second, valueRows, textBytes, scan); });
+    // The values are read meanwhile on the other connections, when there
+    // are: each a range of their ids, on a thread of its own.
+    const size_t ranges = std::max<size_t>(more.size(), 1);
+    const int64_t lastValue = sqlite3_column_int64(sizes.s, 1) + 1;
+    auto bound = [&](size_t range) {
+        if (range == 0) return INT64_MIN;
+        if (range == ranges) return INT64_MAX;
+        return static_cast<int64_t>(static_cast<__int128>(lastValue) * static_cast<int64_t>(range) /
+                                    static_cast<int64_t>(ranges));
+    };
+    std::vector<ValueScan> scans(ranges);
+    std::vector<std::thread> values;
     struct Join {
-        std::thread& t;
+        std::vector<std::thread>& threads;
         ~Join() {
-            if (t.joinable()) t.join();
+            for (std::thread& t : threads)
+                if (t.joinable()) t.join();
         }
     } join{values};
+    for (size_t r = 0; r < more.size(); ++r) {
+        try {
+            values.emplace_back([&, r] {
+                // The first range is given room for all: the others follow it there.
+                scanValues(more[r], bound(r), bound(r + 1), r == 0 ? valueRows : valueRows / ranges + 16,
+                           r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
+            });
+        } catch (const std::system_error&) {
+            scans[r].rc = SQLITE_NOMEM;
+        }
+    }
 
     m.keys_.reserve(keyRows);
     m.text_.reserve(textBytes);
@@ -163,12 +187,20 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
         i = end;
     }
 
-    if (second) {
-        values.join();
-        if (scan.rc != SQLITE_OK) return scan.rc;
-    } else {
-        scanValues(db, valueRows, textBytes, scan);
-        if (scan.rc != SQLITE_OK) return scan.rc;
+    if (more.empty()) scanValues(db, bound(0), bound(1), valueRows, textBytes, scans[0]);
+    for (std::thread& t : values) t.join();
+    for (const ValueScan& v : scans)
+        if (v.rc != SQLITE_OK) return v.rc;
+    // The ranges one after another, in the table's order.
+    ValueScan& scan = scans[0];
+    for (size_t r = 1; r < ranges; ++r) {
+        const uint64_t base = scan.text.size();
+        scan.text.insert(scan.text.end(), scans[r].text.begin(), scans[r].text.end());
+        for (ValueScan::Row v : scans[r].rows) {
+            v.text += base;
+            scan.rows.push_back(v);
+        }
+        scans[r] = ValueScan{};
     }
     // Each key's rows together, in the table's order; a value of no key
     // is passed over, as no read finds it. The rows come in each key's
@@ -224,8 +256,8 @@ int FileImage::read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_
     }
     m.valueText_.resize(to);
     inParts(parts, [&](size_t part) {
-        const size_t rows = m.rows_.size();
-        for (size_t r = rows * part / parts, end = rows * (part + 1) / parts; r < end; ++r) {
+        const size_t laid = m.rows_.size();
+        for (size_t r = laid * part / parts, end = laid * (part + 1) / parts; r < end; ++r) {
             const Row& row = m.rows_[r];
             const uint64_t size = uint64_t(row.nameSize) + row.dataSize;
             if (size) std::memcpy(m.valueText_.data() + row.text, scan.text.data() + from[r], size);

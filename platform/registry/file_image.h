@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -24,12 +25,12 @@ namespace platform::registry {
 class FileImage {
 public:
     // Reads both tables in the transaction open on `db`: 0 and the image,
-    // or SQLite's failure. `second`, when given, is another connection to
-    // the same file with a read transaction open on the same state of it:
-    // the values are read there meanwhile, on a thread of their own.
-    // `textBytes` is room for the names and data, kept from the start (it
-    // costs no memory until it is filled).
-    static int read(sqlite3* db, sqlite3* second, size_t textBytes, std::unique_ptr<FileImage>& out);
+    // or SQLite's failure. `more` are other connections to the same file,
+    // each with a read transaction open on the same state of it: the values
+    // are read there meanwhile, each a range of them on a thread of its
+    // own. `textBytes` is room for the names and data, kept from the start
+    // (it costs no memory until it is filled).
+    static int read(sqlite3* db, std::span<sqlite3* const> more, size_t textBytes, std::unique_ptr<FileImage>& out);
 
     // What it holds in memory, roughly (the room kept aside not counted).
     size_t bytes() const;

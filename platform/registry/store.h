@@ -231,9 +231,10 @@ private:
     unsigned imageVersion_ = 0;
     const FileImage* image();
     void readImage();
-    // Another connection reading the file as this one does, for the image to
-    // be read on two at once; null when that cannot be made sure of.
-    sqlite3* secondReader();
+    // Up to `count` other connections reading the file as this one does,
+    // for the image to be read on several at once; none when that cannot be
+    // made sure of.
+    std::vector<sqlite3*> moreReaders(size_t count);
     void forgetImage();
     std::vector<std::string> scratchNames_;
 

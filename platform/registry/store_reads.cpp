@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/registry/errors.h"
 #include "platform/registry/file_image.h"
@@ -78,29 +79,39 @@ int dataVersion(sqlite3* db, int64_t& out) {
 // Within a batch that has written nothing yet, the write lock it holds keeps
 // every other writer out. A snapshot must go on reading its state: it reads
 // on one connection.
-sqlite3* Store::secondReader() {
-    if (snapshot_ || (batch_ && (batchWrote_ || !batchVersion_)) || (!batch_ && !readTxn_)) return nullptr;
-    sqlite3* b = nullptr;
-    if (sqlite3_open_v2(uri_.c_str(), &b, SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close_v2(b);
-        return nullptr;
+std::vector<sqlite3*> Store::moreReaders(size_t count) {
+    std::vector<sqlite3*> readers;
+    if (snapshot_ || (batch_ && (batchWrote_ || !batchVersion_)) || (!batch_ && !readTxn_)) return readers;
+    auto none = [&readers] {
+        for (sqlite3* r : readers) sqlite3_close_v2(r);
+        readers.clear();
+        return readers;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        sqlite3* b = nullptr;
+        if (sqlite3_open_v2(uri_.c_str(), &b, SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(b);
+            return none();
+        }
+        sqlite3_exec(b, kCacheSize, nullptr, nullptr, nullptr);
+        readers.push_back(b);
     }
-    sqlite3_exec(b, kCacheSize, nullptr, nullptr, nullptr);
+    if (readers.empty()) return readers;
+    // No other writer may commit between the first reader's two looks at
+    // its data version: every transaction begun in between sees one state.
     int64_t before = 0, after = 0;
-    bool same = dataVersion(b, before) == SQLITE_OK;
+    bool same = dataVersion(readers[0], before) == SQLITE_OK;
     if (same && !batch_) {
         endReads();
         same = readScope() == ERROR_SUCCESS && readTxn_;
     }
-    same = same &&
-        sqlite3_exec(b, "BEGIN; SELECT count(*) FROM key WHERE id = 1", nullptr, nullptr, nullptr) == SQLITE_OK &&
-        dataVersion(b, after) == SQLITE_OK && after == before;
-    if (!same) {
-        sqlite3_close_v2(b);
-        return nullptr;
-    }
-    return b;
+    for (sqlite3* r : readers)
+        same = same &&
+            sqlite3_exec(r, "BEGIN; SELECT count(*) FROM key WHERE id = 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    same = same && dataVersion(readers[0], after) == SQLITE_OK && after == before;
+    if (!same) return none();
+    return readers;
 }
 
 // Read in the transaction that is open; on any failure the reads go on
@@ -116,19 +127,25 @@ void Store::readImage() {
     sqlite3_finalize(s);
     if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
     const unsigned version = stamp().external;
-    sqlite3* second = secondReader();
+    // The values on up to two more connections, as the processors allow.
+    const size_t processors = std::max(std::thread::hardware_concurrency(), 1u);
+    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(processors - 1, 2));
+    auto close = [&more] {
+        for (sqlite3* r : more) {
+            sqlite3_exec(r, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(r);
+        }
+        more.clear();
+    };
     if (stamp().external != version) {
         // Another writer committed as the reads began again: what the
         // caller just read is older than what would be read now.
-        sqlite3_close_v2(second);
+        close();
         return;
     }
     std::unique_ptr<FileImage> m;
-    int rc = FileImage::read(db_, second, static_cast<size_t>(fileBytes), m);
-    if (second) {
-        sqlite3_exec(second, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(second);
-    }
+    int rc = FileImage::read(db_, more, static_cast<size_t>(fileBytes), m);
+    close();
     if (rc != SQLITE_OK || m->bytes() > imageLimit) return;
     image_ = std::move(m);
     imageVersion_ = stamp().external;

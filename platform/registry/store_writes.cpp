@@ -410,10 +410,10 @@ bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
     out.first = 0;
     out.from = &l;
     out.at = [](const void* from, size_t i) {
-        const Seen::List& l = *static_cast<const Seen::List*>(from);
-        const bool values = l.values.size() == l.ids.size(), subkeys = l.subkeys.size() == l.ids.size();
-        return SeenChildren::Child{l.names[i], l.ids[i], values ? &l.values[i] : nullptr,
-                                   subkeys ? l.subkeys[i] : -1};
+        const Seen::List& list = *static_cast<const Seen::List*>(from);
+        const bool values = list.values.size() == list.ids.size(), subkeys = list.subkeys.size() == list.ids.size();
+        return SeenChildren::Child{list.names[i], list.ids[i], values ? &list.values[i] : nullptr,
+                                   subkeys ? list.subkeys[i] : -1};
     };
     return true;
 }
