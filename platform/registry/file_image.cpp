@@ -18,7 +18,10 @@ namespace {
 // of their parent and name, which holds every column asked for, so that
 // each key's children come together and in their order; the values in the
 // table's own order, which is each key's values' order.
-constexpr const char* kKeys = "SELECT id, parent, name FROM key ORDER BY parent, name";
+// The keys may be read in parts by their parent's id, a parent's children
+// all in one part: ?1 parts, this one ?2.
+constexpr const char* kKeys =
+    "SELECT id, parent, name FROM key WHERE abs(ifnull(parent, 0)) % ?1 = ?2 ORDER BY parent, name";
 constexpr const char* kValues = "SELECT id, key, name, type, data FROM value WHERE id >= ?1 AND id < ?2";
 constexpr const char* kSizes = "SELECT ifnull((SELECT max(id) FROM key), 0), ifnull((SELECT max(id) FROM value), 0)";
 
@@ -31,6 +34,39 @@ uint64_t append(std::vector<char>& text, const void* p, int size) {
     uint64_t at = text.size();
     if (size > 0) text.insert(text.end(), static_cast<const char*>(p), static_cast<const char*>(p) + size);
     return at;
+}
+
+// Keys as read, in enumeration order, their names in a text of their own.
+struct KeyScan {
+    struct Row {
+        KeyId id, parent;
+        uint64_t text;
+        uint32_t nameSize;
+    };
+    std::vector<Row> rows;
+    std::vector<char> text;
+    int rc = SQLITE_OK;
+};
+
+void scanKeys(sqlite3* db, int parts, int part, size_t rows, size_t textBytes, KeyScan& out) {
+    out.rows.reserve(rows);
+    out.text.reserve(textBytes);
+    Statement keys;
+    out.rc = sqlite3_prepare_v2(db, kKeys, -1, &keys.s, nullptr);
+    if (out.rc != SQLITE_OK) return;
+    sqlite3_bind_int(keys.s, 1, parts);
+    sqlite3_bind_int(keys.s, 2, part);
+    int rc;
+    while ((rc = sqlite3_step(keys.s)) == SQLITE_ROW) {
+        KeyScan::Row k;
+        k.id = sqlite3_column_int64(keys.s, 0);
+        k.parent = sqlite3_column_int64(keys.s, 1);  // the root's NULL reads as 0
+        const int size = sqlite3_column_bytes(keys.s, 2);
+        k.text = append(out.text, sqlite3_column_text(keys.s, 2), size);
+        k.nameSize = static_cast<uint32_t>(size);
+        out.rows.push_back(k);
+    }
+    out.rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // The value table as read: each row, the key it belongs to, and its name
@@ -104,7 +140,7 @@ void inParts(size_t parts, Work&& work) {
 int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textBytes, std::unique_ptr<FileImage>& out) {
     auto image = std::make_unique<FileImage>();
     FileImage& m = *image;
-    Statement keys, sizes;
+    Statement sizes;
     // Room for every row at once: the highest ids bound their numbers.
     int rc = sqlite3_prepare_v2(db, kSizes, -1, &sizes.s, nullptr);
     if (rc != SQLITE_OK) return rc;
@@ -116,9 +152,12 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     };
     const size_t keyRows = room(0), valueRows = room(1);
 
-    // The values are read meanwhile on the other connections, when there
-    // are: each a range of their ids, on a thread of its own.
-    const size_t ranges = std::max<size_t>(more.size(), 1);
+    // With more connections, the keys are read in two parts at once, and
+    // the values meanwhile on the others, each a range of their ids: every
+    // part on a thread of its own.
+    const size_t keyParts = more.size() >= 2 ? 2 : 1;
+    const std::span<sqlite3* const> valueReaders = more.subspan(keyParts - 1);
+    const size_t ranges = std::max<size_t>(valueReaders.size(), 1);
     const int64_t lastValue = sqlite3_column_int64(sizes.s, 1) + 1;
     auto bound = [&](size_t range) {
         if (range == 0) return INT64_MIN;
@@ -127,43 +166,78 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
                                     static_cast<int64_t>(ranges));
     };
     std::vector<ValueScan> scans(ranges);
-    std::vector<std::thread> values;
+    std::vector<KeyScan> keyScans(keyParts);
+    std::vector<std::thread> threads;
     struct Join {
         std::vector<std::thread>& threads;
         ~Join() {
             for (std::thread& t : threads)
                 if (t.joinable()) t.join();
         }
-    } join{values};
-    for (size_t r = 0; r < more.size(); ++r) {
+    } join{threads};
+    auto start = [&threads](auto&& work, int& failed) {
         try {
-            values.emplace_back([&, r] {
-                // The first range is given room for all: the others follow it there.
-                scanValues(more[r], bound(r), bound(r + 1), r == 0 ? valueRows : valueRows / ranges + 16,
-                           r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
-            });
+            threads.emplace_back(std::move(work));
         } catch (const std::system_error&) {
-            scans[r].rc = SQLITE_NOMEM;
+            failed = SQLITE_NOMEM;
         }
+    };
+    for (size_t r = 0; r < valueReaders.size(); ++r)
+        start(
+            [&, r] {
+                // The first range is given room for all: the others follow it there.
+                scanValues(valueReaders[r], bound(r), bound(r + 1), r == 0 ? valueRows : valueRows / ranges + 16,
+                           r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
+            },
+            scans[r].rc);
+    if (keyParts == 2)
+        start([&] { scanKeys(more[0], 2, 1, keyRows / 2 + 16, textBytes / 2 + 64, keyScans[1]); }, keyScans[1].rc);
+    scanKeys(db, static_cast<int>(keyParts), 0, keyParts == 2 ? keyRows / 2 + 16 : keyRows,
+             keyParts == 2 ? textBytes / 2 + 64 : textBytes, keyScans[0]);
+    if (keyParts == 2 && !threads.empty()) {
+        // The values' threads come first; the keys' is the last.
+        threads.back().join();
+        threads.pop_back();
     }
+    for (const KeyScan& k : keyScans)
+        if (k.rc != SQLITE_OK) return k.rc;
 
-    m.keys_.reserve(keyRows);
-    m.text_.reserve(textBytes);
-    rc = sqlite3_prepare_v2(db, kKeys, -1, &keys.s, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    // Both parts in order of their parents, as one scan would have read
+    // them: a parent's children lie in one part, together.
+    size_t total = 0, names = 0;
+    for (const KeyScan& k : keyScans) {
+        total += k.rows.size();
+        names += k.text.size();
+    }
+    m.keys_.reserve(total);
+    m.text_.reserve(names);
     KeyId lowest = INT64_MAX, highest = INT64_MIN;
-    while ((rc = sqlite3_step(keys.s)) == SQLITE_ROW) {
+    auto take = [&](const KeyScan& from, const KeyScan::Row& r) {
         Key k;
-        k.id = sqlite3_column_int64(keys.s, 0);
-        k.parent = sqlite3_column_int64(keys.s, 1);  // the root's NULL reads as 0
-        const int size = sqlite3_column_bytes(keys.s, 2);
-        k.name = append(m.text_, sqlite3_column_text(keys.s, 2), size);
-        k.nameSize = static_cast<uint32_t>(size);
+        k.id = r.id;
+        k.parent = r.parent;
+        k.name = append(m.text_, from.text.data() + r.text, static_cast<int>(r.nameSize));
+        k.nameSize = r.nameSize;
         lowest = std::min(lowest, k.id);
         highest = std::max(highest, k.id);
         m.keys_.push_back(k);
+    };
+    {
+        const KeyScan& a = keyScans[0];
+        static const KeyScan none;
+        const KeyScan& b = keyParts == 2 ? keyScans[1] : none;
+        size_t i = 0, j = 0;
+        while (i < a.rows.size() || j < b.rows.size()) {
+            if (j == b.rows.size() || (i < a.rows.size() && a.rows[i].parent <= b.rows[j].parent)) {
+                const KeyId parent = a.rows[i].parent;
+                for (; i < a.rows.size() && a.rows[i].parent == parent; ++i) take(a, a.rows[i]);
+            } else {
+                const KeyId parent = b.rows[j].parent;
+                for (; j < b.rows.size() && b.rows[j].parent == parent; ++j) take(b, b.rows[j]);
+            }
+        }
     }
-    if (rc != SQLITE_DONE) return rc;
+    keyScans.clear();
 
     // Where each id lies.
     const size_t n = m.keys_.size();
@@ -187,8 +261,8 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         i = end;
     }
 
-    if (more.empty()) scanValues(db, bound(0), bound(1), valueRows, textBytes, scans[0]);
-    for (std::thread& t : values) t.join();
+    if (valueReaders.empty()) scanValues(db, bound(0), bound(1), valueRows, textBytes, scans[0]);
+    for (std::thread& t : threads) t.join();
     for (const ValueScan& v : scans)
         if (v.rc != SQLITE_OK) return v.rc;
     // The ranges one after another, in the table's order.

@@ -127,9 +127,10 @@ void Store::readImage() {
     sqlite3_finalize(s);
     if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
     const unsigned version = stamp().external;
-    // The values on up to two more connections, as the processors allow.
+    // Up to three more connections, as the processors allow: the keys in
+    // two parts, the values in two ranges.
     const size_t processors = std::max(std::thread::hardware_concurrency(), 1u);
-    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(processors - 1, 2));
+    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(processors - 1, 3));
     auto close = [&more] {
         for (sqlite3* r : more) {
             sqlite3_exec(r, "COMMIT", nullptr, nullptr, nullptr);
