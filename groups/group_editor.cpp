@@ -8,6 +8,7 @@
 #include "groups/groups_page.h"
 #include "resources/kelvad_ids.h"
 #include "shell/list_driver.h"
+#include "shell/name_view.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
@@ -22,6 +23,10 @@ constexpr int NAMECAPACITY = 30;
 // The page's list of every group's name (null when not given).
 HWND NAMES = nullptr;
 
+// The users who are not members, as the Users list shows them: every user
+// but those the members hide, and the names put back from the members.
+NAMEVIEW CHOICES;
+
 std::string itemText(HWND list, LRESULT i) {
     LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
     std::string t(static_cast<size_t>(n < 0 ? 0 : n) + 1, '\0');
@@ -30,14 +35,27 @@ std::string itemText(HWND list, LRESULT i) {
     return t;
 }
 
-// Moves the selected name of one list into the other.
+// The Users list reads CHOICES again after a change, `sel` selected.
+void choicesChanged(HWND users, LRESULT sel) {
+    SendMessageA(users, LB_SETSOURCE, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(CHOICES.source()));
+}
+
+// Moves the selected name of one list into the other: out of one, the
+// selection with it, and into the other at its sorted place.
 void move(HWND editor, int from, int to) {
     HWND a = GetDlgItem(editor, from), b = GetDlgItem(editor, to);
     LRESULT i = SendMessageA(a, LB_GETCURSEL, 0, 0);
     if (i == LB_ERR) return;
     std::string name = itemText(a, i);
-    SendMessageA(a, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-    SendMessageA(b, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (from == USERS) {
+        CHOICES.remove(static_cast<int>(i));
+        choicesChanged(a, LB_ERR);
+        SendMessageA(b, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    } else {
+        SendMessageA(a, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+        const int at = CHOICES.add(name);
+        choicesChanged(b, SELECTIONAFTERADD(SendMessageA(b, LB_GETCURSEL, 0, 0), static_cast<size_t>(at)));
+    }
 }
 
 const NAMECHECK CHECK = {
@@ -86,9 +104,8 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
         case WM_INITDIALOG: {
             NAMES = OPENEDITOR(editor, lParam, {{NAME, NAMECAPACITY}});
             HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
-            for (long i = 0, n = USERLIST().count(); i < n; ++i)
-                SendMessageA(users, LB_ADDSTRING, 0,
-                             reinterpret_cast<LPARAM>(USERINFO[static_cast<size_t>(i)]->userName));
+            CHOICES.show(&USERLIST().names());
+            choicesChanged(users, LB_ERR);
             if (BEDIT) {
                 const GroupEntry& g = *GROUPINFO[static_cast<size_t>(INDEX)];
                 for (const auto& m : g.members) {
@@ -96,7 +113,9 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
                     // A member hides the user of that name, letter case ignored.
                     LRESULT at = SendMessageA(users, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                               reinterpret_cast<LPARAM>(m.data()));
-                    if (at != LB_ERR) SendMessageA(users, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
+                    if (at == LB_ERR) continue;
+                    CHOICES.remove(static_cast<int>(at));
+                    choicesChanged(users, LB_ERR);
                 }
                 SetDlgItemTextA(editor, NAME, g.groupName);
             }

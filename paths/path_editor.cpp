@@ -9,6 +9,7 @@
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
 #include "shell/list_driver.h"
+#include "shell/name_view.h"
 #include "shell/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
@@ -24,37 +25,53 @@ constexpr int HTTPCAPACITY = 50, LOCALCAPACITY = 201;
 // The page's list of every mapping's HTTP path (null when not given).
 HWND NAMES = nullptr;
 
-// The list is looked up once by its caller: it may get 100,000 names.
+// The choices of "Authorized User": every user and live group, "Anyone",
+// and the stored name when it is none of them. Two million names: the list
+// reads them from the indexes as it shows them.
+NAMEVIEW WHOCHOICES;
+
+// Adds `text` at its sorted place, to a list of its own or to the choices
+// of "Authorized User"; returns its index. The selection stays on its item.
 LRESULT add(HWND list, const char* text) { return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
 
-// Marks the item that stands for a stored name no other item equals: it
-// is shown with the mark, and OK keeps the stored name unchanged.
-constexpr LPARAM STOREDNAME = 1;
+LRESULT addChoice(HWND who, const char* text) {
+    const int at = WHOCHOICES.add(text);
+    SendMessageA(who, CB_SETSOURCE,
+                 static_cast<WPARAM>(SELECTIONAFTERADD(SendMessageA(who, CB_GETCURSEL, 0, 0), static_cast<size_t>(at))),
+                 reinterpret_cast<LPARAM>(WHOCHOICES.source()));
+    return at;
+}
+
+// The item of each list that stands for a stored name no other item
+// equals (-1: none): it is shown with the mark, and OK keeps the stored
+// name unchanged.
+LRESULT STOREDWHO = -1, STOREDWHERE = -1;
 
 // Selects the item whose text is `stored`, letter case ignored. When there
 // is none (a user deleted since, a typo, a name cut short), the stored name
-// itself is added with `mark` and selected: the editor must never put
-// another name or place in its stead.
-void selectStored(HWND editor, int id, const char* stored, const char* mark) {
+// itself is added with `mark` by `put` and selected: the editor must never
+// put another name or place in its stead. Returns the stored name's own
+// item, or -1.
+LRESULT selectStored(HWND editor, int id, const char* stored, const char* mark,
+                     LRESULT (*put)(HWND list, const char* text)) {
     HWND list = GetDlgItem(editor, id);
     LRESULT at = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(stored));
-    if (at == CB_ERR) {
-        at = add(list, MARKEDNAME(stored, mark).c_str());  // as the Paths page shows it
-        SendMessageA(list, CB_SETITEMDATA, static_cast<WPARAM>(at), STOREDNAME);
-    }
+    LRESULT own = -1;
+    if (at == CB_ERR) at = own = put(list, MARKEDNAME(stored, mark).c_str());  // as the Paths page shows it
     SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    return own;
 }
 
 // Puts the text of the item selected in `id` into `out`, cut to the field's
 // 30 characters; `none` when nothing is selected. The stored name's own
-// item leaves `out`, the stored field, as it is.
-void selectedText(HWND editor, int id, char* out, const char* none) {
+// item, `stored`, leaves `out`, the stored field, as it is.
+void selectedText(HWND editor, int id, char* out, const char* none, LRESULT stored) {
     LRESULT at = SendDlgItemMessageA(editor, id, CB_GETCURSEL, 0, 0);
     if (at == CB_ERR) {
         std::strcpy(out, none);
         return;
     }
-    if (SendDlgItemMessageA(editor, id, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == STOREDNAME) return;
+    if (at == stored) return;
     char text[64] = {};
     SendDlgItemMessageA(editor, id, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     std::strncpy(out, text, 30);
@@ -88,8 +105,8 @@ void accept(HWND editor) {
     GetWindowTextA(GetDlgItem(editor, LOCAL), d.localDirectory, LOCALCAPACITY);
     std::strcpy(d.scripting, SendDlgItemMessageA(editor, CGI, BM_GETCHECK, 0, 0) ? "CGI" : "None");
     std::strcpy(d.allowListing, SendDlgItemMessageA(editor, LISTING, BM_GETCHECK, 0, 0) ? "1" : "0");
-    selectedText(editor, WHO, d.authorizedUser, "Anyone");
-    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere");
+    selectedText(editor, WHO, d.authorizedUser, "Anyone", STOREDWHO);
+    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere", STOREDWHERE);
     CLOSEEDITOR(editor, true);
 }
 
@@ -124,10 +141,10 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITDIALOG: {
             NAMES = OPENEDITOR(editor, lParam, {{HTTP, HTTPCAPACITY}, {LOCAL, LOCALCAPACITY}});
             HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
-            for (long i = 0, n = USERLIST().count(); i < n; ++i) add(who, USERINFO[static_cast<size_t>(i)]->userName);
-            for (const auto& g : GROUPINFO)
-                if (LIVEGROUP(*g)) add(who, g->groupName);
-            SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(add(who, "Anyone")), 0);
+            WHOCHOICES.show(&USERLIST().names(), &GROUPLIST().names());
+            SendMessageA(who, CB_SETSOURCE, 0, reinterpret_cast<LPARAM>(WHOCHOICES.source()));
+            SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(addChoice(who, "Anyone")), 0);
+            STOREDWHO = STOREDWHERE = -1;
             for (const char* place :
                  {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
                 add(where, place);
@@ -142,8 +159,8 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
                     SendDlgItemMessageA(editor, CGI, BM_SETCHECK, 1, 0);
                     SendDlgItemMessageA(editor, NONE, BM_SETCHECK, 0, 0);
                 }
-                selectStored(editor, WHO, d.authorizedUser, UNKNOWNPRINCIPAL);
-                selectStored(editor, WHERE, d.authorizedLocation, "(no such location)");
+                STOREDWHO = selectStored(editor, WHO, d.authorizedUser, UNKNOWNPRINCIPAL, addChoice);
+                STOREDWHERE = selectStored(editor, WHERE, d.authorizedLocation, "(no such location)", add);
             }
             return TRUE;
         }

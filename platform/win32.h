@@ -584,6 +584,42 @@ typedef NMHDR* LPNMHDR;
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 
+// A list whose items its owner keeps (this platform's own): a list box or
+// a combo box's list shows the items of a source in place of items of its
+// own, reading only those it needs, so that a list of a million names
+// opens without a copy of them. Texts are UTF-8 and `length` bytes long
+// (a NUL after them is not needed).
+struct ITEMSOURCE {
+    void* context;  // given back to each function
+    int (*count)(void* context);
+    // Item `index`'s text, in the list's order; valid until the source next
+    // changes.
+    const char* (*text)(void* context, int index, size_t* length);
+    // Optional, for a sorted list: the first item that does not sort before
+    // the text (ASCII letter case ignored), or the count when every item
+    // does. Null: the list finds it by halving with text().
+    int (*lowerBound)(void* context, const char* text, size_t length);
+};
+typedef ITEMSOURCE* LPITEMSOURCE;
+
+// LB_SETSOURCE, CB_SETSOURCE: lParam points at the source, which the owner
+// keeps as long as the list shows it; null gives the list back its own items,
+// none yet. A source other than the one shown starts with nothing selected and
+// its first item at the top, a combo box's field emptied. Sent again with the
+// source shown, it says that its items changed: their count is read again, and
+// wParam is the selection now, the index to which the owner's change moved the
+// selected item (-1, or any index out of range: none); the view keeps its
+// place, and a field its text, as when items of the list's own come and go.
+// Returns LB_OKAY / CB_OKAY. While a source is shown, counting, texts,
+// finding, selecting, drawing, scrolling, the keys and the mouse work on its
+// items as on items of the list's own; a sorted list (LBS_SORT, CBS_SORT)
+// takes them to be sorted, ASCII letter case ignored, and finds by halving.
+// Adding, inserting, deleting, emptying and setting item data answer LB_ERR /
+// CB_ERR, and item data reads 0. The values lie in the lists' own ranges,
+// beyond the messages the platform defines there.
+#define CB_SETSOURCE 0x0170
+#define LB_SETSOURCE 0x01C0
+
 // ---------------------------------------------------------------------------
 // 6. Dialogs, message boxes, keys
 // ---------------------------------------------------------------------------

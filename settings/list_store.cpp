@@ -35,9 +35,21 @@ void LISTSTORE::noKey() {
     if (!incomplete_) setCount(0);
 }
 
-void LISTSTORE::notLoaded() { noKey(); }
+void LISTSTORE::notLoaded() {
+    noKey();
+    names_.clear();
+}
 
 void LISTSTORE::load() {
+    read();
+    // What loaded, whole or not: the page shows it.
+    names_.clear();
+    for (size_t i = 0, n = records(); i < n; ++i)
+        if (liveAt(i)) names_.push(i);
+    names_.order();
+}
+
+void LISTSTORE::read() {
     // A load starts from an empty table that is complete until it fails.
     clear();
     if (list_.principals) PRINCIPALSCHANGED();
@@ -113,13 +125,24 @@ void LISTSTORE::save() {
 }
 
 void LISTSTORE::remove(size_t i) {
-    erase(i);
+    if (size_t k = names_.place(i); k != NAMEINDEX::NONE) names_.eraseAt(k);
+    if (erase(i)) names_.erased(i);
     setCount(count() - 1);
     if (list_.principals) PRINCIPALSCHANGED();
 }
 
+// Both look among the names equal to `name` alone, found by halving.
 long LISTSTORE::find(const char* name) const {
-    for (size_t i = 0, n = records(); i < n; ++i)
-        if (liveAt(i) && std::strcmp(nameAt(i), name) == 0) return static_cast<long>(i);
-    return -1;
+    long first = -1;
+    for (size_t k = names_.lowerBound(name); k < names_.size() && SAMENAME(names_.nameAt(k), name); ++k) {
+        const long i = static_cast<long>(names_.recordAt(k));
+        if (std::strcmp(names_.nameAt(k), name) == 0 && (first < 0 || i < first)) first = i;
+    }
+    return first;
+}
+
+bool LISTSTORE::named(const char* name, long except) const {
+    for (size_t k = names_.lowerBound(name); k < names_.size() && SAMENAME(names_.nameAt(k), name); ++k)
+        if (static_cast<long>(names_.recordAt(k)) != except) return true;
+    return false;
 }

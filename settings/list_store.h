@@ -22,6 +22,7 @@
 #include "platform/win32.h"
 #include "settings/unknown_data.h"
 #include "shell/list_page.h"
+#include "shell/name_index.h"
 
 // A list as stored: its key and its count.
 struct LISTDESC {
@@ -39,14 +40,17 @@ struct LISTDESC {
 
 class LISTSTORE {
 public:
-    explicit LISTSTORE(const LISTDESC& list) : list_(list) {}
+    explicit LISTSTORE(const LISTDESC& list)
+        : list_(list),
+          names_([](const void* s, size_t i) { return static_cast<const LISTSTORE*>(s)->nameAt(i); }, this) {}
     virtual ~LISTSTORE() = default;
     LISTSTORE(const LISTSTORE&) = delete;
     LISTSTORE& operator=(const LISTSTORE&) = delete;
 
     const LISTDESC& desc() const { return list_; }
 
-    // Loads the list's key into the table, which it empties first.
+    // Loads the list's key into the table, which it empties first, and
+    // indexes the names of what loaded.
     void load();
     // Writes the table over the list's key (nothing when incomplete).
     void save();
@@ -67,16 +71,25 @@ public:
     virtual size_t records() const = 0;
     virtual const char* nameAt(size_t i) const = 0;
     virtual bool liveAt(size_t i) const = 0;
-    // A new record, zeroed, after the last; its position.
+    // A new record, zeroed, after the last; its position. Named, it goes
+    // into the index by whoever named it.
     virtual size_t append() = 0;
-    // Takes record `i` out of the list (or marks it dead) and counts one less.
+    // Takes record `i` out of the list and its index (or marks it dead) and
+    // counts one less.
     void remove(size_t i);
+
+    // The live records in the order of the page's sorted list: made as the
+    // list loads, kept by remove(), and told of a record named anew by the
+    // one who named it (insert(); a rename takes the record's place() before
+    // and, after, erases it there and inserts it again).
+    NAMEINDEX& names() { return names_; }
+    const NAMEINDEX& names() const { return names_; }
 
     // The first live record named `name` exactly, or -1.
     long find(const char* name) const;
     // True when a live record other than `except` is named `name`, letter
     // case ignored, as the registry's keys compare.
-    virtual bool named(const char* name, long except) const = 0;
+    bool named(const char* name, long except) const;
 
 protected:
     virtual void clear() = 0;
@@ -86,15 +99,18 @@ protected:
     virtual LONG readEntry(HKEY key, const char* name) = 0;
     // Writes record `i` into its open, new key.
     virtual void writeEntry(HKEY key, size_t i) const = 0;
-    virtual void erase(size_t i) = 0;
+    // Takes record `i` out of the table, true, or marks it dead, false.
+    virtual bool erase(size_t i) = 0;
 
 private:
+    void read();
     long liveRecords() const;
     void stop(HKEY key);
     void noKey();
     std::string path() const;
 
     LISTDESC list_;
+    NAMEINDEX names_;
     bool incomplete_ = false;
     long surplus_ = 0;
     std::unique_ptr<KEPTKEY> unknown_;  // the list key's values besides its count
@@ -149,22 +165,17 @@ public:
         table_.push_back(std::make_unique<Entry>());
         return table_.size() - 1;
     }
-    // A look at each of a million names: the loop stays in the table.
-    bool named(const char* name, long except) const override {
-        for (size_t i = 0, n = table_.size(); i < n; ++i) {
-            Entry& e = *table_[i];
-            if (static_cast<long>(i) != except && (!entry_.live || entry_.live(e)) && SAMENAME(entry_.name(e), name))
-                return true;
-        }
-        return false;
-    }
 
 protected:
     void clear() override { table_.clear(); }
     void reserve(size_t n) override { table_.reserve(n); }
-    void erase(size_t i) override {
-        if (entry_.markDead) entry_.markDead(*table_[i]);
-        else table_.erase(table_.begin() + static_cast<std::ptrdiff_t>(i));
+    bool erase(size_t i) override {
+        if (entry_.markDead) {
+            entry_.markDead(*table_[i]);
+            return false;
+        }
+        table_.erase(table_.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
     }
 
     LONG readEntry(HKEY key, const char* name) override {

@@ -15,32 +15,47 @@ void runEditor(const LISTPAGE& list, HWND page) {
                     reinterpret_cast<LPARAM>(GetDlgItem(page, list.id.list)));
 }
 
+// The page's list shows the store's index: told of a change, it reads the
+// index again, `sel` selected (CB_ERR: nothing, as when the selected item
+// of a list's own went).
+void shown(const LISTPAGE& list, HWND page, LRESULT sel) {
+    SendDlgItemMessageA(page, list.id.list, CB_SETSOURCE, static_cast<WPARAM>(sel),
+                        reinterpret_cast<LPARAM>(list.store().names().source()));
+}
+
 void command(const LISTPAGE& list, HWND page, int id) {
     LISTSTORE& store = list.store();
+    NAMEINDEX& names = store.names();
     LRESULT at;
     if (id == list.id.add) {
         // The count is read back with the loader's limit of digits.
         if (LISTFULL(page, store.count(), static_cast<int>(store.desc().digits), list.words.many)) return;
         BEDIT = false;
         runEditor(list, page);
-        if (BOKFLAG) ADDITEM(page, list.id.list, store.nameAt(static_cast<size_t>(INDEX)));
+        if (!BOKFLAG) return;
+        const size_t to = names.insert(static_cast<size_t>(INDEX));
+        shown(list, page, SELECTIONAFTERADD(SendDlgItemMessageA(page, list.id.list, CB_GETCURSEL, 0, 0), to));
     } else if (id == list.id.edit) {
         std::string text = SELECTEDITEM(page, list.id.list, at);
         if (at == CB_ERR || (INDEX = static_cast<int32_t>(store.find(text.c_str()))) < 0) return;
+        const size_t was = names.place(static_cast<size_t>(INDEX));
         BEDIT = true;
         runEditor(list, page);
-        if (BOKFLAG) {
-            SendDlgItemMessageA(page, list.id.list, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
-            ADDITEM(page, list.id.list, store.nameAt(static_cast<size_t>(INDEX)));
-        }
+        if (!BOKFLAG || was == NAMEINDEX::NONE) return;
+        // Out of its place, the selection with it, and into its new one.
+        names.eraseAt(was);
+        shown(list, page, CB_ERR);
+        names.insert(static_cast<size_t>(INDEX));
+        shown(list, page, CB_ERR);
     } else if (id == list.id.remove) {
         std::string text = SELECTEDITEM(page, list.id.list, at);
         if (at == CB_ERR) return;
         int answer = list.askDelete ? list.askDelete(page, text.c_str()) : IDNO;
         if (answer == IDCANCEL) return;
-        SendDlgItemMessageA(page, list.id.list, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
-        if ((INDEX = static_cast<int32_t>(store.find(text.c_str()))) < 0) return;
-        store.remove(static_cast<size_t>(INDEX));
+        INDEX = static_cast<int32_t>(store.find(text.c_str()));
+        if (INDEX >= 0) store.remove(static_cast<size_t>(INDEX));
+        shown(list, page, CB_ERR);
+        if (INDEX < 0) return;
         if (list.deleted) list.deleted(text.c_str(), answer);
     }
 }
@@ -65,8 +80,8 @@ void show(const LISTPAGE& list, HWND page) {
     *list.done = 0;
     SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(&list));
     LISTPAGESHOWN(list.fetch);
-    for (size_t i = 0, n = store.records(); i < n; ++i)
-        if (store.liveAt(i)) ADDITEM(page, list.id.list, store.nameAt(i));
+    // Every live record's name, read by the list as it shows them.
+    SendDlgItemMessageA(page, list.id.list, CB_SETSOURCE, 0, reinterpret_cast<LPARAM>(store.names().source()));
     if (store.incomplete()) {
         // Shown as loaded, but not to be changed: a save keeps the stored list.
         SHOWINCOMPLETE(page, {list.id.add, list.id.edit, list.id.remove}, list.id.notice, list.words.what);

@@ -44,9 +44,7 @@ bool NOTLISTED(HWND names, const char* name) {
         SendMessageA(names, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) == CB_ERR;
 }
 
-void ADDITEM(HWND page, int list, const char* text) {
-    SendDlgItemMessageA(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-}
+LRESULT SELECTIONAFTERADD(LRESULT sel, size_t at) { return sel >= 0 && at <= static_cast<size_t>(sel) ? sel + 1 : sel; }
 
 bool LISTFULL(HWND page, long count, int digits, const char* what) {
     long most = 1;

@@ -2,6 +2,7 @@
 // way a list that could not be read completely is shown.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -18,8 +19,10 @@ bool SAMENAME(const char* a, const char* b);
 // a look at each of 100,000 entries takes milliseconds. When it does not
 // lack it, only the table tells whose name it is.
 bool NOTLISTED(HWND names, const char* name);
-// Adds `text` to combo `list` at its sorted place.
-void ADDITEM(HWND page, int list, const char* text);
+// The selection `sel` (-1: none) of a sorted list after an item went in at
+// `at`, as an add to the list's own items moves it: for a list whose items
+// are its owner's, told of the change with LB_SETSOURCE or CB_SETSOURCE.
+LRESULT SELECTIONAFTERADD(LRESULT sel, size_t at);
 // True, after saying so in a message box, when a list of `count` entries
 // cannot take one more: the loader reads its count with at most `digits`
 // digits, and a larger count would make the list unreadable.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 #include "resources/kelvad_ids.h"
@@ -82,6 +83,43 @@ TEST_F(Groups, TheEditorShowsMembersAndHidesTheirUsers) {
     });
     stepOk(script_, LIST);
     EXPECT_EQ(runEditor(), 0);
+}
+
+// Add takes the user out of the Users list, the selection with it; Remove
+// puts the member back at its sorted place, a member that is no user too,
+// and the selection stays on its item.
+TEST_F(Groups, AddAndRemoveMoveNamesBetweenTheLists) {
+    tree(defaultTree() + kTree);
+    stepTab(script_, "Groups");
+    stepSelect(script_, LIST, "staff");
+    stepPress(script_, EDITGROUP);
+    selectListItem(script_, USERS, "carol");
+    stepPress(script_, ADD);
+    auto shows = [this](std::vector<std::string> users, LRESULT selected, std::vector<std::string> members) {
+        script_.then([=](Script& s) {
+            EXPECT_EQ(items(s.find(USERS)), users);
+            EXPECT_EQ(SendMessageA(s.find(USERS), LB_GETCURSEL, 0, 0), selected);
+            EXPECT_EQ(items(s.find(MEMBERS)), members);
+        });
+    };
+    shows({"alice"}, LB_ERR, {"bob", "carol", "zed"});
+    selectListItem(script_, MEMBERS, "zed");
+    stepPress(script_, REMOVE);
+    shows({"alice", "zed"}, LB_ERR, {"bob", "carol"});
+    selectListItem(script_, USERS, "zed");
+    selectListItem(script_, MEMBERS, "bob");
+    stepPress(script_, REMOVE);
+    shows({"alice", "bob", "zed"}, 2, {"carol"});
+    selectListItem(script_, USERS, "alice");
+    stepPress(script_, ADD);
+    shows({"bob", "zed"}, LB_ERR, {"alice", "carol"});
+    stepPress(script_, IDOK);
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    std::string out = exported();
+    EXPECT_EQ(value("\\Groups\\staff", "Number of Members"), "2");
+    EXPECT_NE(out.find("staff\\Members\\alice]"), std::string::npos);
+    EXPECT_NE(out.find("staff\\Members\\carol]"), std::string::npos);
 }
 
 TEST_F(Groups, EditMembersDeleteAMiddleGroupAddOneAndSave) {

@@ -46,8 +46,8 @@ done < <(grep -rnE '^\s*#\s*include\s*[<"]platform/(ui|terminal)/' platform/regi
 # The ranks of the application, from the bottom up. A file takes the rank of
 # the first pattern it matches; the platform and resources/ lie below them all.
 ranks=(
-    # 1: what every page uses
-    "shell/globals.cpp shell/page_protocol.cpp shell/list_page.* shell/shell.h shell/principals_changed.*"
+    # 1: what every page uses, the lists' name indexes and their views among it
+    "shell/globals.cpp shell/page_protocol.cpp shell/list_page.* shell/shell.h shell/principals_changed.* shell/name_index.* shell/name_view.*"
     # 2: the settings record, its loader and the settings pages
     "settings/*"
     # 3: the list stores, and the driver of the list pages on their driver

@@ -446,6 +446,38 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredWho{"", "", "(empty) (no such user or group)", "(empty) (no such user or group)",
                                 "(empty) (no such location)", ""}));
 
+using PathsAnyone = EditorRun;
+
+// "Anyone" comes after a user of that name, as it was added after the users,
+// and is what a new mapping stores; a stored "anyone" is that user's.
+TEST_F(PathsAnyone, FollowsTheUsersOfItsNameAndIsChosenForANewMapping) {
+    tree(defaultTree() + three() + mapping("/x", "/srv/x", "0", "None", "anyone", "Anywhere") +
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings]\n\"Number of Directories\"=\"4\"\n"
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\ANYONE]\n\"Password\"=\"\"\n"
+         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"2\"\n");
+    stepTab(script_, "Paths");
+    stepPress(script_, NEWPATH);
+    script_.then([](Script& s) {
+        EXPECT_EQ(comboItems(s.find(WHO)), (std::vector<std::string>{"Admins", "ANYONE", "Anyone", "bob"}));
+        EXPECT_EQ(SendMessageA(s.find(WHO), CB_GETCURSEL, 0, 0), 2);
+        SetDlgItemTextA(s.active(), LOCAL, "/srv/new");
+        SetDlgItemTextA(s.active(), HTTP, "/new");
+        SetFocus(s.find(LOCAL));
+        s.key(VK_RETURN);
+    });
+    stepSelect(script_, LIST, "/x");
+    stepPress(script_, EDITPATH);
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(WHO), "ANYONE");
+        SetFocus(s.find(LOCAL));
+        s.key(VK_RETURN);
+    });
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings\\/new", "Authorized User"), "Anyone");
+    EXPECT_EQ(value("\\Directory Mappings\\/x", "Authorized User"), "ANYONE");
+}
+
 using PathsChoose = EditorRun;
 
 // The marked name is an item like the others: choosing another stores it.

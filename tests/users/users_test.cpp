@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 #include "resources/kelvad_ids.h"
@@ -74,6 +75,67 @@ TEST_F(Users, NewEditRenameAndDeleteTheFirstOfThree) {
     EXPECT_EQ(value("\\Users\\bob", "Password"), "<missing>") << "the old name leaves the tree";
     EXPECT_EQ(value("\\Users\\alice", "Password"), "<missing>");
     EXPECT_TRUE(loadsWithoutMessage()) << "the saved tree loads again";
+}
+
+std::vector<std::string> items(HWND list) {
+    std::vector<std::string> out;
+    for (LRESULT i = 0, n = SendMessageA(list, CB_GETCOUNT, 0, 0); i < n; ++i) {
+        char buf[64] = {};
+        SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        out.push_back(buf);
+    }
+    return out;
+}
+
+// After each change the list, its selection and its field are as they were
+// when the page added and deleted items of the list's own; and a delete,
+// which moves the later users up in the table, leaves every name found and
+// every name taken as it is.
+TEST_F(Users, EachChangeLeavesTheListAsBeforeAndTheNamesKnown) {
+    tree(defaultTree() + kThree);
+    stepTab(script_, "Users");
+    stepSelect(script_, LIST, "bob");
+    stepPress(script_, NEWUSER);
+    fill(script_, "aaron", "");
+    auto shows = [this](std::vector<std::string> listed, LRESULT selected, std::string field) {
+        script_.then([=](Script& s) {
+            EXPECT_EQ(items(s.find(LIST)), listed);
+            EXPECT_EQ(SendMessageA(s.find(LIST), CB_GETCURSEL, 0, 0), selected);
+            EXPECT_EQ(s.text(LIST), field);
+        });
+    };
+    shows({"aaron", "alice", "bob", "carol"}, 2, "bob");  // the selection stays on its item
+    stepPress(script_, EDITUSER);
+    fill(script_, "zed", "z", true);
+    shows({"aaron", "alice", "carol", "zed"}, CB_ERR, "bob");  // the edited item went, the field kept its text
+    stepSelect(script_, LIST, "alice");
+    stepPress(script_, DELETEUSER);
+    shows({"aaron", "carol", "zed"}, CB_ERR, "alice");
+    stepSelect(script_, LIST, "carol");
+    stepPress(script_, EDITUSER);
+    script_.then([](Script& s) { EXPECT_EQ(s.text(IDC_USER_EDITOR_NAME), "carol") << "the entry selected"; });
+    fill(script_, "Carl", "c", true);
+    for (const char* taken : {"ZED", "Aaron"}) {
+        stepPress(script_, NEWUSER);
+        fill(script_, taken, "");
+        script_.then([](Script& s) {
+            EXPECT_EQ(s.caption(), "Duplicate Name");
+            s.key(VK_RETURN);
+        });
+        script_.then([](Script& s) { s.key(VK_ESCAPE); });
+    }
+    stepPress(script_, NEWUSER);
+    fill(script_, "ALICE", "A");  // deleted: free again
+    shows({"aaron", "ALICE", "Carl", "zed"}, CB_ERR, "carol");
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Users", "Number of Users"), "4");
+    std::string out = exported();
+    for (const char* key : {"Users\\aaron]", "Users\\ALICE]", "Users\\Carl]", "Users\\zed]"})
+        EXPECT_NE(out.find(key), std::string::npos) << key << "\n" << out;
+    EXPECT_EQ(value("\\Users\\Carl", "Password"), "c");
+    EXPECT_EQ(value("\\Users\\zed", "Password"), "z");
+    EXPECT_EQ(value("\\Users\\ALICE", "Password"), "A");
 }
 
 TEST_F(Users, EditAndDeleteWithNothingSelectedAndTheEmptyNameChangeNothing) {

@@ -282,7 +282,7 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         LRESULT r = itemOperation(m, *op, wp, lp, *op == ItemOp::Delete ? listRows(*w, s) : 0);
         // Emptied, a simple combo's field is cleared too; a drop-down
         // list shows nothing once its selected item is gone.
-        if (*op == ItemOp::Reset && hasField(*w)) s.field.setText("");
+        if (*op == ItemOp::Reset && r != CB_ERR && hasField(*w)) s.field.setText("");
         if (!hasField(*w) && before >= 0 && m.sel < 0) w->text.clear();
         if (s.dropped && !m.items.valid(s.hot)) s.hot = m.sel;
         return r;
@@ -316,6 +316,15 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (found < 0) return CB_ERR;
             select(*w, s, found, false);
             return TRUE;
+        }
+        case CB_SETSOURCE: {
+            const bool again = showSource(m, reinterpret_cast<const ITEMSOURCE*>(lp), index, listRows(*w, s));
+            // A field keeps its text as the items change, and is emptied with
+            // them; without one the text is the selected item's.
+            if (!hasField(*w)) w->text = m.sel >= 0 ? std::string(m.items.textAt(m.sel)) : std::string();
+            else if (!again) s.field.setText("");
+            if (s.dropped) s.hot = again && m.items.valid(s.hot) ? s.hot : m.sel;
+            return CB_OKAY;
         }
         case CB_GETCURSEL: return m.sel;
         case CB_SETCURSEL:

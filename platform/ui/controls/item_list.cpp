@@ -41,17 +41,34 @@ ItemList::Place ItemList::locate(int index) const {
     return {block, static_cast<size_t>(index - firsts_[block])};
 }
 
+void ItemList::setSource(const ITEMSOURCE* source) {
+    clear();
+    source_ = source;
+    reread();
+}
+
+void ItemList::reread() {
+    if (source_) count_ = std::max(0, source_->count(source_->context));
+}
+
 std::string_view ItemList::textAt(int index) const {
+    if (source_) {
+        size_t length = 0;
+        const char* text = source_->text(source_->context, index, &length);
+        return text ? std::string_view(text, length) : std::string_view();
+    }
     Place p = locate(index);
     return blocks_[p.block]->text(p.offset);
 }
 
 LPARAM ItemList::dataAt(int index) const {
+    if (source_) return 0;
     Place p = locate(index);
     return blocks_[p.block]->data(p.offset);
 }
 
 void ItemList::setDataAt(int index, LPARAM data) {
+    if (source_) return;
     Place p = locate(index);
     blocks_[p.block]->setData(p.offset, data);
 }
@@ -150,6 +167,7 @@ bool ItemList::followsLastAdded(std::string_view text) const {
 }
 
 int ItemList::add(std::string_view text) {
+    if (source_) return -1;
     Place p;
     if (!sorted_ || count_ == 0 || compareNoCase(text, blocks_.back()->back()) >= 0) {
         // At the end: into the last block while it has room.
@@ -175,6 +193,7 @@ int ItemList::add(std::string_view text) {
 }
 
 int ItemList::insert(int index, std::string_view text) {
+    if (source_) return -1;
     if (index == -1) index = count_;
     if (index < 0 || index > count_) return -1;
     if (sorted_ && inOrder_) {
@@ -187,7 +206,7 @@ int ItemList::insert(int index, std::string_view text) {
 }
 
 int ItemList::remove(int index) {
-    if (!valid(index)) return -1;
+    if (source_ || !valid(index)) return -1;
     Place p = locate(index);
     Block& block = *blocks_[p.block];
     block.erase(p.offset);
@@ -202,6 +221,7 @@ int ItemList::remove(int index) {
 }
 
 void ItemList::clear() {
+    source_ = nullptr;
     blocks_.clear();
     firsts_.clear();
     numbered_ = 0;
@@ -210,10 +230,16 @@ void ItemList::clear() {
 }
 
 int ItemList::findLinear(int first, std::string_view text, bool exact) const {
-    // Block by block from `first`, then from the top up to it.
+    // Block by block from `first`, then from the top up to it; a source's
+    // items one by one.
     for (int pass = 0; pass < 2; ++pass) {
         int from = pass == 0 ? first : 0, to = pass == 0 ? count_ : first;
         if (from >= to) continue;
+        if (source_) {
+            for (int i = from; i < to; ++i)
+                if (matches(textAt(i), text, exact)) return i;
+            continue;
+        }
         Place p = locate(from);
         for (int i = from; i < to; ++i) {
             if (matches(blocks_[p.block]->text(p.offset), text, exact)) return i;
@@ -223,30 +249,31 @@ int ItemList::findLinear(int first, std::string_view text, bool exact) const {
     return -1;
 }
 
+int ItemList::firstNotBefore(std::string_view text) const {
+    if (source_ && source_->lowerBound)
+        return std::clamp(source_->lowerBound(source_->context, text.data(), text.size()), 0, count_);
+    int lo = 0, hi = count_;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (compareNoCase(textAt(mid), text) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
 int ItemList::findSorted(int first, std::string_view text, bool exact) const {
-    // In order, the matches are one run: from the first item not less than
-    // `text` up to the first one that neither equals nor begins with it.
-    auto partition = [&](auto before) {
-        int lo = 0, hi = count_;
-        while (lo < hi) {
-            int mid = lo + (hi - lo) / 2;
-            if (before(textAt(mid))) lo = mid + 1;
-            else hi = mid;
-        }
-        return lo;
-    };
-    int lo = partition([&](std::string_view s) { return compareNoCase(s, text) < 0; });
-    int hi = partition([&](std::string_view s) {
-        return compareNoCase(exact ? s : s.substr(0, std::min(s.size(), text.size())), text) <= 0;
-    });
-    if (lo >= hi) return -1;
-    return first >= lo && first < hi ? first : lo;
+    // In order, the matches are one run, from the first item not less than
+    // `text` on: there is one when that item matches, and `first` lies in
+    // it when it matches too and does not come before it.
+    const int lo = firstNotBefore(text);
+    if (lo >= count_ || !matches(textAt(lo), text, exact)) return -1;
+    return first >= lo && matches(textAt(first), text, exact) ? first : lo;
 }
 
 int ItemList::find(int start, std::string_view text, bool exact) const {
     if (count_ == 0) return -1;
     int first = start < 0 || start >= count_ - 1 ? 0 : start + 1;
-    return sorted_ && inOrder_ ? findSorted(first, text, exact) : findLinear(first, text, exact);
+    return sorted_ && (source_ || inOrder_) ? findSorted(first, text, exact) : findLinear(first, text, exact);
 }
 
 }  // namespace platform::ui

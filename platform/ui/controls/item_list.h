@@ -26,6 +26,13 @@ public:
     explicit ItemList(bool sorted = false) : sorted_(sorted) {}
 
     bool sorted() const { return sorted_; }
+    // Shows the items of `source` in place of its own, which go (null: its
+    // own again, none yet).
+    void setSource(const ITEMSOURCE* source);
+    const ITEMSOURCE* source() const { return source_; }
+    // The source's items changed: their count is read again.
+    void reread();
+
     int count() const { return count_; }
     bool valid(int index) const { return index >= 0 && index < count_; }
     // The text and the value of the item at `index`, which must be valid.
@@ -33,6 +40,9 @@ public:
     std::string_view textAt(int index) const;
     LPARAM dataAt(int index) const;
     void setDataAt(int index, LPARAM data);
+
+    // The changes below are for a list's own items: with a source they
+    // change nothing and answer -1 (clear() drops the source too).
 
     // Adds an item at its sorted place, or at the end of an unsorted list;
     // returns its index.
@@ -65,11 +75,13 @@ private:
     void renumberTo(size_t block) const;
     int firstOf(size_t block) const;
     int sortedPlace(std::string_view text) const;
+    int firstNotBefore(std::string_view text) const;
     Place sortedBlockPlace(std::string_view text) const;
     int findSorted(int first, std::string_view text, bool exact) const;
     int findLinear(int first, std::string_view text, bool exact) const;
 
     bool sorted_;
+    const ITEMSOURCE* source_ = nullptr;
     // Whether a sorted list is still in order: an insert at a chosen place
     // may break it, and then find() may no longer search by halves.
     bool inOrder_ = true;

@@ -69,6 +69,7 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: m.items = ItemList((w->style & LBS_SORT) != 0); return 0;
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case LB_SETSOURCE: showSource(m, reinterpret_cast<const ITEMSOURCE*>(lp), index, rowsOf(*w)); return LB_OKAY;
         case LB_GETCURSEL: return m.sel;
         case LB_SETCURSEL:
             // Never a notification: the program chose it.

@@ -10,6 +10,10 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
     // lParam is text only for the adding and finding messages.
     auto text = [lp]() -> std::string_view { return lp ? reinterpret_cast<const char*>(lp) : ""; };
     const int index = static_cast<int>(wp);
+    // A source's items are its owner's to change.
+    const bool changes = op == ItemOp::Add || op == ItemOp::Insert || op == ItemOp::Delete || op == ItemOp::Reset ||
+        op == ItemOp::SetData;
+    if (m.items.source() && changes) return -1;
     switch (op) {
         case ItemOp::Add: {
             int at = m.items.add(text());
@@ -55,6 +59,21 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
             return 0;
     }
     return -1;
+}
+
+bool showSource(ListModel& m, const ITEMSOURCE* source, int sel, int rows) {
+    const bool again = source && source == m.items.source();
+    if (again) {
+        m.items.reread();
+        m.sel = m.items.valid(sel) ? sel : -1;
+    } else {
+        m.items.setSource(source);
+        m.sel = -1;
+        m.top = 0;
+    }
+    // As after a delete: no blank rows below the last item while items are hidden above.
+    m.top = clampTop(m.top, rows, m.items.count());
+    return again;
 }
 
 std::optional<int> keyTarget(int vk, int sel, int count, int rows) {

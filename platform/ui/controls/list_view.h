@@ -24,8 +24,15 @@ enum class ItemOp { Add, Insert, Delete, Reset, Count, GetText, GetTextLength, F
 // Carries out `op` with the message's wParam and lParam on a list showing
 // `rows` rows (only a delete needs them: it may move the top row),
 // keeping the selection on its item; returns the message's
-// result, -1 (LB_ERR, CB_ERR) for a bad index or nothing found.
+// result, -1 (LB_ERR, CB_ERR) for a bad index or nothing found, or for a
+// change of the items while they are a source's.
 LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows);
+
+// LB_SETSOURCE / CB_SETSOURCE on a list showing `rows` rows: `source` in
+// place of what the list shows, nothing selected; or, when it is the source
+// shown, its items changed and `sel` is the selection now. True for the
+// latter.
+bool showSource(ListModel& m, const ITEMSOURCE* source, int sel, int rows);
 
 // Where Up, Down, Home, End, PageUp or PageDown move the selection `sel`
 // (-1: none, which any of them turns into the first item, End into the
