@@ -512,7 +512,9 @@ TEST_F(NetChangeFile, AFileReadInPartsReadsAsItsTables) {
         ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &parent,
                                   nullptr),
                   ERROR_SUCCESS);
-        if (made) ASSERT_EQ(RegDeleteKeyA(parent, "Many"), ERROR_SUCCESS);
+        if (made) {
+            ASSERT_EQ(RegDeleteKeyA(parent, "Many"), ERROR_SUCCESS);
+        }
         ASSERT_EQ(RegCreateKeyExA(parent, "Many", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &list, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(parent);
