@@ -6,7 +6,6 @@
 #include "mime/mime_store.h"
 #include "paths/dir_store.h"
 #include "settings/kelvad_data.h"
-#include "shell/principals.h"
 #include "users/user_store.h"
 
 void GETREGISTRYDATA() {
@@ -20,5 +19,4 @@ void GETREGISTRYDATA() {
     GETUSERDATA();
     GETGROUPSDATA();
     GETMIMEDATA();
-    INDEXPRINCIPALS();
 }

@@ -12,51 +12,6 @@
 
 namespace {
 
-// Every user and live group by the hash of its folded name, made when first
-// asked after a change: the Paths page asks on every selection, among lists
-// of up to a million names, where a look at each name takes milliseconds
-// and a set of strings takes long to make. Open addressing over positions
-// (user i is i + 1, group j is users + j + 1; 0 is a free slot); a hit is
-// checked against the name itself, so the answer is exact.
-std::vector<uint32_t> SLOTS;
-bool INDEXED = false;
-uint64_t INDEXEDAT;  // PRINCIPALSVERSION() when the index was made
-
-uint64_t foldedHash(const char* name) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c) {
-        h ^= *c >= 'A' && *c <= 'Z' ? *c + 32u : *c;
-        h *= 1099511628211ull;
-    }
-    // The table takes the low bits, which FNV leaves alike for names alike
-    // at their end ("nils.clark109", "nils.clark110"): mixed with the high
-    // ones first, or such names fill long runs of slots.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
-}
-
-const char* nameAt(uint32_t slot) {
-    size_t i = slot - 1, users = USERINFO.size();
-    return i < users ? USERINFO[i]->userName : GROUPINFO[i - users]->groupName;
-}
-
-void makeIndex() {
-    size_t n = USERINFO.size() + GROUPINFO.size(), size = 16;
-    while (size < 2 * n) size *= 2;
-    SLOTS.assign(size, 0);
-    for (size_t i = 0; i < n; ++i) {
-        if (i >= USERINFO.size() && !LIVEGROUP(*GROUPINFO[i - USERINFO.size()])) continue;
-        const uint32_t slot = static_cast<uint32_t>(i + 1);
-        size_t at = foldedHash(nameAt(slot)) & (size - 1);
-        while (SLOTS[at]) at = (at + 1) & (size - 1);
-        SLOTS[at] = slot;
-    }
-    INDEXED = true;
-    INDEXEDAT = PRINCIPALSVERSION();
-}
-
 std::string counted(long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -84,17 +39,10 @@ std::string theyName(const REFERENCES& r) {
 
 }  // namespace
 
-void INDEXPRINCIPALS() {
-    if (!INDEXED || INDEXEDAT != PRINCIPALSVERSION()) makeIndex();
-}
-
+// Asked on every selection of the Paths page, among lists of up to a
+// million names: each list's name index finds it by halving.
 bool KNOWNPRINCIPAL(const char* name) {
-    if (SAMENAME(name, "Anyone")) return true;
-    if (!INDEXED || INDEXEDAT != PRINCIPALSVERSION()) makeIndex();
-    const size_t mask = SLOTS.size() - 1;
-    for (size_t at = foldedHash(name) & mask; SLOTS[at]; at = (at + 1) & mask)
-        if (SAMENAME(nameAt(SLOTS[at]), name)) return true;
-    return false;
+    return SAMENAME(name, "Anyone") || USERLIST().named(name, -1) || GROUPLIST().named(name, -1);
 }
 
 std::string MARKEDNAME(const char* name, const char* mark) {

@@ -15,12 +15,9 @@
 inline constexpr const char* UNKNOWNPRINCIPAL = "(no such user or group)";
 
 // True when `name` is "Anyone", a user or a live group: a name a mapping's
-// "Authorized User" can mean. Fast on large lists: the names are looked up
-// in an index made again after PRINCIPALSCHANGED.
+// "Authorized User" can mean. Fast on large lists: each list's sorted index
+// of names is asked.
 bool KNOWNPRINCIPAL(const char* name);
-// Makes that index now, as the lists have loaded, so that the first look-up
-// (the Paths page's first selection) does not wait for it.
-void INDEXPRINCIPALS();
 // A stored name shown with `mark` after it, "(empty)" standing for no name.
 std::string MARKEDNAME(const char* name, const char* mark);
 // `name` as a mapping's "Authorized User" is shown: marked with
