@@ -277,10 +277,9 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         scans[r] = ValueScan{};
     }
     // Each key's rows together, in the table's order; a value of no key
-    // is passed over, as no read finds it. The rows come in each key's
-    // order: its fingerprint is summed up on the way, reading the text in
-    // the order it lies. This is done in parts at once, each part the rows
-    // of its own range of keys, so that no two touch the same key.
+    // is passed over, as no read finds it. This is done in parts at once,
+    // each part the rows of its own range of keys, so that no two touch
+    // the same key.
     const size_t rowCount = scan.rows.size(), parts = workParts(rowCount);
     std::vector<uint32_t> owner(rowCount);
     inParts(parts, [&](size_t part) {
@@ -295,11 +294,7 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         const auto [first, last] = mine(part);
         for (size_t r = 0; r < rowCount; ++r) {
             if (owner[r] < first || owner[r] >= last) continue;  // kNone is no part's
-            Key& k = m.keys_[owner[r]];
-            ++k.values;
-            const ValueScan::Row& v = scan.rows[r];
-            const char* t = scan.text.data() + v.text;
-            k.fingerprint.add({t, v.nameSize}, v.type, {t + v.nameSize, v.dataSize});
+            ++m.keys_[owner[r]].values;
         }
     });
     uint32_t at = 0;
@@ -394,9 +389,22 @@ bool FileImage::seen(KeyId parent, SeenChildren& out) const {
     out.at = [](const void* from, size_t i) {
         const FileImage& im = *static_cast<const FileImage*>(from);
         const Key& c = im.keys_[i];
-        return SeenChildren::Child{im.nameOf(c), c.id, &c.fingerprint, static_cast<int32_t>(c.children)};
+        return SeenChildren::Child{im.nameOf(c), c.id, &im.sumOf(c), static_cast<int32_t>(c.children)};
     };
     return true;
+}
+
+const Fingerprint& FileImage::sumOf(const Key& k) const {
+    if (!k.summed) {
+        Fingerprint f;
+        for (uint32_t i = 0; i < k.values; ++i) {
+            const Value v = valueOf(rowAt(k, i));
+            f.add(v.name, v.type, v.data);
+        }
+        k.fingerprint = f;
+        k.summed = true;
+    }
+    return k.fingerprint;
 }
 
 uint32_t FileImage::valueCount(KeyId key) const {

@@ -64,10 +64,10 @@ public:
     Value valueAt(KeyId key, uint32_t i) const;
     bool value(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const;
     void info(KeyId key, bool subkeys, bool values, KeyInfo& out) const;
-    // The sum of a key's values in their order, made as they were read.
+    // The sum of a key's values in their order.
     Fingerprint valuesFingerprint(KeyId key) const {
         uint32_t k = at(key);
-        return k == kNone ? Fingerprint{} : keys_[k].fingerprint;
+        return k == kNone ? Fingerprint{} : sumOf(keys_[k]);
     }
 
 private:
@@ -78,7 +78,11 @@ private:
         uint32_t nameSize;
         uint32_t firstChild = 0, children = 0;  // in keys_
         uint32_t firstValue = 0, values = 0;    // in rows_
-        Fingerprint fingerprint;                // of its values
+        // Of its values, summed when first asked for (by a commit, which
+        // asks it of a list's keys one after another, whose values lie
+        // one after another): a start does not wait for it.
+        mutable bool summed = false;
+        mutable Fingerprint fingerprint;
     };
     struct Row {
         int64_t row;
@@ -87,6 +91,7 @@ private:
         DWORD type;
     };
     uint32_t at(KeyId id) const;
+    const Fingerprint& sumOf(const Key& k) const;
     std::string_view nameOf(const Key& k) const { return {text_.data() + k.name, k.nameSize}; }
     const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
     Value valueOf(const Row& r) const;
