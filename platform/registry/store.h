@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +180,7 @@ private:
     LONG fileSubkeyInfo(KeyId key, KeyInfo& out);
     LONG fileValueInfo(KeyId key, KeyInfo& out);
     LONG removeTree(KeyId id);
+    LONG removeTrees(std::span<const KeyId> ids);
     LONG apply(const NetChange& change);
     // Writes the net difference of what the batch holds into its
     // transaction, and tells the handles.

@@ -171,7 +171,13 @@ LONG Store::deleteTree(KeyId id) {
     });
 }
 
-LONG Store::removeTree(KeyId id) {
+LONG Store::removeTree(KeyId id) { return removeTrees({&id, 1}); }
+
+// The trees go together, a level of all of them at a time: a save that
+// takes a member out of each of a million groups runs a few statements for
+// each level, not for each tree.
+LONG Store::removeTrees(std::span<const KeyId> ids) {
+    if (ids.empty()) return ERROR_SUCCESS;
     auto step = [&](sqlite3_stmt* s, KeyId bind = 0) -> LONG {
         Use u(s);
         if (bind) sqlite3_bind_int64(u.s, 1, bind);
@@ -181,7 +187,8 @@ LONG Store::removeTree(KeyId id) {
     if (LONG e = step(st_->raiseDeleted)) return e;
     for (auto& l : st_->level)
         if (LONG e = step(l.clear)) return e;
-    if (LONG e = step(st_->noteTop, id)) return e;
+    for (KeyId id : ids)
+        if (LONG e = step(st_->noteTop, id)) return e;
     for (int cur = 0;; cur = 1 - cur) {
         const Statements::Level& l = st_->level[cur];
         if (LONG e = step(l.values)) return e;
@@ -193,7 +200,9 @@ LONG Store::removeTree(KeyId id) {
         if (LONG e = step(l.clear)) return e;
         if (!more) break;
     }
-    return step(st_->deleteKey, id);
+    for (KeyId id : ids)
+        if (LONG e = step(st_->deleteKey, id)) return e;
+    return ERROR_SUCCESS;
 }
 
 // ---------------------------------------------------------------------------
@@ -436,8 +445,7 @@ LONG Store::apply(const NetChange& c) {
     for (const NetChange::RemovedValue& v : c.removedValues)
         if (LONG e = run(st_->deleteValueRow, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, v.before.row); }))
             return e;
-    for (KeyId id : c.removedTrees)
-        if (LONG e = removeTree(id)) return e;
+    if (LONG e = removeTrees(c.removedTrees)) return e;
     for (const auto& renamed : c.renamedKeys)
         if (LONG e = run(st_->renameKey, [&](sqlite3_stmt* s) {
                 sqlite3_bind_int64(s, 1, renamed.first);
