@@ -14,12 +14,11 @@ namespace platform::registry {
 
 namespace {
 
-// Each statement reads its table in one pass: the keys through the index
-// of their parent and name, which holds every column asked for, so that
-// each key's children come together and in their order; the values in the
-// table's own order, which is each key's values' order.
-// The keys may be read in parts by their parent's id, a parent's children
-// all in one part: ?1 parts, this one ?2.
+// The keys are read through the index of their parent and name, which
+// holds every column asked for, so that each key's children come together
+// and in their order; in parts by their parent's id (?1 parts, this one
+// ?2), a parent's children all in one part. The values are read in the
+// table's own order, which is each key's values' order, in ranges of ids.
 constexpr const char* kKeys =
     "SELECT id, parent, name FROM key WHERE abs(ifnull(parent, 0)) % ?1 = ?2 ORDER BY parent, name";
 constexpr const char* kValues = "SELECT id, key, name, type, data FROM value WHERE id >= ?1 AND id < ?2";
