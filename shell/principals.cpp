@@ -1,9 +1,7 @@
 #include "shell/principals.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "groups/group_store.h"
 #include "paths/dir_store.h"

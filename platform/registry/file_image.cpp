@@ -202,37 +202,42 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         if (k.rc != SQLITE_OK) return k.rc;
 
     // Both parts in order of their parents, as one scan would have read
-    // them: a parent's children lie in one part, together.
+    // them: a parent's children lie in one part, together. The first part's
+    // names stay where they were read; the second's follow them.
     size_t total = 0, names = 0;
     for (const KeyScan& k : keyScans) {
         total += k.rows.size();
         names += k.text.size();
     }
     m.keys_.reserve(total);
+    m.text_ = std::move(keyScans[0].text);
     m.text_.reserve(names);
     KeyId lowest = INT64_MAX, highest = INT64_MIN;
-    auto take = [&](const KeyScan& from, const KeyScan::Row& r) {
+    auto take = [&](const KeyScan::Row& r, uint64_t name) {
         Key k;
         k.id = r.id;
         k.parent = r.parent;
-        k.name = append(m.text_, from.text.data() + r.text, static_cast<int>(r.nameSize));
+        k.name = name;
         k.nameSize = r.nameSize;
         lowest = std::min(lowest, k.id);
         highest = std::max(highest, k.id);
         m.keys_.push_back(k);
     };
     {
-        const KeyScan& a = keyScans[0];
+        const std::vector<KeyScan::Row>& a = keyScans[0].rows;
         static const KeyScan none;
         const KeyScan& b = keyParts == 2 ? keyScans[1] : none;
         size_t i = 0, j = 0;
-        while (i < a.rows.size() || j < b.rows.size()) {
-            if (j == b.rows.size() || (i < a.rows.size() && a.rows[i].parent <= b.rows[j].parent)) {
-                const KeyId parent = a.rows[i].parent;
-                for (; i < a.rows.size() && a.rows[i].parent == parent; ++i) take(a, a.rows[i]);
+        while (i < a.size() || j < b.rows.size()) {
+            if (j == b.rows.size() || (i < a.size() && a[i].parent <= b.rows[j].parent)) {
+                const KeyId parent = a[i].parent;
+                for (; i < a.size() && a[i].parent == parent; ++i) take(a[i], a[i].text);
             } else {
                 const KeyId parent = b.rows[j].parent;
-                for (; j < b.rows.size() && b.rows[j].parent == parent; ++j) take(b, b.rows[j]);
+                for (; j < b.rows.size() && b.rows[j].parent == parent; ++j) {
+                    const KeyScan::Row& r = b.rows[j];
+                    take(r, append(m.text_, b.text.data() + r.text, static_cast<int>(r.nameSize)));
+                }
             }
         }
     }

@@ -124,7 +124,7 @@ private:
     // sorted by id, and found again by halving.
     LONG runPairs(std::vector<Pair> level) {
         std::vector<KeyId> made;
-        std::vector<Kid> storedKids;
+        std::vector<SeenChildren::Child> storedKids;
         while (!level.empty()) {
             std::vector<KeyId> needValues, needChildren;
             std::vector<SeenChildren> seen(level.size());
@@ -170,10 +170,7 @@ private:
                         storedKids.push_back({k->name, k->id, nullptr, -1});
                 } else if (pr.subkeys != 0) {
                     const SeenChildren& sc = seen[i];
-                    for (size_t c = 0; c < sc.size; ++c) {
-                        const SeenChildren::Child kid = sc[c];
-                        storedKids.push_back({kid.name, kid.id, kid.values, kid.subkeys});
-                    }
+                    for (size_t c = 0; c < sc.size; ++c) storedKids.push_back(sc[c]);
                 }
                 liveChildren(n, made);
                 size_t s = 0, m = 0;
@@ -182,7 +179,7 @@ private:
                         : m == made.size()             ? -1
                                            : text::compareNoCase(storedKids[s].name, p_.madeNode(made[m]).name);
                     if (order == 0) {
-                        const Kid& kid = storedKids[s++];
+                        const SeenChildren::Child& kid = storedKids[s++];
                         const KeyId twin = made[m++];
                         next.push_back({twin, kid.id, p_.madeNode(twin).name == kid.name, kid.values, kid.subkeys});
                     } else if (order < 0) {
@@ -196,13 +193,6 @@ private:
         }
         return ERROR_SUCCESS;
     }
-
-    struct Kid {
-        std::string_view name;
-        KeyId id;
-        const Fingerprint* values;
-        int32_t subkeys;
-    };
 
     Pending& p_;
     FileView& f_;

@@ -8,61 +8,11 @@
 
 namespace platform::registry {
 
-std::string_view Pending::Text::keep(std::string_view s) {
-    constexpr size_t kBlock = size_t(1) << 20;
+std::string_view Pending::keep(std::string_view s) {
     if (s.empty()) return {};
-    char* at;
-    if (s.size() > kBlock / 4) {
-        // A long text gets a block of its own; the one being filled stays.
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(s.size()));
-        at = blocks_.back().get();
-    } else {
-        if (s.size() > size_ - used_) {
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-            current_ = blocks_.back().get();
-            used_ = 0;
-            size_ = kBlock;
-        }
-        at = current_ + used_;
-        used_ += s.size();
-    }
+    char* at = text_.take(s.size());
     std::memcpy(at, s.data(), s.size());
     return {at, s.size()};
-}
-
-void Pending::Text::clear() {
-    blocks_.clear();
-    current_ = nullptr;
-    used_ = size_ = 0;
-}
-
-Pending::Row* Pending::RowRoom::take(size_t n) {
-    constexpr size_t kBlock = 8192;
-    if (n > kBlock / 4) {
-        blocks_.push_back(std::make_unique_for_overwrite<Row[]>(n));
-        return blocks_.back().get();
-    }
-    if (n > size_ - used_) {
-        blocks_.push_back(std::make_unique_for_overwrite<Row[]>(kBlock));
-        current_ = blocks_.back().get();
-        used_ = 0;
-        size_ = kBlock;
-    }
-    Row* at = current_ + used_;
-    used_ += n;
-    return at;
-}
-
-bool Pending::RowRoom::extend(const Row* at, size_t n) {
-    if (!current_ || at + n != current_ + used_ || used_ == size_) return false;
-    ++used_;
-    return true;
-}
-
-void Pending::RowRoom::clear() {
-    blocks_.clear();
-    current_ = nullptr;
-    used_ = size_ = 0;
 }
 
 Pending::Row& Pending::append(Rows& rows, const Row& r) {
@@ -311,7 +261,7 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
     const KeyId id = kFirstNew + static_cast<KeyId>(made_.size());
     Node n;
     n.parent = parent;
-    n.name = text_.keep(name);
+    n.name = keep(name);
     n.made = true;
     n.valuesHeld = true;
     made_.push_back(std::move(n));
@@ -336,7 +286,7 @@ LONG Pending::holdValues(KeyId key, Node*& out) {
             return e;
         }
         n.values.clear();
-        for (const FileValue& v : stored) append(n.values, {text_.keep(v.name), v.type, text_.keep(v.data), v.row});
+        for (const FileValue& v : stored) append(n.values, {keep(v.name), v.type, keep(v.data), v.row});
         n.valuesHeld = true;
         n.summed = false;
         bytes_ += sizeof(StoredNode) + 2 * stored.size() * (sizeof(Row) + 32);
@@ -353,12 +303,12 @@ LONG Pending::setValue(KeyId key, std::string_view name, DWORD type, const void*
         if (text::equalsNoCase(r.name, name)) {
             // Replaced in place: the value keeps its name as stored and its place.
             r.type = type;
-            r.data = text_.keep({bytes, size});
+            r.data = keep({bytes, size});
             n->summed = false;
             return ERROR_SUCCESS;
         }
     }
-    const Row& r = append(n->values, {text_.keep(name), type, text_.keep({bytes, size}), 0});
+    const Row& r = append(n->values, {keep(name), type, keep({bytes, size}), 0});
     if (n->summed) n->sum.add(r.name, r.type, r.data);
     bytes_ += sizeof(Row) + name.size() + size;
     return ERROR_SUCCESS;
@@ -396,7 +346,7 @@ LONG Pending::deleteTree(KeyId id) {
     if (n.gone) return ERROR_SUCCESS;
     n.gone = true;
     n.parent = parent;
-    n.name = text_.keep(name);
+    n.name = keep(name);
     parents_.emplace(id, parent);
     ++goneStored_;
     stored_[parent].goneChildren.push_back(id);

@@ -10,8 +10,8 @@
 // name keeps its row), or a key inserted anew.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -138,39 +138,54 @@ private:
     LONG holdValues(KeyId key, Node*& out);
     static uint64_t slot(KeyId parent, std::string_view name);
 
-    // Every name and every value's data the batch holds, copied once into
-    // blocks that are let go all together: a batch that writes a million
-    // values makes no allocation for each.
-    class Text {
+    // Room handed out from blocks of kBlock that are let go all together:
+    // a batch that writes a million values makes no allocation for each.
+    // What asks for more than a quarter of a block gets a block of its own,
+    // and the one being filled stays.
+    template <class T, size_t kBlock>
+    class Room {
     public:
-        std::string_view keep(std::string_view s);
-        void clear();
+        T* take(size_t n) {
+            if (n > kBlock / 4) {
+                blocks_.push_back(std::make_unique_for_overwrite<T[]>(n));
+                return blocks_.back().get();
+            }
+            if (n > size_ - used_) {
+                blocks_.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+                current_ = blocks_.back().get();
+                used_ = 0;
+                size_ = kBlock;
+            }
+            T* at = current_ + used_;
+            used_ += n;
+            return at;
+        }
+        // Makes the room of `n` at `at` one larger, when it was the last
+        // handed out and its block has room; false when it cannot.
+        bool extend(const T* at, size_t n) {
+            if (!current_ || at + n != current_ + used_ || used_ == size_) return false;
+            ++used_;
+            return true;
+        }
+        void clear() {
+            blocks_.clear();
+            current_ = nullptr;
+            used_ = size_ = 0;
+        }
 
     private:
-        std::vector<std::unique_ptr<char[]>> blocks_;
-        char* current_ = nullptr;  // the block being filled
+        std::vector<std::unique_ptr<T[]>> blocks_;
+        T* current_ = nullptr;  // the block being filled
         size_t used_ = 0, size_ = 0;
     };
-    Text text_;
-
-    // Room for rows, handed out from large blocks that are let go all
-    // together. A key's rows outgrowing their room grow in place when it
-    // was the last handed out (a key's values are mostly written one after
-    // another); else they move to room twice as large, and the old room
-    // is left behind.
-    class RowRoom {
-    public:
-        Row* take(size_t n);
-        // Makes the room of `n` at `at` one row larger; false when it cannot.
-        bool extend(const Row* at, size_t n);
-        void clear();
-
-    private:
-        std::vector<std::unique_ptr<Row[]>> blocks_;
-        Row* current_ = nullptr;
-        size_t used_ = 0, size_ = 0;
-    };
-    RowRoom rowRoom_;
+    // Every name and every value's data the batch holds, copied once.
+    Room<char, size_t(1) << 20> text_;
+    std::string_view keep(std::string_view s);
+    // Each key's rows. A key's rows outgrowing their room grow in place
+    // when it was the last handed out (a key's values are mostly written
+    // one after another); else they move to room twice as large, and the
+    // old room is left behind.
+    Room<Row, 8192> rowRoom_;
     Row& append(Rows& rows, const Row& r);
 
     FileView& file_;

@@ -89,8 +89,8 @@ std::vector<sqlite3*> Store::moreReaders(size_t count) {
     };
     for (size_t i = 0; i < count; ++i) {
         sqlite3* b = nullptr;
-        if (sqlite3_open_v2(uri_.c_str(), &b, SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY,
-                            nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(uri_.c_str(), &b, SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
             sqlite3_close_v2(b);
             return none();
         }

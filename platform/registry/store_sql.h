@@ -214,7 +214,7 @@ constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
 
 struct Store::Seen {
     struct List {
-        std::vector<std::string> names;       // in enumeration order
+        std::vector<std::string> names;  // in enumeration order
         std::vector<KeyId> ids;
         std::vector<Fingerprint> values;  // empty until known for all
         std::vector<int32_t> subkeys;     // empty until known for all
@@ -236,7 +236,6 @@ public:
     LONG valuesOf(std::span<const KeyId> keys, std::vector<KeyId>& owners, std::vector<FileValue>& out) override;
     LONG nextId(KeyId& out) override;
     bool seen(KeyId parent, SeenChildren& out) override;
-
 
 private:
     LONG level(std::span<const KeyId> keys);

@@ -523,8 +523,9 @@ TEST_F(NetChangeFile, AFileReadInPartsReadsAsItsTables) {
             const std::string name = "entry" + std::to_string(i), data = name + value;
             ASSERT_EQ(RegCreateKeyExA(list, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
                       ERROR_SUCCESS);
-            if (made) RegSetValueExA(k, "a", 0, REG_SZ, reinterpret_cast<const BYTE*>((name + "a").c_str()),
-                                     static_cast<DWORD>(name.size() + 1));
+            if (made)
+                RegSetValueExA(k, "a", 0, REG_SZ, reinterpret_cast<const BYTE*>((name + "a").c_str()),
+                               static_cast<DWORD>(name.size() + 1));
             RegSetValueExA(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                            static_cast<DWORD>(data.size()));
             RegCloseKey(k);
