@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -29,26 +28,15 @@ struct ITEMIDLIST {
 
 namespace platform::ui {
 
-// The clock the pause between typed letters is measured on; tests put in
-// one they move themselves.
-std::chrono::steady_clock::time_point (*folderBrowserClock)() = [] { return std::chrono::steady_clock::now(); };
-
 namespace {
 
 constexpr int kTitleId = 100, kPathId = 101, kListId = 102;
-
-// Letters typed closer together than this make one name to look for.
-constexpr auto kTypingPause = std::chrono::milliseconds(1000);
-
-using Clock = std::chrono::steady_clock;
 
 struct Browser {
     std::string folder = "/";
     std::vector<std::string> entries;  // the list's items, in its order
     std::string chosen;
     bool ok = false;
-    std::string typed;  // the letters typed so far, and when the last came
-    Clock::time_point typedAt;
 };
 
 Browser* browserOf(HWND dlg) { return reinterpret_cast<Browser*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
@@ -111,7 +99,6 @@ void show(HWND dlg, Browser& b, const std::string& select = {}) {
     b.entries.clear();
     if (b.folder != "/") b.entries.emplace_back("..");
     b.entries.insert(b.entries.end(), names.begin(), names.end());
-    b.typed.clear();
     HWND list = GetDlgItem(dlg, kListId);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (auto& e : b.entries) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
@@ -137,33 +124,6 @@ void open(HWND dlg, Browser& b) {
     show(dlg, b);
 }
 
-// A letter typed in the list: the letters typed within a pause of each
-// other are the beginning of a name, and the first folder whose name
-// begins so is selected (letter case ignored). One letter, or the same one
-// again, goes to the next folder beginning with it. No match: the selection stays.
-void typeAhead(HWND dlg, Browser& b, char32_t c) {
-    Clock::time_point now = folderBrowserClock();
-    if (now - b.typedAt > kTypingPause) b.typed.clear();
-    b.typedAt = now;
-    std::string letter;
-    appendUtf8(letter, c);
-    b.typed += letter;
-    bool repeated = true;
-    for (size_t i = 0; i < b.typed.size() && repeated; i += letter.size())
-        repeated = compareNoCase(std::string_view(b.typed).substr(i, letter.size()), letter) == 0;
-    const std::string& prefix = repeated ? letter : b.typed;
-    HWND list = GetDlgItem(dlg, kListId);
-    const size_t n = b.entries.size();
-    size_t start = repeated ? static_cast<size_t>(SendMessageA(list, LB_GETCURSEL, 0, 0) + 1) : 0;
-    for (size_t k = 0; k < n; ++k) {
-        size_t i = (start + k) % n;
-        if (startsWithNoCase(b.entries[i], prefix)) {
-            SendMessageA(list, LB_SETCURSEL, i, 0);
-            return;
-        }
-    }
-}
-
 // The browser's keys, seen before the dialog manager and the list: Enter
 // on an entry opens it (Enter with none selected falls through to OK).
 bool browserKeys(HWND dlg, const MSG& msg) {
@@ -173,13 +133,7 @@ bool browserKeys(HWND dlg, const MSG& msg) {
         up(dlg, *b);
         return true;
     }
-    if (msg.hwnd != GetDlgItem(dlg, kListId)) return false;
-    if (msg.message == WM_CHAR) {
-        if (msg.wParam < 0x20 || msg.wParam == 0x7f) return false;
-        typeAhead(dlg, *b, static_cast<char32_t>(msg.wParam));
-        return true;
-    }
-    if (msg.message != WM_KEYDOWN) return false;
+    if (msg.hwnd != GetDlgItem(dlg, kListId) || msg.message != WM_KEYDOWN) return false;
     std::string name = selected(dlg, *b);
     switch (msg.wParam) {
         case VK_LEFT: up(dlg, *b); return true;

@@ -161,10 +161,23 @@ void close(Window& w, ComboState& s, bool choose) {
     if (Window* again = windowOf(h); again && changed) notifyParent(*again, CBN_SELCHANGE);
 }
 
+// After the user changed the field's text: the list goes to the first item
+// that begins with it (ASCII case ignored), which becomes the selection,
+// so that what acts on the selection acts on the item found; a text that
+// begins no item, or none, selects none. The parent hears of the edit,
+// then of the selection when it moved.
 void report(Window& w, ComboState& s, EditResult r) {
     if (r != EditResult::Changed) return;
-    selectionFollowsText(w, s);
+    ListModel& m = s.list;
+    const int before = m.sel;
+    m.sel = w.text.empty() ? -1 : m.items.find(-1, w.text, false);
+    m.top = scrollToShow(m.top, m.sel, listRows(w, s), m.items.count());
+    if (s.dropped) s.hot = m.sel;
+    const bool moved = m.sel != before;
+    HWND h = w.handle;
     notifyParent(w, CBN_EDITCHANGE);
+    Window* again = windowOf(h);
+    if (again && moved) notifyParent(*again, CBN_SELCHANGE);
 }
 
 // Keys while the list is open: moving in it, choosing, closing. Tab closes
@@ -219,11 +232,8 @@ void keyWhileClosed(Window& w, ComboState& s, int vk) {
 
 void typed(Window& w, ComboState& s, char32_t ch) {
     if (hasField(w)) return report(w, s, s.field.type(ch));
-    // Without a field a character goes to the next item beginning with it.
-    std::string prefix;
-    appendUtf8(prefix, ch);
-    const int from = s.dropped ? s.hot : s.list.sel;
-    const int found = s.list.items.find(from, prefix, false);
+    // Without a field the letters type ahead in the list.
+    const int found = s.list.typing.next(s.list.items, s.dropped ? s.hot : s.list.sel, ch);
     if (found < 0) return;
     if (!s.dropped) return userSelect(w, s, found);
     s.hot = found;

@@ -90,11 +90,8 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (auto to = keyTarget(static_cast<int>(wp), m.sel, m.items.count(), rowsOf(*w))) userSelect(*w, *to);
             return 0;
         case WM_CHAR: {
-            // A typed character goes to the next item that begins with it.
             if (!reallyEnabled(w) || wp < 0x20 || wp == 0x7f) return 0;
-            std::string prefix;
-            appendUtf8(prefix, static_cast<char32_t>(wp));
-            int found = m.items.find(m.sel, prefix, false);
+            int found = m.typing.next(m.items, m.sel, static_cast<char32_t>(wp));
             if (found >= 0) userSelect(*w, found);
             return 0;
         }

@@ -34,6 +34,7 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows) {
         }
         case ItemOp::Reset:
             m.items.clear();
+            m.typing.reset();
             m.sel = -1;
             m.top = 0;
             return 0;
@@ -68,6 +69,7 @@ bool showSource(ListModel& m, const ITEMSOURCE* source, int sel, int rows) {
         m.sel = m.items.valid(sel) ? sel : -1;
     } else {
         m.items.setSource(source);
+        m.typing.reset();
         m.sel = -1;
         m.top = 0;
     }

@@ -8,14 +8,17 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls/item_list.h"
+#include "platform/ui/controls/type_ahead.h"
 
 namespace platform::ui {
 
-// A list with its selection (-1: none) and the first item in view.
+// A list with its selection (-1: none), the first item in view, and the
+// letters typed into it.
 struct ListModel {
     ItemList items;
     int sel = -1;
     int top = 0;
+    TypeAhead typing;
 };
 
 // The item messages list boxes and combo boxes share, by what they do.

@@ -9,12 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ui/controls/type_ahead.h"
 #include "platform/win32.h"
 #include "tests/support/script.h"
-
-namespace platform::ui {
-extern std::chrono::steady_clock::time_point (*folderBrowserClock)();
-}
 
 namespace {
 
@@ -52,11 +49,11 @@ protected:
         std::ofstream(dir_ + "/not-a-folder.txt") << "x";
         name_ = dir_.substr(5);  // below /tmp
         now = std::chrono::steady_clock::now();
-        clock_ = platform::ui::folderBrowserClock;
-        platform::ui::folderBrowserClock = [] { return now; };
+        clock_ = platform::ui::typingClock;
+        platform::ui::typingClock = [] { return now; };
     }
     void TearDown() override {
-        platform::ui::folderBrowserClock = clock_;
+        platform::ui::typingClock = clock_;
         std::filesystem::remove_all(dir_);
     }
 

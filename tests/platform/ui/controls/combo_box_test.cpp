@@ -226,30 +226,34 @@ TEST_F(ComboBoxTest, SimpleComboEditsItsFieldAndChoosesFromItsList) {
     HWND h = combo(CBS_SIMPLE | CBS_AUTOHSCROLL, {0, 0, 12, 5});
     SetFocus(h);
     forget();
-    type(h, "be");
-    EXPECT_EQ(text(h), "be");
+    type(h, "bx");
+    EXPECT_EQ(text(h), "bx");
     EXPECT_EQ(sel(h), CB_ERR);
-    type(h, "TA");  // now names an item
+    key(h, VK_BACK);
+    type(h, "eTA");  // each step begins an item, and the last names it
     EXPECT_EQ(sel(h), 1);
-    EXPECT_EQ(codes(), std::vector<int>(4, CBN_EDITCHANGE));
+    EXPECT_EQ(codes(),
+              (std::vector<int>{CBN_EDITCHANGE, CBN_SELCHANGE, CBN_EDITCHANGE, CBN_SELCHANGE, CBN_EDITCHANGE,
+                                CBN_SELCHANGE, CBN_EDITCHANGE, CBN_EDITCHANGE, CBN_EDITCHANGE}));
     forget();
     key(h, VK_DOWN);
     EXPECT_EQ(sel(h), 2);
     EXPECT_EQ(text(h), "gamma");
     key(h, VK_BACK);  // the caret stands after a chosen text
     EXPECT_EQ(text(h), "gamm");
-    EXPECT_EQ(sel(h), CB_ERR);
+    EXPECT_EQ(sel(h), 2);
     key(h, VK_HOME);  // the field's, not the list's
     key(h, VK_DELETE);
     EXPECT_EQ(text(h), "amm");
+    EXPECT_EQ(sel(h), CB_ERR);
     click(h, 3, 4);  // the fourth row of the list
     EXPECT_EQ(sel(h), 3);
     EXPECT_EQ(text(h), "delta");
     doubleClick(h, 3, 1);
     EXPECT_EQ(sel(h), 0);
-    EXPECT_EQ(
-        codes(),
-        (std::vector<int>{CBN_SELCHANGE, CBN_EDITCHANGE, CBN_EDITCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_DBLCLK}));
+    EXPECT_EQ(codes(),
+              (std::vector<int>{CBN_SELCHANGE, CBN_EDITCHANGE, CBN_EDITCHANGE, CBN_SELCHANGE, CBN_SELCHANGE,
+                                CBN_SELCHANGE, CBN_DBLCLK}));
     EXPECT_EQ(send(h, WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
     key(h, VK_F4);  // a simple combo has nothing to open
     EXPECT_FALSE(dropped(h));

@@ -237,27 +237,27 @@ TEST_F(ItemSourceTest, KeysClicksAndTypingWorkOnTheSourcesItems) {
     key(h, VK_PRIOR);
     EXPECT_EQ(send(h, LB_GETCURSEL), 4);
     std::vector<int> seen;
-    for (char ch : std::string("bbbA")) {
+    for (char ch : std::string("bbb")) {
         send(h, WM_CHAR, static_cast<WPARAM>(ch));
         seen.push_back(static_cast<int>(send(h, LB_GETCURSEL)));
     }
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1}));
     send(h, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)));
-    EXPECT_EQ(send(h, LB_GETTOPINDEX), 3);
+    EXPECT_EQ(send(h, LB_GETTOPINDEX), 4);
     click(h, 2, 1);
-    EXPECT_EQ(send(h, LB_GETCURSEL), 4);
-    std::vector<int> heard(8, LBN_SELCHANGE);
+    EXPECT_EQ(send(h, LB_GETCURSEL), 5);
+    std::vector<int> heard(7, LBN_SELCHANGE);
     heard[0] = LBN_SETFOCUS;
     EXPECT_EQ(codes(), heard);
 
-    // A simple combo: the typed name selects its item; a drop-down list
+    // A simple combo: what is typed selects the item it begins; a drop-down list
     // opens on the source's items and chooses among them.
     forget();
     HWND simple = make("COMBOBOX", CBS_SIMPLE | CBS_SORT | CBS_AUTOHSCROLL, {20, 0, 12, 5}, "", 101);
     send(simple, CB_SETSOURCE, 0, names.arg());
     SetFocus(simple);
-    type(simple, "BRAV");
-    EXPECT_EQ(send(simple, CB_GETCURSEL), CB_ERR);
+    type(simple, "BRAV");  // the first item beginning so
+    EXPECT_EQ(send(simple, CB_GETCURSEL), 2);
     type(simple, "O");
     EXPECT_EQ(send(simple, CB_GETCURSEL), 2);
     EXPECT_EQ(text(simple), "BRAVO");

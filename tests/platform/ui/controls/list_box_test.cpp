@@ -175,18 +175,6 @@ TEST_F(ListBoxTest, TheWheelScrollsThreeRowsWithinTheList) {
     EXPECT_EQ(send(h, LB_GETCURSEL), 0);  // the wheel moves the view only
 }
 
-TEST_F(ListBoxTest, ATypedCharacterGoesToTheNextItemBeginningWithIt) {
-    HWND h = list(LBS_NOTIFY | LBS_SORT);
-    for (const char* t : {"beta", "alpha", "Bravo", "charlie", "bat"}) send(h, LB_ADDSTRING, 0, arg(t));
-    // alpha bat beta Bravo charlie
-    std::vector<int> seen;
-    for (char ch : std::string("bbbbAx")) {
-        send(h, WM_CHAR, static_cast<WPARAM>(ch));
-        seen.push_back(static_cast<int>(send(h, LB_GETCURSEL)));
-    }
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1, 0, 0}));
-}
-
 TEST_F(ListBoxTest, DrawsTheRowsInViewTheSelectionAndAScrollBar) {
     HWND h = list(LBS_NOTIFY, {1, 1, 10, 3});
     fill(h, 6);

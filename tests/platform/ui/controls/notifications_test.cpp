@@ -65,7 +65,7 @@ TEST_F(NotificationTest, WhatFiresAndWhatMustNot) {
         {"typing in a simple combo",
          [&] { return comboBox(CBS_SIMPLE); },
          [](HWND h) { type(h, "t"); },
-         {CBN_EDITCHANGE}},
+         {CBN_EDITCHANGE, CBN_SELCHANGE}},
         {"Up in a simple combo", [&] { return comboBox(CBS_SIMPLE); }, [](HWND h) { key(h, VK_UP); }, {CBN_SELCHANGE}},
         {"BM_SETCHECK", checkBox, [](HWND h) { send(h, BM_SETCHECK, BST_CHECKED); }, {}},
         {"CheckDlgButton", checkBox, [&](HWND) { CheckDlgButton(parent, 100, BST_CHECKED); }, {}},
