@@ -588,7 +588,13 @@ typedef NMHDR* LPNMHDR;
 // a combo box's list shows the items of a source in place of items of its
 // own, reading only those it needs, so that a list of a million names
 // opens without a copy of them. Texts are UTF-8 and `length` bytes long
-// (a NUL after them is not needed).
+// (a NUL after them is not needed). A list that searches its items (the
+// find line, Ctrl+F) may call text() and texts() from several threads at
+// once: they must only read.
+struct ITEMTEXT {
+    const char* text;
+    size_t length;
+};
 struct ITEMSOURCE {
     void* context;  // given back to each function
     int (*count)(void* context);
@@ -599,6 +605,10 @@ struct ITEMSOURCE {
     // the text (ASCII letter case ignored), or the count when every item
     // does. Null: the list finds it by halving with text().
     int (*lowerBound)(void* context, const char* text, size_t length);
+    // Optional: the texts of the `count` items from `first` on, in order,
+    // into `out`, as text() gives each; every one of them exists. Null: the
+    // list reads them one by one with text().
+    void (*texts)(void* context, int first, int count, ITEMTEXT* out);
 };
 typedef ITEMSOURCE* LPITEMSOURCE;
 

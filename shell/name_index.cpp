@@ -31,6 +31,12 @@ NAMEINDEX::NAMEINDEX(NAMEOF nameOf, const void* owner)
               },
               [](void* c, const char* text, size_t length) {
                   return static_cast<int>(of(c).lowerBound({text, length}));
+              },
+              [](void* c, int first, int count, ITEMTEXT* out) {
+                  for (int k = 0; k < count; ++k) {
+                      const char* name = of(c).nameAt(static_cast<size_t>(first + k));
+                      out[k] = {name, std::strlen(name)};
+                  }
               }} {}
 
 void NAMEINDEX::order() {

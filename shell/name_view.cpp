@@ -1,6 +1,7 @@
 #include "shell/name_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +18,9 @@ NAMEVIEW::NAMEVIEW()
               },
               [](void* c, const char* text, size_t length) {
                   return of(c).lowerBound({text, length});
+              },
+              [](void* c, int first, int count, ITEMTEXT* out) {
+                  of(c).texts(static_cast<size_t>(first), static_cast<size_t>(count), out);
               }} {}
 
 size_t NAMEVIEW::PART::placeOf(size_t v) const {
@@ -105,4 +109,60 @@ void NAMEVIEW::remove(int i) {
     PART& part = parts_[item.part];
     const size_t k = part.placeOf(item.at);
     part.hidden.insert(std::lower_bound(part.hidden.begin(), part.hidden.end(), k), k);
+}
+
+void NAMEVIEW::texts(size_t first, size_t count, ITEMTEXT* out) const {
+    if (count == 0) return;
+    // How many names of each part come before item `first`: the one it is
+    // takes its number there, the others as many as the merge puts before
+    // its name (the first part's before the second's, its own after both).
+    const ITEM item = locate(first);
+    const std::string_view name = item.part == 2 ? std::string_view(own_[item.at]) : parts_[item.part].name(item.at);
+    auto ownBefore = [&] {
+        auto before = [name](const std::string& s) { return NAMEORDER(s, name) < 0; };
+        return static_cast<size_t>(std::partition_point(own_.begin(), own_.end(), before) - own_.begin());
+    };
+    size_t at[3];
+    switch (item.part) {
+        case 0: at[0] = item.at, at[1] = parts_[1].lowerBound(name), at[2] = ownBefore(); break;
+        case 1: at[0] = parts_[0].upperBound(name), at[1] = item.at, at[2] = ownBefore(); break;
+        default: at[0] = parts_[0].upperBound(name), at[1] = parts_[1].upperBound(name), at[2] = item.at; break;
+    }
+    // Then the merge itself, each part's names read in place: the index's
+    // places, stepping over those taken out.
+    struct WALK {
+        const PART* part;
+        size_t left, k, h;  // names left; the index's place of the next; the first hidden place not passed
+        const char* name() const { return part->index->nameAt(k); }
+        void step() {
+            --left;
+            ++k;
+            while (h < part->hidden.size() && part->hidden[h] < k) ++h;
+            while (h < part->hidden.size() && part->hidden[h] == k) ++k, ++h;
+        }
+    } walks[2];
+    for (int p = 0; p < 2; ++p) {
+        const PART& part = parts_[p];
+        const size_t left = part.size() - at[p];
+        const size_t k = left ? part.placeOf(at[p]) : 0;
+        const size_t h =
+            static_cast<size_t>(std::lower_bound(part.hidden.begin(), part.hidden.end(), k) - part.hidden.begin());
+        walks[p] = {&part, left, k, h};
+    }
+    size_t j = at[2];
+    for (size_t n = 0; n < count; ++n) {
+        const char* a = walks[0].left ? walks[0].name() : nullptr;
+        const char* b = walks[1].left ? walks[1].name() : nullptr;
+        int from = a ? 0 : b ? 1 : 2;
+        if (a && b && NAMEORDER(b, a) < 0) from = 1;
+        const char* best = from == 0 ? a : from == 1 ? b : nullptr;
+        if (j < own_.size() && (!best || NAMEORDER(own_[j], best) < 0)) from = 2;
+        if (from == 2) {
+            out[n] = {own_[j].data(), own_[j].size()};
+            ++j;
+        } else {
+            out[n] = {best, std::strlen(best)};
+            walks[from].step();
+        }
+    }
 }

@@ -31,6 +31,8 @@ public:
     std::string_view text(int i) const;
     // How many items sort before `name`.
     int lowerBound(std::string_view name) const;
+    // The texts of the `count` items from `first` on, read in one walk.
+    void texts(size_t first, size_t count, ITEMTEXT* out) const;
 
     // Adds a name of its own at its sorted place; returns its item.
     int add(std::string_view name);

@@ -64,8 +64,9 @@ int tildeKey(int code) {
 }
 
 // A key given by its character, as xterm's modified keys and the "CSI u"
-// form send it (Ctrl+Tab is 9 with Ctrl). A character with Ctrl is dropped:
-// the control characters themselves mean nothing here either.
+// form send it (Ctrl+Tab is 9 with Ctrl). A letter with Ctrl is the key of
+// that letter with Ctrl, as its control character is; any other character
+// with Ctrl is dropped.
 std::optional<Input> characterKey(int cp, int modifiers) {
     Input in;
     switch (cp) {
@@ -80,7 +81,12 @@ std::optional<Input> characterKey(int cp, int modifiers) {
             break;
     }
     in = withModifiers(in, modifiers);
-    if (in.ch && in.ctrl) return std::nullopt;
+    if (in.ch && in.ctrl) {
+        const char32_t upper = in.ch >= U'a' && in.ch <= U'z' ? in.ch - 32 : in.ch;
+        if (upper < U'A' || upper > U'Z') return std::nullopt;
+        in.vk = static_cast<int>(upper);
+        in.ch = 0;
+    }
     return in;
 }
 
@@ -294,7 +300,10 @@ private:
             case 8: return {1, Input::key(VK_BACK)};
             default: break;
         }
-        if (c < 0x20) return {1, std::nullopt};  // other control characters mean nothing here
+        // Ctrl and a letter: the key of the letter (VK 'A' to 'Z') with Ctrl.
+        // The other control characters mean nothing here.
+        if (c >= 0x01 && c <= 0x1A) return {1, Input::key('A' + c - 1, false, true)};
+        if (c < 0x20) return {1, std::nullopt};
         if (c < 0x80) return {1, Input::character(c)};
         if (!utf8_) return {1, c < 0xA0 ? std::nullopt : std::optional<Input>(Input::character(c))};
         const text::Utf8Char u = text::decodeUtf8(s, text::Utf8Rules::Strict);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/controls/find_line.h"
 #include "platform/ui/front_end.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
@@ -281,6 +282,7 @@ bool dialogMessage(HWND dlg, MSG& msg) {
     Window* t = windowOf(msg.hwnd);
     if (!d || !t || !within(t, d) || msg.message != WM_KEYDOWN) return false;
     int vk = static_cast<int>(msg.wParam);
+    if (vk == 'F' && ctrlDown() && !altDown() && openFindLine(d)) return true;
     LRESULT code = t != d ? SendMessageA(t->handle, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) : 0;
     if (code & DLGC_WANTALLKEYS) return false;
     switch (vk) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/controls/find_line.h"
 #include "platform/ui/text.h"
 
 namespace platform::ui {
@@ -13,8 +14,9 @@ bool isClass(const Window* w, const char* name) { return w && compareNoCase(w->c
 // What the focused control adds to its window's keys.
 std::string controlHints(const Window* focus) {
     if (!focus || !focus->enabled()) return {};
-    if (isClass(focus, "LISTBOX")) return "\u2191\u2193 Select";
-    if (isClass(focus, "COMBOBOX")) return (focus->style & 3) == CBS_SIMPLE ? "\u2191\u2193 Select" : "Alt+\u2193 List";
+    if (isClass(focus, "LISTBOX")) return "\u2191\u2193 Select  Ctrl+F Find";
+    if (isClass(focus, "COMBOBOX"))
+        return (focus->style & 3) == CBS_SIMPLE ? "\u2191\u2193 Select  Ctrl+F Find" : "Alt+\u2193 List  Ctrl+F Find";
     if (isClass(focus, "BUTTON")) {
         const DWORD type = focus->style & BS_TYPEMASK;
         if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE)
@@ -40,6 +42,8 @@ std::vector<std::string> pairsOf(const std::string& hints) {
 
 std::string keyHints(const Window* active, const Window* focus) {
     if (!active) return {};
+    // The find line's keys are all there is while it is open.
+    if (isClass(focus, kFindLineClass)) return kFindLineHints;
     std::string own = focus && topLevelOf(const_cast<Window*>(focus)) == active ? controlHints(focus) : "";
     if (own.empty()) return active->hints;
     return active->hints.empty() ? own : own + "  " + active->hints;

@@ -143,6 +143,17 @@ TEST(NameView, ShowsWhatTheSortedListFilledByAddsShowed) {
         auto same = [&](int step) {
             ASSERT_EQ(view.count(), list.count()) << "after step " << step;
             for (int i = 0; i < list.count(); ++i) ASSERT_EQ(view.text(i), list.textAt(i)) << "item " << i;
+            // Read in one walk from each item on, to the end.
+            std::vector<ITEMTEXT> walked(static_cast<size_t>(list.count()));
+            for (int first = 0; first < list.count(); ++first) {
+                const int n = list.count() - first;
+                view.texts(static_cast<size_t>(first), static_cast<size_t>(n), walked.data());
+                for (int k = 0; k < n; ++k)
+                    ASSERT_EQ(
+                        std::string_view(walked[static_cast<size_t>(k)].text, walked[static_cast<size_t>(k)].length),
+                        list.textAt(first + k))
+                        << "item " << first + k << " read from " << first;
+            }
             for (const std::string& name : kNames) {
                 int before = 0;
                 for (int i = 0; i < list.count(); ++i) before += compareNoCase(list.textAt(i), name) < 0;

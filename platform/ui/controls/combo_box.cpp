@@ -409,6 +409,15 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+ListModel* comboBoxModel(Window& w) { return &stateOf(w).list; }
+
+void comboBoxChoose(Window& w, int index) {
+    ComboState& s = stateOf(w);
+    if (!s.dropped) return userSelect(w, s, index);
+    s.hot = index;
+    s.list.top = scrollToShow(s.list.top, index, listRows(w, s), s.list.items.count());
+}
+
 void paintComboBox(Window& w, Canvas& c, const Rect& area) {
     if (area.w <= 0 || area.h <= 0) return;
     ComboState& s = stateOf(w);

@@ -1,6 +1,8 @@
 // The platform's own window classes, registered on first use.
 #include "platform/ui/controls/controls.h"
 
+#include "platform/ui/controls/find_line.h"
+
 namespace platform::ui {
 
 std::string withoutMnemonics(std::string_view text) {
@@ -25,6 +27,7 @@ void registerBuiltinClasses() {
     registerSystemClass("EDIT", editProc, paintEdit);
     registerSystemClass("LISTBOX", listBoxProc, paintListBox);
     registerSystemClass("COMBOBOX", comboBoxProc, paintComboBox);
+    registerSystemClass(kFindLineClass, findLineProc, paintFindLine);
 }
 
 }  // namespace platform::ui

@@ -29,6 +29,18 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 void paintListBox(Window& w, Canvas& c, const Rect& area);
 LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 void paintComboBox(Window& w, Canvas& c, const Rect& area);
+LRESULT CALLBACK findLineProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void paintFindLine(Window& w, Canvas& c, const Rect& area);
+
+// What the find line needs of the lists it searches: a list box's or combo
+// box's items and selection, and the selection moved to `index` as the
+// user's keys would move it (the parent told, the item brought into view;
+// an open drop-down's highlight).
+struct ListModel;
+ListModel* listBoxModel(Window& w);
+void listBoxChoose(Window& w, int index);
+ListModel* comboBoxModel(Window& w);
+void comboBoxChoose(Window& w, int index);
 
 // The control's own state, made on first use. WM_CREATE makes it; making it
 // lazily as well keeps a control sane if it is sent a message before that.

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/item_list.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/ui/text.h"
 
@@ -41,6 +42,11 @@ ItemList::Place ItemList::locate(int index) const {
     return {block, static_cast<size_t>(index - firsts_[block])};
 }
 
+uint64_t ItemList::nextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void ItemList::setSource(const ITEMSOURCE* source) {
     clear();
     source_ = source;
@@ -49,6 +55,29 @@ void ItemList::setSource(const ITEMSOURCE* source) {
 
 void ItemList::reread() {
     if (source_) count_ = std::max(0, source_->count(source_->context));
+    version_ = nextVersion();
+}
+
+void ItemList::texts(int first, int count, std::string_view* out) const {
+    if (count <= 0) return;
+    if (source_ && source_->texts) {
+        // In pieces, through a buffer of the source's kind.
+        constexpr int kPiece = 1024;
+        ITEMTEXT piece[kPiece];
+        for (int done = 0; done < count; done += kPiece) {
+            const int n = std::min(kPiece, count - done);
+            source_->texts(source_->context, first + done, n, piece);
+            for (int k = 0; k < n; ++k) out[done + k] = std::string_view(piece[k].text, piece[k].length);
+        }
+    } else if (source_) {
+        for (int k = 0; k < count; ++k) out[k] = textAt(first + k);
+    } else {
+        Place p = locate(first);
+        for (int k = 0; k < count; ++k) {
+            out[k] = blocks_[p.block]->text(p.offset);
+            if (++p.offset == blocks_[p.block]->size()) ++p.block, p.offset = 0;
+        }
+    }
 }
 
 std::string_view ItemList::textAt(int index) const {
@@ -112,6 +141,7 @@ ItemList::Place ItemList::putAt(Place p, std::string_view text) {
     }
     blocks_[p.block]->insert(p.offset, text);
     ++count_;
+    version_ = nextVersion();
     renumberFrom(std::min(touched, p.block + 1));
     return p;
 }
@@ -173,6 +203,7 @@ int ItemList::add(std::string_view text) {
         // At the end: into the last block while it has room.
         if (count_ > 0 && !blocks_.back()->full()) {
             blocks_.back()->insert(blocks_.back()->size(), text);
+            version_ = nextVersion();
             lastAdded_ = {blocks_.size() - 1, blocks_.back()->size() - 1};
             return count_++;
         }
@@ -211,6 +242,7 @@ int ItemList::remove(int index) {
     Block& block = *blocks_[p.block];
     block.erase(p.offset);
     --count_;
+    version_ = nextVersion();
     if (block.size() == 0) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
         firsts_.erase(firsts_.begin() + static_cast<std::ptrdiff_t>(p.block));
@@ -227,6 +259,7 @@ void ItemList::clear() {
     numbered_ = 0;
     count_ = 0;
     inOrder_ = true;
+    version_ = nextVersion();
 }
 
 int ItemList::findLinear(int first, std::string_view text, bool exact) const {

@@ -10,6 +10,7 @@
 // items. Each block keeps its texts in a buffer of its own (item_block.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,18 @@ public:
     void reread();
 
     int count() const { return count_; }
+    // A number that changes whenever the items may have (a source read
+    // again included), and that no other list ever had: what was read of
+    // them is still right while it stays.
+    uint64_t version() const { return version_; }
     bool valid(int index) const { return index >= 0 && index < count_; }
     // The text and the value of the item at `index`, which must be valid.
     // The text stays valid until the list next changes.
     std::string_view textAt(int index) const;
+    // The texts of the `count` items from `first` on (all of them valid),
+    // read in one walk; valid as textAt()'s. With a source that says it
+    // may be read so, this may run on several threads at once.
+    void texts(int first, int count, std::string_view* out) const;
     LPARAM dataAt(int index) const;
     void setDataAt(int index, LPARAM data);
 
@@ -92,6 +101,8 @@ private:
     mutable std::vector<int> firsts_;             // index of each block's first item
     mutable size_t numbered_ = 0;                 // firsts_ below this are right
     int count_ = 0;
+    uint64_t version_ = nextVersion();
+    static uint64_t nextVersion();
     // Where add() put its last item (checked before use: it may be stale).
     Place lastAdded_{static_cast<size_t>(-1), 0};
 };

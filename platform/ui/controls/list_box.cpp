@@ -115,6 +115,10 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+ListModel* listBoxModel(Window& w) { return &controlState<ListBoxState>(w).list; }
+
+void listBoxChoose(Window& w, int index) { userSelect(w, index); }
+
 void paintListBox(Window& w, Canvas& c, const Rect& area) {
     if (area.w <= 0 || area.h <= 0) return;
     ListModel& m = controlState<ListBoxState>(w).list;

@@ -65,6 +65,7 @@ std::string describe(const Input& in) {
         case VK_ESCAPE: return s + "Esc";
         default:
             if (in.vk >= VK_F1 && in.vk < VK_F1 + 12) return s + "F" + std::to_string(in.vk - VK_F1 + 1);
+            if (in.vk >= 'A' && in.vk <= 'Z') return s + static_cast<char>(in.vk);
             return s + "vk" + std::to_string(in.vk);
     }
 }
@@ -114,7 +115,7 @@ TEST(InputDecoder, KeysOfCommonTerminals) {
         {"\033[1;2P\033[15;5~\033[1;9A", "Shift+F1 Ctrl+F5 Alt+Up"},
         {"\033[27;5;9~\033[27;6;9~", "Ctrl+Tab Ctrl+Shift+Tab"},
         {"\033[9;5u\033[9;6u\033[13;3u", "Ctrl+Tab Ctrl+Shift+Tab Alt+Enter"},
-        {"\033[97;3u\033[97;5u", "Alt+'a'"},  // Ctrl and a letter means nothing here
+        {"\033[97;3u\033[97;5u\033[70;6u\033[49;5u", "Alt+'a' Ctrl+A Ctrl+Shift+F"},  // Ctrl+1 means nothing here
         // tmux and screen
         {"\033[1~\033[4~", "Home End"},
         // rxvt
@@ -138,7 +139,7 @@ TEST(InputDecoder, UnknownSequencesAreDroppedWhole) {
         {"\033[[Z", ""},
         {"\033[<0;1M", ""},        // a mouse report short of a number
         {"\033[1;5\033[A", "Up"},  // broken off by the next sequence
-        {"\033[\001a", "'a'"},
+        {"\033[\001a", "Ctrl+A 'a'"},
     });
 }
 
@@ -147,7 +148,7 @@ TEST(InputDecoder, TextAndControlCharacters) {
         {"a Z~", "'a' ' ' 'Z' '~'"},
         {"\xC3\xBC\xE6\xBC\xA2\xF0\x9F\x98\x80", "'\xC3\xBC' '\xE6\xBC\xA2' '\xF0\x9F\x98\x80'"},
         {"\t\r\n\x7F\b", "Tab Enter Enter Back Back"},
-        {"\x01\x1A\x1Fx", "'x'"},
+        {"\x01\x06\x1A\x1Fx", "Ctrl+A Ctrl+F Ctrl+Z 'x'"},  // Ctrl and a letter; Ctrl+_ means nothing
         // Broken UTF-8 is dropped, and what follows it is read anew.
         {"\xFF\xC3(\xC0\xAF\xED\xA0\x80z", "'(' 'z'"},
     });
@@ -161,7 +162,7 @@ TEST(InputDecoder, EscapeAndAlt) {
         {"\033a\033Q\033\xC3\xBC", "Alt+'a' Alt+'Q' Alt+'\xC3\xBC'"},
         {"\033\x7F\033\r\033\t", "Alt+Back Alt+Enter Alt+Tab"},
         {"\033\033[A\033\033OB", "Alt+Up Alt+Down"},  // terminals that send Alt as Esc before the key
-        {"\033\001", ""},
+        {"\033\001", "Ctrl+Alt+A"},
     });
 
     // Esc waits for the escape delay before it is the Esc key.

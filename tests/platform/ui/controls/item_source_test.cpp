@@ -17,7 +17,7 @@ namespace {
 struct Names {
     std::vector<std::string> items;
     int reads = 0;
-    ITEMSOURCE source{this, count, text, nullptr};
+    ITEMSOURCE source{this, count, text, nullptr, nullptr};
 
     explicit Names(std::vector<std::string> in, bool searches = false) : items(std::move(in)) {
         if (searches) source.lowerBound = lowerBound;

@@ -1,0 +1,141 @@
+// The find line, driven as a user would: Ctrl+F over a dialog's lists,
+// typing, F3 and Shift+F3 round the matches, "Not found", Esc, and keys
+// and clicks that close it and then do what they do.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "tests/support/script.h"
+
+namespace {
+
+constexpr int LIST = 201, COMBO = 202, FIELD = 203;
+
+std::vector<std::string> heard;  // the lists' selection changes, "201 1"
+
+INT_PTR CALLBACK finderProc(HWND h, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            // Sorted: apache beta.http Cache delta echo-http HTTPd nginx zeta.
+            for (const char* name : {"nginx", "HTTPd", "apache", "Cache", "zeta", "beta.http", "delta", "echo-http"}) {
+                SendDlgItemMessageA(h, LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+                SendDlgItemMessageA(h, COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+            }
+            SendDlgItemMessageA(h, LIST, LB_SETCURSEL, 2, 0);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(h, LOWORD(wp));
+            else if ((LOWORD(wp) == LIST && HIWORD(wp) == LBN_SELCHANGE) ||
+                     (LOWORD(wp) == COMBO && HIWORD(wp) == CBN_SELCHANGE))
+                heard.push_back(std::to_string(LOWORD(wp)) + " " + std::to_string(HIWORD(wp)));
+            return TRUE;
+    }
+    return FALSE;
+}
+
+int selected(Script& s, int id = LIST) {
+    return static_cast<int>(SendMessageA(s.find(id), id == LIST ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+}
+
+// The bottom edge of the dialog, where the line lies, and the hint line.
+std::string lineOf(Script& s) {
+    for (const std::string& row : s.screen())
+        if (row.find(" Find: ") != std::string::npos) return row;
+    return "";
+}
+
+const std::string kSelChange = std::to_string(LIST) + " " + std::to_string(LBN_SELCHANGE);
+
+TEST(FindLine, FindsAPartOfANameRoundTheListAndSaysWhereItIs) {
+    heard.clear();
+    Script s;
+    struct Step {
+        int vk;  // 0: type `text`
+        bool shift;
+        const char* text;
+        int sel;
+        const char* says;
+    } const steps[] = {
+        {0, false, "ht", 4, "2 of 3"},        // from the selected Cache on: echo-http
+        {0, false, "TP", 4, "2 of 3"},        // "htTP" still there, letter case ignored
+        {VK_F1 + 2, false, "", 5, "3 of 3"},  // F3: HTTPd
+        {VK_RETURN, false, "", 1, "1 of 3"},  // Enter, round the end: beta.http
+        {VK_F1 + 2, true, "", 5, "3 of 3"},   // Shift+F3, round the top
+        {VK_F1 + 2, true, "", 4, "2 of 3"},  {0, false, "x", 4, "Not found"},  // the selection stays
+        {VK_BACK, false, "", 4, "2 of 3"},                                     // "http" again, from where it is
+        {VK_RETURN, true, "", 1, "1 of 3"},                                    // Shift+Enter goes back too
+    };
+    s.then([](Script& s) {
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), LIST);
+        s.key('F', false, true);
+    });
+    s.then([](Script& s) {
+        EXPECT_NE(lineOf(s), "") << s.screenText();
+        EXPECT_TRUE(s.shows("Enter/F3 Next  Shift+F3 Previous  Esc Close")) << s.screenText();
+    });
+    for (const Step& step : steps) {
+        s.then([step](Script& s) {
+            if (step.vk) s.key(step.vk, step.shift);
+            else s.type(step.text);
+        });
+        s.then([step](Script& s) {
+            EXPECT_EQ(selected(s), step.sel) << step.text << " " << step.vk;
+            EXPECT_NE(lineOf(s).find(std::string(step.says) + " "), std::string::npos) << lineOf(s);
+        });
+    }
+    s.then([](Script& s) { s.key(VK_ESCAPE); });
+    s.then([](Script& s) {
+        EXPECT_EQ(lineOf(s), "") << "Esc closes the line";
+        EXPECT_EQ(selected(s), 1) << "and leaves the selection";
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), LIST) << "the focus back on the list";
+        s.key(VK_ESCAPE);  // now the dialog's
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, "FINDER", nullptr, finderProc, 0), IDCANCEL);
+    // Each move of the selection told, as a click would tell it.
+    EXPECT_EQ(heard, std::vector<std::string>(6, kSelChange));
+}
+
+TEST(FindLine, SearchesTheFocusedListOrTheFirstAndOtherKeysCloseItAndAct) {
+    heard.clear();
+    Script s;
+    s.then([](Script& s) {
+        SetFocus(s.find(COMBO));
+        s.key('F', false, true);
+    });
+    s.then([](Script& s) { s.type("ze"); });
+    s.then([](Script& s) {
+        EXPECT_EQ(selected(s, COMBO), 7) << "the focused list: the simple combo";
+        EXPECT_EQ(s.text(COMBO), "zeta") << "its field shows the item found";
+        EXPECT_EQ(selected(s), 2) << "the other list stays";
+        s.key(VK_UP);  // closes the line, then moves in the combo's list
+    });
+    s.then([](Script& s) {
+        EXPECT_EQ(lineOf(s), "");
+        EXPECT_EQ(selected(s, COMBO), 6);
+        SetFocus(s.find(FIELD));
+        s.key('F', false, true);  // from a field: the first list
+    });
+    s.then([](Script& s) { s.type("NG"); });
+    s.then([](Script& s) {
+        EXPECT_EQ(selected(s), 6) << "nginx, in the list box";
+        EXPECT_NE(lineOf(s).find("1 of 1 "), std::string::npos) << lineOf(s);
+        s.key(VK_TAB);  // closes, and Tab moves on from the field
+    });
+    s.then([](Script& s) {
+        EXPECT_EQ(lineOf(s), "");
+        EXPECT_EQ(GetFocus(), GetDlgItem(s.active(), IDOK));
+        s.key('F', false, true);
+    });
+    s.then([](Script& s) {
+        EXPECT_NE(lineOf(s), "");
+        s.clickText("Cancel");  // a click elsewhere closes the line, and presses
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, "FINDER", nullptr, finderProc, 0), IDCANCEL);
+    const std::string comboChange = std::to_string(COMBO) + " " + std::to_string(CBN_SELCHANGE);
+    EXPECT_EQ(heard, (std::vector<std::string>{comboChange, comboChange, kSelChange}));
+}
+
+}  // namespace
