@@ -59,6 +59,35 @@ TEST_F(Mime, DescriptionsShownAndKeptAndCaseToldApart) {
     EXPECT_TRUE(loadsWithoutMessage());
 }
 
+// The description follows the entry that typing selects, in the list's
+// field and in the find line.
+TEST_F(Mime, TheDescriptionFollowsWhatFindsTheEntry) {
+    tree(defaultTree() +
+         mimeTree("3", entry("htm", "text/html") + entry("html", "text/x-html") + entry("txt", "text/plain")));
+    stepTab(script_, "MIME");
+    script_.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        s.type("T");
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(SHOWN), "text/plain");
+        s.key('F', false, true);
+    });
+    script_.then([](Script& s) { s.type("tm"); });  // from txt on, round to htm
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(SHOWN), "text/html");
+        EXPECT_TRUE(s.shows("1 of 2")) << s.screenText();
+        s.key(VK_F1 + 2);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(SHOWN), "text/x-html");
+        EXPECT_TRUE(s.shows("2 of 2")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) { s.key(VK_ESCAPE); });  // the sheet, unsaved
+    EXPECT_EQ(runEditor(), 0);
+}
+
 TEST_F(Mime, EmptyFieldsChangeNothingBlanksAndLongTextsAreTaken) {
     tree(defaultTree() + mimeTree("1", entry("htm", "text/html")));
     stepTab(script_, "MIME");

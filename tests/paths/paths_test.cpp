@@ -90,6 +90,47 @@ TEST_F(Paths, TheValueFieldsOfASelectedMapping) {
     EXPECT_TRUE(loadsWithoutMessage());
 }
 
+// Typing a path's beginning into the list's field, or a part of it into
+// the find line, selects the mapping as a click would: Path Info follows,
+// and Delete acts on it.
+TEST_F(Paths, WhatFindsAMappingShowsItAndDeleteTakesIt) {
+    tree(defaultTree() + three());
+    stepTab(script_, "Paths");
+    script_.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        s.type("/c");
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.text(LIST), "/c") << "the field keeps what was typed";
+        EXPECT_EQ(values(s), (std::vector<std::string>{"/srv/cgi", "CGI", "Yes", "Anyone", "Class C Subnet"}));
+        s.key('F', false, true);
+    });
+    script_.then([](Script& s) { s.type("RIV"); });
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.shows("1 of 1")) << s.screenText();
+        EXPECT_EQ(s.text(IDC_PATHS_LOCAL), "/srv/private");
+        EXPECT_EQ(s.text(LIST), "/private");
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "Esc closed the find line, not the sheet";
+        s.key(VK_BACK);
+        s.type("x");  // "/privatx" begins nothing: nothing is selected
+    });
+    stepPress(script_, DELETEPATH);  // so nothing is deleted
+    script_.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        for (int i = 0; i < 8; ++i) s.key(VK_BACK);
+        s.type("/cg");
+    });
+    stepPress(script_, DELETEPATH);
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Directory Mappings", "Number of Directories"), "2");
+    EXPECT_EQ(value("\\Directory Mappings\\/cgi-bin", "Local Directory"), "<missing>");
+    EXPECT_EQ(value("\\Directory Mappings\\/private", "Local Directory"), "/srv/private");
+}
+
 TEST_F(Paths, TheEditorsListsAndWhatItSelects) {
     tree(defaultTree() + three());
     stepTab(script_, "Paths");

@@ -17,6 +17,10 @@ wait_for() {
     for _ in $(seq 1 200); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done
     fail "never showed: $1"
 }
+wait_gone() {
+    for _ in $(seq 1 200); do screen | grep -qF -- "$1" || return 0; sleep 0.05; done
+    fail "still shows: $1"
+}
 
 case $case_name in
 edit-and-save)
@@ -61,6 +65,48 @@ looks)
         t send-keys -t ed Escape
         t kill-session -t ed
     done
+    ;;
+find-among-100k)
+    # 100,000 users: one reached by the beginning of its name typed into the
+    # list's field, one by a part of its name in the find line, each then
+    # opened with Edit; the tree as it was after the sheet is cancelled.
+    "$reg" import "$default_reg"
+    awk 'BEGIN {
+        split("ada bea carl dora emil fay gus hugo ines jon kai lea mona nils olga", first, " ")
+        split("abe blanc brown clark dunn ebert frost gray hill ivy", last, " ")
+        print "Windows Registry Editor Version 5.00\n"
+        print "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users]\n\"Number of Users\"=\"100000\"\n"
+        for (i = 0; i < 99999; ++i)
+            printf "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\%s.%s%d]\n\"Password\"=\"pw\"\n\n",
+                first[i % 15 + 1], last[int(i / 15) % 10 + 1], i
+        print "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Users\\zelda.quux42]\n\"Password\"=\"pw\"\n"
+    }' >"$dir/users.reg"
+    "$reg" import "$dir/users.reg"
+    before=$("$reg" export 'HKLM\SOFTWARE\MELDRIX\Kelvad' | md5sum)
+    t new-session -d -s ed -x 80 -y 24 \
+        "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; echo EDITOR-EXIT=\$?; sleep 60"
+    wait_for "Kelvad HTTP Server Properties"
+    t send-keys -t ed C-NPage C-NPage C-NPage C-NPage C-NPage
+    wait_for "[Users]"
+    t send-keys -t ed -l "nils.cla"
+    wait_for "Users:  nils.cla "
+    screen | grep -qE "^ +│ +nils\.clark[0-9]+ " || fail "the list did not go to nils.clark..."
+    t send-keys -t ed C-f
+    wait_for " Find: "
+    t send-keys -t ed -l "UUX4"
+    wait_for "1 of 1"
+    wait_for "Users:  zelda.quux42"
+    t send-keys -t ed Escape
+    wait_for "Ctrl+F Find"
+    # Tab to New, Tab to Edit: the editor opens on the user found.
+    t send-keys -t ed Tab Tab Enter
+    wait_for "New/Edit User"
+    screen | grep -qF "zelda.quux42" || fail "Edit did not open the user found"
+    t send-keys -t ed Escape
+    wait_gone "New/Edit User"
+    t send-keys -t ed Escape
+    wait_for "EDITOR-EXIT=0"
+    [[ $("$reg" export 'HKLM\SOFTWARE\MELDRIX\Kelvad' | md5sum) == "$before" ]] || fail "the tree changed"
     ;;
 no-terminal)
     out=$("$editor" </dev/null 2>&1 >/dev/null) && fail "it ran without a terminal"
