@@ -81,6 +81,7 @@ bench: build
 	$(BUILD)/bin/registry-bench
 	$(BUILD)/bin/editor-bench
 	$(BUILD)/bin/item-list-bench
+	$(BUILD)/bin/list-moves-bench
 	$(BUILD)/bin/import-bench
 
 clean:

@@ -361,6 +361,9 @@ typedef NMHDR* LPNMHDR;
 #define WM_MOUSEWHEEL 0x020A
 #define WM_USER 0x0400
 
+// The wParam of mouse messages: the buttons held.
+#define MK_LBUTTON 0x0001
+
 #define SC_CLOSE 0xF060
 
 // Window styles.

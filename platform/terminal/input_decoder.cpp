@@ -206,16 +206,25 @@ std::optional<Input> ss3Key(const Params& p, char final) {
 
 // A report of either encoding: the button byte (buttons in the low two bits,
 // Shift 4, Alt 8, Ctrl 16, motion 32, wheel 64, the extra buttons 128) and
-// the cell from 0. Only a press of the first button and the wheel are
-// inputs; releases, motion and other buttons are dropped.
+// the cell from 0. The first button's press, its release (SGR's final 'm',
+// or X10's button 3, which names no button: the decoder keeps it only while
+// the first one is held) and motion with it held, and the wheel are inputs;
+// other buttons, motion without a button and the wheel sideways are dropped.
 std::optional<Input> mouseReport(int b, int x, int y, bool release) {
-    if (b < 0 || x < 0 || y < 0 || release || (b & (32 | 128))) return std::nullopt;
+    if (b < 0 || x < 0 || y < 0 || (b & 128)) return std::nullopt;
     Input in;
     if (b & 64) {
-        if ((b & 3) > 1) return std::nullopt;  // wheel left and right
+        // Wheel left and right; the wheel is never released nor held.
+        if (release || (b & 32) || (b & 3) > 1) return std::nullopt;
         in = Input::click(x, y, (b & 3) == 0 ? Input::Mouse::WheelUp : Input::Mouse::WheelDown);
+    } else if (b & 32) {
+        if (release || (b & 3) != 0) return std::nullopt;  // other buttons held, or none
+        in = Input::click(x, y, Input::Mouse::Move);
+    } else if (release || (b & 3) == 3) {
+        if ((b & 3) == 1 || (b & 3) == 2) return std::nullopt;  // SGR's release of another button
+        in = Input::click(x, y, Input::Mouse::Release);
     } else {
-        if ((b & 3) != 0) return std::nullopt;  // other buttons, and X10's release (3)
+        if ((b & 3) != 0) return std::nullopt;  // other buttons
         in = Input::click(x, y);
     }
     in.shift = b & 4;
@@ -425,7 +434,17 @@ void InputDecoder::decodeHeld(bool final, Clock::time_point now) {
 }
 
 void InputDecoder::emit(Input in, Clock::time_point now) {
+    if (in.kind == Input::Kind::Mouse && (in.mouse == Input::Mouse::Release || in.mouse == Input::Mouse::Move)) {
+        // X10 does not say which button went up, and a terminal may report
+        // what began before the program: only the first button's, while it
+        // is held, are inputs.
+        if (!firstHeld_) return;
+        if (in.mouse == Input::Mouse::Release) firstHeld_ = false;
+        // A press after the pointer went to another cell is no double click.
+        else if (in.x != pressX_ || in.y != pressY_) pressX_ = -1;
+    }
     if (in.kind == Input::Kind::Mouse && in.mouse == Input::Mouse::Press) {
+        firstHeld_ = true;
         // The same cell with the same modifiers soon after: a double click.
         const int mods = (in.shift ? 1 : 0) | (in.ctrl ? 2 : 0) | (in.alt ? 4 : 0);
         bool twice = in.x == pressX_ && in.y == pressY_ && mods == pressMods_ && now - pressAt_ < kDoubleClickTime;

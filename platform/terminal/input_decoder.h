@@ -67,6 +67,8 @@ private:
     int pressX_ = -1, pressY_ = -1;
     Clock::time_point pressAt_{};
     int pressMods_ = 0;
+    // Between a press of the first button and its release.
+    bool firstHeld_ = false;
 };
 
 }  // namespace platform::terminal

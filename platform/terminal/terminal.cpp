@@ -220,9 +220,11 @@ std::vector<KeySequence> describedKeys() {
 }
 
 // Mouse reports of the first button and the wheel, in the SGR encoding where
-// the terminal has it (no limit on the column) and in X10 where it has not.
-constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
-constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
+// the terminal has it (no limit on the column) and in X10 where it has not;
+// with button-event tracking, the pointer's moves while a button is held
+// too, for dragging a scroll bar's thumb. Off in the reverse order.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 
 void say(const char* s, size_t n) {
     while (n > 0) {

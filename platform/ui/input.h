@@ -12,7 +12,9 @@ struct Input {
         Resize,
         Hangup,  // the terminal went away: the program must end
     };
-    enum class Mouse : uint8_t { Press, DoubleClick, WheelUp, WheelDown };
+    // Press, DoubleClick, Release and Move are of the first button; Move is
+    // the pointer going to another cell while that button is held.
+    enum class Mouse : uint8_t { Press, DoubleClick, WheelUp, WheelDown, Release, Move };
 
     Kind kind = Kind::Key;
     int vk = 0;       // VK_* of win32.h, 0 for a plain character

@@ -289,12 +289,14 @@ void deliver(const Input& in) {
             Rect r = screenRect(target);
             LPARAM where = MAKELPARAM(in.x - r.x, in.y - r.y);
             switch (in.mouse) {
-                case Input::Mouse::Press: post(target->handle, WM_LBUTTONDOWN, 1, where); break;
-                case Input::Mouse::DoubleClick: post(target->handle, WM_LBUTTONDBLCLK, 1, where); break;
+                case Input::Mouse::Press: post(target->handle, WM_LBUTTONDOWN, MK_LBUTTON, where); break;
+                case Input::Mouse::DoubleClick: post(target->handle, WM_LBUTTONDBLCLK, MK_LBUTTON, where); break;
                 case Input::Mouse::WheelUp: post(target->handle, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), where); break;
                 case Input::Mouse::WheelDown:
                     post(target->handle, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), where);
                     break;
+                case Input::Mouse::Release: post(target->handle, WM_LBUTTONUP, 0, where); break;
+                case Input::Mouse::Move: post(target->handle, WM_MOUSEMOVE, MK_LBUTTON, where); break;
             }
             return;
         }

@@ -106,7 +106,8 @@ bool reallyEnabled(const Window* w);  // it and every parent enabled
 void notifyParent(Window& w, int code);
 
 // The window that gets all mouse input while it holds the capture (an open
-// drop-down list), in its own coordinates, wherever the pointer is.
+// drop-down list, a list whose scroll bar's thumb is dragged), in its own
+// coordinates, wherever the pointer is.
 void setCapture(HWND h);
 void releaseCapture();
 HWND capture();

@@ -26,9 +26,16 @@ void Script::type(std::string_view utf8) {
 void Script::key(int vk, bool shift, bool ctrl) { pending_.push_back(Input::key(vk, shift, ctrl)); }
 
 void Script::clickAt(int x, int y, bool twice) {
-    pending_.push_back(Input::click(x, y));
-    if (twice) pending_.push_back(Input::click(x, y, Input::Mouse::DoubleClick));
+    pressAt(x, y);
+    releaseAt(x, y);
+    if (!twice) return;
+    pending_.push_back(Input::click(x, y, Input::Mouse::DoubleClick));
+    releaseAt(x, y);
 }
+
+void Script::pressAt(int x, int y) { pending_.push_back(Input::click(x, y)); }
+void Script::moveTo(int x, int y) { pending_.push_back(Input::click(x, y, Input::Mouse::Move)); }
+void Script::releaseAt(int x, int y) { pending_.push_back(Input::click(x, y, Input::Mouse::Release)); }
 
 void Script::click(HWND h) {
     Window* w = windowOf(h);
@@ -68,7 +75,11 @@ void Script::wheel(HWND h, bool down) {
     Window* w = windowOf(h);
     if (!w) return;
     Rect r = screenRect(w);
-    pending_.push_back(Input::click(r.x, r.y, down ? Input::Mouse::WheelDown : Input::Mouse::WheelUp));
+    wheelAt(r.x, r.y, down);
+}
+
+void Script::wheelAt(int x, int y, bool down) {
+    pending_.push_back(Input::click(x, y, down ? Input::Mouse::WheelDown : Input::Mouse::WheelUp));
 }
 
 void Script::resize(int width, int height) {

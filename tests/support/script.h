@@ -27,11 +27,19 @@ public:
     // --- What a step may do: queue input, read the screen and windows. ---
     void type(std::string_view utf8);  // characters, as typed
     void key(int vk, bool shift = false, bool ctrl = false);
+    // A click presses and releases the first button; twice, the second
+    // press is a double click.
     void clickAt(int x, int y, bool twice = false);
+    // The first button pressed, the pointer moved with it held, and the
+    // button released, each at a cell: a drag, step by step.
+    void pressAt(int x, int y);
+    void moveTo(int x, int y);
+    void releaseAt(int x, int y);
     void click(HWND w);                     // at the first cell of a window
     void clickText(std::string_view text);  // on a window showing this text
     void clickCloseBox();                   // the [x] of the active window
-    void wheel(HWND w, bool down);
+    void wheel(HWND w, bool down);          // at the first cell of a window
+    void wheelAt(int x, int y, bool down);
     void resize(int width, int height);
 
     // The topmost dialog that takes input, and controls in it (pages too).

@@ -22,6 +22,7 @@ struct ComboState : ControlState {
     LineEdit field{nullptr};
     bool dropped = false;
     int hot = -1;                 // the highlighted item of the open list
+    bool dragging = false;        // the thumb of the list's scroll bar is held
     int desktopHeight = INT_MAX;  // as last painted: decides where the list opens
 };
 
@@ -84,6 +85,12 @@ Rect dropRect(const Window& w, const ComboState& s) {
     const DropRoom room = dropRoom(w, s);
     if (rows > room.below && room.above > room.below) return {0, -rows, w.rect.w, rows};
     return {0, 1, w.rect.w, rows};
+}
+
+// Where the list is drawn, relative to the control: under a simple combo's
+// field, or the open list.
+Rect shownList(const Window& w, const ComboState& s) {
+    return kindOf(w) == Kind::Simple ? Rect{0, 1, w.rect.w, listRows(w, s)} : dropRect(w, s);
 }
 
 std::optional<ItemOp> itemOpOf(UINT msg) {
@@ -153,6 +160,7 @@ void open(Window& w, ComboState& s) {
 void close(Window& w, ComboState& s, bool choose) {
     if (!s.dropped) return;
     s.dropped = false;
+    s.dragging = false;
     if (capture() == w.handle) releaseCapture();
     const bool changed = choose && s.hot >= 0 && s.hot != s.list.sel;
     if (changed) select(w, s, s.hot, true);
@@ -217,9 +225,10 @@ void keyWhileClosed(Window& w, ComboState& s, int vk) {
     const Kind kind = kindOf(w);
     if (kind != Kind::Simple && (vk == VK_F4 || ((vk == VK_DOWN || vk == VK_UP) && altDown()))) return open(w, s);
     // The list's keys: all of them without a field; with one, Home, End,
-    // Left and Right belong to the field.
+    // Left and Right belong to the field, and Ctrl+Home and Ctrl+End go to
+    // the list's ends.
     const bool listKey = vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT ||
-        (kind == Kind::DropDownList && (vk == VK_HOME || vk == VK_END));
+        ((vk == VK_HOME || vk == VK_END) && (kind == Kind::DropDownList || ctrlDown()));
     if (kind == Kind::DropDownList && (vk == VK_LEFT || vk == VK_RIGHT)) vk = vk == VK_LEFT ? VK_UP : VK_DOWN;
     if (listKey || kind == Kind::DropDownList) {
         if (auto to = keyTarget(vk, s.list.sel, s.list.items.count(), listRows(w, s))) userSelect(w, s, *to);
@@ -246,9 +255,16 @@ int listClick(ComboState& s, const Rect& r, Point p) {
     return clickInList({p.x - r.x, p.y - r.y}, s.list.top, r.h, r.w, s.list.items.count());
 }
 
+// A press at `p` on the thumb of the list drawn in `r`: the drag begins.
+bool grabsThumb(ComboState& s, const Rect& r, Point p) {
+    s.dragging = onThumb({p.x - r.x, p.y - r.y}, s.list.top, r.h, r.w, s.list.items.count());
+    return s.dragging;
+}
+
 void mouseWhileOpen(Window& w, ComboState& s, Point p) {
     const Rect r = dropRect(w, s);
     if (r.contains(p)) {
+        if (grabsThumb(s, r, p)) return;  // the open list holds the mouse already
         int index = listClick(s, r, p);
         if (index < 0) return;  // the scroll bar, or a blank row
         s.hot = index;
@@ -264,6 +280,9 @@ void mouseWhileClosed(HWND h, Point p, bool doubleClick) {
     if (!w) return;
     ComboState& s = stateOf(*w);
     const Kind kind = kindOf(*w);
+    // A drag whose release never came ends with the next press.
+    s.dragging = false;
+    if (capture() == h) releaseCapture();
     if (p.y == 0 && hasField(*w) && p.x < w->rect.w - markWidth(*w)) {
         s.field.setCaret(s.field.positionAt(p.x, true));
         return;
@@ -272,7 +291,9 @@ void mouseWhileClosed(HWND h, Point p, bool doubleClick) {
         if (p.y == 0) open(*w, s);
         return;
     }
-    int index = listClick(s, {0, 1, w->rect.w, listRows(*w, s)}, p);
+    const Rect list = shownList(*w, s);
+    if (grabsThumb(s, list, p)) return setCapture(h);  // until the button is released
+    int index = listClick(s, list, p);
     if (index < 0) return;
     userSelect(*w, s, index);
     if (doubleClick && (w = windowOf(h))) notifyParent(*w, CBN_DBLCLK);
@@ -392,6 +413,18 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (!reallyEnabled(w)) return 0;
             if (s.dropped) mouseWhileOpen(*w, s, mousePoint(lp));
             else mouseWhileClosed(h, mousePoint(lp), msg == WM_LBUTTONDBLCLK);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (s.dragging && capture() == h && (wp & MK_LBUTTON)) {
+                const Rect r = shownList(*w, s);
+                m.top = draggedTop(mousePoint(lp).y - r.y, m.top, r.h, m.items.count());
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            // The drag ends; an open list keeps the mouse as long as it is open.
+            if (!s.dragging) return 0;
+            s.dragging = false;
+            if (!s.dropped && capture() == h) releaseCapture();
             return 0;
         case WM_MOUSEWHEEL:
             if (kindOf(*w) == Kind::Simple || s.dropped)

@@ -10,6 +10,7 @@ namespace {
 
 struct ListBoxState : ControlState {
     ListModel list;
+    bool dragging = false;  // the scroll bar's thumb is held: the pointer moves the view
 };
 
 int rowsOf(const Window& w) { return w.rect.h > 0 ? w.rect.h : 1; }
@@ -47,12 +48,21 @@ void userSelect(Window& w, int index) {
 }
 
 // A click or double click at `p`: the focus first, then the item under it
-// is selected, or the scroll bar moves the view. Returns the item clicked, or -1.
+// is selected, or the scroll bar moves the view, or its thumb is taken
+// (with the mouse, until the button is released). Returns the item
+// clicked, or -1.
 int clickAt(HWND h, Point p) {
     SetFocus(h);
     Window* w = windowOf(h);
     if (!w) return -1;
-    ListModel& m = controlState<ListBoxState>(*w).list;
+    ListBoxState& s = controlState<ListBoxState>(*w);
+    ListModel& m = s.list;
+    s.dragging = onThumb(p, m.top, rowsOf(*w), w->rect.w, m.items.count());
+    if (s.dragging) {
+        setCapture(h);
+        return -1;
+    }
+    if (capture() == h) releaseCapture();  // a drag whose release never came
     int index = clickInList(p, m.top, rowsOf(*w), w->rect.w, m.items.count());
     if (index >= 0) userSelect(*w, index);
     return index;
@@ -63,7 +73,8 @@ int clickAt(HWND h, Point p) {
 LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = windowOf(h);
     if (!w) return 0;
-    ListModel& m = controlState<ListBoxState>(*w).list;
+    ListBoxState& st = controlState<ListBoxState>(*w);
+    ListModel& m = st.list;
     if (auto op = itemOpOf(msg)) return itemOperation(m, *op, wp, lp, *op == ItemOp::Delete ? rowsOf(*w) : 0);
     const int index = static_cast<int>(wp);
     switch (msg) {
@@ -101,6 +112,15 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDBLCLK:
             if (!reallyEnabled(w)) return 0;
             if (clickAt(h, mousePoint(lp)) >= 0 && (w = windowOf(h)) && notifies(*w)) notifyParent(*w, LBN_DBLCLK);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (st.dragging && capture() == h && (wp & MK_LBUTTON))
+                m.top = draggedTop(mousePoint(lp).y, m.top, rowsOf(*w), m.items.count());
+            return 0;
+        case WM_LBUTTONUP:
+            if (!st.dragging) return 0;
+            st.dragging = false;
+            if (capture() == h) releaseCapture();
             return 0;
         case WM_MOUSEWHEEL:
             m.top = wheelTop(m.top, static_cast<short>(HIWORD(wp)), rowsOf(*w), m.items.count());

@@ -80,7 +80,7 @@ bool showSource(ListModel& m, const ITEMSOURCE* source, int sel, int rows) {
 
 std::optional<int> keyTarget(int vk, int sel, int count, int rows) {
     if (count <= 0) return std::nullopt;
-    const int page = std::max(1, rows - 1);  // a page keeps one row of the last in view
+    const int page = std::max(1, rows);
     const int last = count - 1;
     int to;
     switch (vk) {
@@ -130,6 +130,32 @@ int clickInList(Point p, int& top, int rows, int width, int count) {
     }
     const int i = top + p.y;
     return i < count ? i : -1;
+}
+
+bool onThumb(Point p, int top, int rows, int width, int count) {
+    return hasScrollBar(count, rows, width) && p.x == width - 1 &&
+        p.y == thumbRow(clampTop(top, rows, count), rows, count);
+}
+
+int draggedTop(int y, int top, int rows, int count) {
+    const int range = count - rows;
+    if (range <= 0 || rows < 2) return 0;
+    top = clampTop(top, rows, count);
+    const int row = std::clamp(y, 0, rows - 1);
+    if (thumbRow(top, rows, count) == row) return top;
+    if (row == 0) return 0;
+    if (row == rows - 1) return range;
+    // The thumb never moves up as the top goes down: halve for the first
+    // top whose thumb is on that row or below it, and take the one before
+    // when its thumb is nearer (rows no top puts the thumb on).
+    int lo = 1, hi = range;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (thumbRow(mid, rows, count) < row) lo = mid + 1;
+        else hi = mid;
+    }
+    if (row - thumbRow(lo - 1, rows, count) < thumbRow(lo, rows, count) - row) --lo;
+    return lo;
 }
 
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {

@@ -37,10 +37,10 @@ LRESULT itemOperation(ListModel& m, ItemOp op, WPARAM wp, LPARAM lp, int rows);
 // latter.
 bool showSource(ListModel& m, const ITEMSOURCE* source, int sel, int rows);
 
-// Where Up, Down, Home, End, PageUp or PageDown move the selection `sel`
-// (-1: none, which any of them turns into the first item, End into the
-// last) in a list of `count` items showing `rows` rows. Nothing for any
-// other key, or for an empty list.
+// Where Up, Down, Home, End, PageUp or PageDown (by the rows shown) move
+// the selection `sel` (-1: none, which any of them turns into the first
+// item, End into the last) in a list of `count` items showing `rows` rows.
+// Nothing for any other key, or for an empty list.
 std::optional<int> keyTarget(int vk, int sel, int count, int rows);
 
 // The top index kept in range: no blank rows below the last item while
@@ -69,6 +69,14 @@ int thumbRow(int top, int rows, int count);
 // above or below the thumb moves `top` a page (the rows shown) and the
 // thumb leaves it. The selection is the caller's to change.
 int clickInList(Point p, int& top, int rows, int width, int count);
+// Whether `p` is on the scroll bar's thumb of such a view: a press there
+// drags the thumb until the button is released.
+bool onThumb(Point p, int top, int rows, int width, int count);
+// The top index while the thumb is dragged with the pointer on row `y` of
+// the view (above or below it: its first or last row): the one that puts
+// the thumb on that row or nearest it, the first and last top at the ends
+// of the bar; `top` itself while the thumb is on that row already.
+int draggedTop(int y, int top, int rows, int count);
 
 // How the rows of a list are drawn.
 struct ListLooks {

@@ -43,7 +43,7 @@ std::string describe(const Input& in) {
     if (in.alt) s += "Alt+";
     if (in.shift) s += "Shift+";
     if (in.kind == Input::Kind::Mouse) {
-        const char* names[] = {"Press", "Double", "WheelUp", "WheelDown"};
+        const char* names[] = {"Press", "Double", "WheelUp", "WheelDown", "Release", "Move"};
         return s + names[static_cast<int>(in.mouse)] + "(" + std::to_string(in.x) + "," + std::to_string(in.y) + ")";
     }
     if (in.kind != Input::Kind::Key) return s + "?";
@@ -118,8 +118,10 @@ TEST(InputDecoder, KeysOfCommonTerminals) {
         {"\033[97;3u\033[97;5u\033[70;6u\033[49;5u", "Alt+'a' Ctrl+A Ctrl+Shift+F"},  // Ctrl+1 means nothing here
         // tmux and screen
         {"\033[1~\033[4~", "Home End"},
+        {"\033[1;5~\033[4;5~", "Ctrl+Home Ctrl+End"},
         // rxvt
         {"\033[7~\033[8~\033[11~\033[14~", "Home End F1 F4"},
+        {"\033[7^\033[8^", "Ctrl+Home Ctrl+End"},
         {"\033[6^\033[5^\033[8^", "Ctrl+PgDn Ctrl+PgUp Ctrl+End"},
         {"\033[3$\033[7@", "Shift+Delete Ctrl+Shift+Home"},
         {"\033[a\033Ob", "Shift+Up Ctrl+Down"},
@@ -211,22 +213,28 @@ TEST(InputDecoder, MouseReports) {
     expectAll({
         // X10: button, column and row each plus 32, from 1
         {"\033[M !!", "Press(0,0)"},
-        {"\033[M 5&\033[M#5&", "Press(20,5)"},  // the release is dropped
+        {"\033[M 5&\033[M@6&\033[M#6&", "Press(20,5) Move(21,5) Release(21,5)"},  // 32 moves, 3 releases
         {"\033[M`5&\033[Ma5&", "WheelUp(20,5) WheelDown(20,5)"},
-        {"\033[M@5&\033[MC5&\033[M!5&\033[M\"5&\033[Mb5&", ""},  // motion, other buttons, wheel sideways
+        {"\033[MC5&\033[M!5&\033[M\"5&\033[Mb5&", ""},  // motion with no button, other buttons, wheel sideways
+        // X10's release names no button: while the first is not held it is
+        // another's, and so is a move.
+        {"\033[M\"5&\033[MB6&\033[M#6&\033[M@6&", ""},
         {"\033[M$5&\033[M06&\033[M(7&", "Shift+Press(20,5) Ctrl+Press(21,5) Alt+Press(22,5)"},
         {"\033[M \xE9&", "Press(200,5)"},      // a byte past 127
         {"\033[M \xCB&", "Press(170,5)"},      // one that could start UTF-8, and does not
         {"\033[M \xC4\x9B&", "Press(250,5)"},  // past 223, as UTF-8
         {"\033[M \xCB", ""},                   // cut short
-        // SGR: numbers from 1, M a press, m a release
-        {"\033[<0;11;6M\033[<0;11;6m", "Press(10,5)"},
+        // SGR: numbers from 1, M a press or a move, m a release
+        {"\033[<0;11;6M\033[<0;11;6m", "Press(10,5) Release(10,5)"},
         {"\033[<64;1;1M\033[<65;80;24M", "WheelUp(0,0) WheelDown(79,23)"},
-        {"\033[<32;5;5M\033[<35;5;5M\033[<2;5;5M\033[<1;5;5m\033[<128;5;5M", ""},
+        {"\033[<0;5;5M\033[<32;6;5M\033[<48;7;9M\033[<0;300;1m", "Press(4,4) Move(5,4) Ctrl+Move(6,8) Release(299,0)"},
+        {"\033[<32;5;5M\033[<35;5;5M\033[<2;5;5M\033[<1;5;5m\033[<128;5;5M\033[<0;5;5m", ""},
+        // while the first button is held: the others' moves and releases
+        {"\033[<0;5;5M\033[<34;6;5M\033[<2;6;5m\033[<35;7;5M\033[<0;6;5m", "Press(4,4) Release(5,4)"},
         {"\033[<4;5;5M\033[<16;6;5M\033[<8;7;5M", "Shift+Press(4,4) Ctrl+Press(5,4) Alt+Press(6,4)"},
         {"\033[<0;201;3M\033[<0;300;3M", "Press(200,2) Press(299,2)"},
         // rxvt's decimal form
-        {"\033[32;11;6M", "Press(10,5)"},
+        {"\033[32;11;6M\033[64;12;6M\033[35;12;6M", "Press(10,5) Move(11,5) Release(11,5)"},
     });
 }
 
@@ -239,20 +247,30 @@ TEST(InputDecoder, DoubleClicks) {
     d.feed(press, kStart + 300ms);
     d.feed("\033[<0;5;5M", kStart + 350ms);                                   // another cell
     d.feed("\033[<0;5;5M", kStart + 350ms + InputDecoder::kDoubleClickTime);  // too late
-    EXPECT_EQ(drain(d), "Press(3,4) Double(3,4) Press(3,4) Double(3,4) Press(4,4) Press(4,4)");
-    EXPECT_EQ(decode("\033[M !!\033[M#!!\033[M !!\033[M#!!"), "Press(0,0) Double(0,0)") << "two clicks in one read";
+    EXPECT_EQ(drain(d),
+              "Press(3,4) Release(3,4) Double(3,4) Release(3,4) Press(3,4) Release(3,4) Double(3,4) Release(3,4) "
+              "Press(4,4) Press(4,4)");
+    EXPECT_EQ(decode("\033[M !!\033[M#!!\033[M !!\033[M#!!"), "Press(0,0) Release(0,0) Double(0,0) Release(0,0)")
+        << "two clicks in one read";
+    // A press after a drag, even one back to the cell it began on, is a
+    // click of its own.
+    InputDecoder dragged;
+    dragged.feed("\033[<0;4;5M\033[<32;5;5M\033[<32;4;5M\033[<0;4;5m", kStart);
+    dragged.feed("\033[<0;4;5M", kStart + 100ms);
+    EXPECT_EQ(drain(dragged), "Press(3,4) Move(4,4) Move(3,4) Release(3,4) Press(3,4)");
 }
 
 TEST(InputDecoder, ReadsSplitAtAnyByte) {
     const std::string stream =
-        "\033[M 5&\033[M#5&"            // an X10 click
-        "\033[<0;201;3M\033[<0;201;3m"  // an SGR click
+        "\033[M 5&\033[M#5&"                           // an X10 click
+        "\033[<0;201;3M\033[<32;202;3M\033[<0;202;3m"  // an SGR drag
         "\033[6;5~\033[[E\033OA\033\033[B"
         "\xE6\xBC\xA2\033\xC3\xBC"
         "a\033[M \xC4\x9B&";
     const std::string whole = decode(stream);
     ASSERT_EQ(whole,
-              "Press(20,5) Press(200,2) Ctrl+PgDn F5 Up Alt+Down '\xE6\xBC\xA2' Alt+'\xC3\xBC' 'a' Press(250,5)");
+              "Press(20,5) Release(20,5) Press(200,2) Move(201,2) Release(201,2) Ctrl+PgDn F5 Up Alt+Down "
+              "'\xE6\xBC\xA2' Alt+'\xC3\xBC' 'a' Press(250,5)");
     for (size_t at = 1; at < stream.size(); ++at) {
         InputDecoder d;
         d.feed(stream.substr(0, at), kStart);

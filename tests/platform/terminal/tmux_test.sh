@@ -76,15 +76,35 @@ where() {
     fail "nothing shows: $1"
 }
 
-# The mouse reports the pane has asked for: X10 and SGR, 1 for on.
-mouse_modes() { t display-message -p -t "$pane" '#{mouse_standard_flag} #{mouse_sgr_flag}'; }
+# The mouse reports the pane has asked for, 1 for on: clicks alone (which
+# tmux replaces with the next mode asked for), clicks and moves with a
+# button held, SGR.
+mouse_modes() {
+    t display-message -p -t "$pane" '#{mouse_standard_flag} #{mouse_button_flag} #{mouse_sgr_flag}'
+}
+
+# Waits up to 10 s for the pane's mouse modes to be MODES.
+wait_modes() {
+    for _ in $(seq 1 200); do
+        [[ $(mouse_modes) == "$1" ]] && return 0
+        sleep 0.05
+    done
+    fail "the mouse modes are $(mouse_modes), not $1"
+}
+
+# The demo's process: the child of this pane's shell (other tests run demos too).
+demo_pid() {
+    local shell
+    shell=$(t display-message -p -t "$pane" '#{pane_pid}')
+    pgrep -P "$shell" | head -1 || fail "no demo process"
+}
 
 # The terminal is restored: the program's screen is gone, the shell's line
 # after it shows its exit code, and mouse reports are off.
 ended_with() {
     wait_for "DEMO-EXIT=$1"
     screen | grep -qF "Demo Properties" && fail "the sheet is still drawn after the end"
-    [[ $(mouse_modes) == "0 0" ]] || fail "mouse reports are still on after the end: $(mouse_modes)"
+    [[ $(mouse_modes) == "0 0 0" ]] || fail "mouse reports are still on after the end: $(mouse_modes)"
     return 0
 }
 
@@ -141,7 +161,7 @@ keys-vt100) check_back_tab vt100 BTab ;;
 keys-linux) check_back_tab linux -H 1b 09 09 1b 5b 5a ;;
 mouse)
     start
-    [[ $(mouse_modes) == "1 1" ]] || fail "mouse reports are not on: $(mouse_modes)"
+    [[ $(mouse_modes) == "0 1 1" ]] || fail "mouse reports are not on: $(mouse_modes)"
     read -r x y < <(where "Third")
     click "$x" "$y"
     wait_for "[Third]"
@@ -195,11 +215,36 @@ small)
     ;;
 signal)
     start
-    # The demo is the child of this pane's shell (other tests run demos too).
-    shell=$(t display-message -p -t "$pane" '#{pane_pid}')
-    pid=$(pgrep -P "$shell" | head -1) || fail "no demo process"
-    kill -TERM "$pid"
+    kill -TERM "$(demo_pid)"
     ended_with 143
+    ;;
+hangup)
+    start
+    kill -HUP "$(demo_pid)"
+    ended_with 129
+    ;;
+suspend)
+    # Ctrl+Z gives the shell a terminal without mouse reports, and fg gives
+    # them back: the demo is a job of an interactive shell here, since only
+    # job control stops a program on Ctrl+Z.
+    t new-session -d -s "$pane" -x 80 -y 24 "env -i PATH=\"$PATH\" TERM=xterm-256color bash --norc --noprofile -i"
+    keys -l "LANG=C.UTF-8 '$demo'"
+    keys Enter
+    wait_for "Demo Properties"
+    wait_modes "0 1 1"
+    keys C-z
+    wait_for "Stopped"
+    wait_modes "0 0 0"
+    keys -l "fg"
+    keys Enter
+    wait_modes "0 1 1"
+    wait_for "[First]"
+    keys Escape
+    wait_for "!Demo Properties"
+    keys -l 'echo DEMO-EXIT=$?'
+    keys Enter
+    wait_for "DEMO-EXIT=0"
+    wait_modes "0 0 0"
     ;;
 no-terminal)
     out=$("$demo" </dev/null 2>&1 >/dev/null) && fail "it ran without a terminal"

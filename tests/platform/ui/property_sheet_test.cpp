@@ -315,6 +315,48 @@ TEST_F(Sheet, APageOfTheWholeWidthReadsWhole) {
     PropertySheetA(&h);
 }
 
+// Of the keys with Ctrl the sheet takes Ctrl+PgDn and Ctrl+PgUp only:
+// Ctrl+Home and Ctrl+End reach the list on the page.
+TEST_F(Sheet, CtrlHomeAndCtrlEndReachAListOnAPage) {
+    PROPSHEETPAGEA pages[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEA);
+        pages[i].pszTemplate = MAKEINTRESOURCEA(i == 0 ? 205 : 201);
+        pages[i].pfnDlgProc = pageProc;
+    }
+    PROPSHEETHEADERA h = {};
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE;
+    h.pszCaption = "Test Server";
+    h.nPages = 2;
+    h.ppsp = pages;
+    auto selected = [](Script& s) { return SendMessageA(s.find(101), CB_GETCURSEL, 0, 0); };
+    Script s;
+    s.then([](Script& s) {
+        HWND paths = s.find(101);
+        for (int i = 10; i < 50; ++i)
+            SendMessageA(paths, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("/path" + std::to_string(i)).c_str()));
+        SetFocus(paths);
+        s.key(VK_END, false, true);
+    });
+    s.then([&](Script& s) {
+        EXPECT_EQ(selected(s), 39);
+        EXPECT_EQ(s.text(101), "/path49");
+        EXPECT_TRUE(s.shows("/path49")) << s.screenText();
+        s.key(VK_HOME, false, true);
+    });
+    s.then([&](Script& s) {
+        EXPECT_EQ(selected(s), 0);
+        EXPECT_EQ(s.text(101), "/path10");
+        s.key(VK_NEXT, false, true);
+    });
+    s.then([](Script& s) {
+        EXPECT_TRUE(s.shows("Name:")) << "Ctrl+PgDn shows the next page\n" << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    PropertySheetA(&h);
+}
+
 TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
     Script s;
     s.then([](Script& s) {

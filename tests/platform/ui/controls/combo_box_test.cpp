@@ -136,6 +136,100 @@ TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
     EXPECT_EQ(platform::ui::capture(), nullptr);
 }
 
+// Each kind with beta selected and, where there is a field, the caret after
+// "be": Ctrl+Home and Ctrl+End go to the ends of the list (of the open one,
+// and Enter chooses there) and notify as any key's choice; plain Home and
+// End move a field's caret and leave the list, and where there is no field
+// they are the list's.
+TEST_F(ComboBoxTest, CtrlHomeAndCtrlEndGoToTheEndsOfEveryKindOfList) {
+    struct Case {
+        const char* name;
+        DWORD kind;
+        bool open;
+        int vk;
+        bool ctrl;
+        int sel;
+        DWORD caret;  // where there is a field
+        std::vector<int> heard;
+    } cases[] = {
+        {"simple, Ctrl+End", CBS_SIMPLE, false, VK_END, true, 3, 5, {CBN_SELCHANGE}},
+        {"simple, Ctrl+Home", CBS_SIMPLE, false, VK_HOME, true, 0, 5, {CBN_SELCHANGE}},
+        {"simple, End", CBS_SIMPLE, false, VK_END, false, 1, 4, {}},
+        {"simple, Home", CBS_SIMPLE, false, VK_HOME, false, 1, 0, {}},
+        {"drop-down, Ctrl+End", CBS_DROPDOWN, false, VK_END, true, 3, 5, {CBN_SELCHANGE}},
+        {"drop-down, Ctrl+Home", CBS_DROPDOWN, false, VK_HOME, true, 0, 5, {CBN_SELCHANGE}},
+        {"drop-down, End", CBS_DROPDOWN, false, VK_END, false, 1, 4, {}},
+        {"drop-down, Home", CBS_DROPDOWN, false, VK_HOME, false, 1, 0, {}},
+        {"open drop-down, Ctrl+End", CBS_DROPDOWN, true, VK_END, true, 3, 5, {CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"open drop-down, Ctrl+Home", CBS_DROPDOWN, true, VK_HOME, true, 0, 5, {CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"drop-down list, Ctrl+End", CBS_DROPDOWNLIST, false, VK_END, true, 3, 0, {CBN_SELCHANGE}},
+        {"drop-down list, Ctrl+Home", CBS_DROPDOWNLIST, false, VK_HOME, true, 0, 0, {CBN_SELCHANGE}},
+        {"drop-down list, End", CBS_DROPDOWNLIST, false, VK_END, false, 3, 0, {CBN_SELCHANGE}},
+        {"drop-down list, Home", CBS_DROPDOWNLIST, false, VK_HOME, false, 0, 0, {CBN_SELCHANGE}},
+        {"open drop-down list, Ctrl+End", CBS_DROPDOWNLIST, true, VK_END, true, 3, 0, {CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"open drop-down list, Home", CBS_DROPDOWNLIST, true, VK_HOME, false, 0, 0, {CBN_CLOSEUP, CBN_SELCHANGE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = combo(c.kind, c.kind == CBS_SIMPLE ? Rect{2, 2, 12, 5} : Rect{2, 2, 12, 1});
+        send(h, CB_SETCURSEL, 1);
+        send(h, CB_SETEDITSEL, 0, MAKELPARAM(2, 2));
+        SetFocus(h);
+        if (c.open) key(h, VK_F4);
+        forget();
+        userKey(c.vk, c.ctrl);
+        if (c.open) key(h, VK_RETURN);
+        EXPECT_EQ(sel(h), c.sel);
+        EXPECT_FALSE(dropped(h));
+        if (c.kind != CBS_DROPDOWNLIST) {
+            EXPECT_EQ(static_cast<DWORD>(LOWORD(send(h, CB_GETEDITSEL))), c.caret);
+            EXPECT_EQ(text(h), c.sel == 1 ? "beta" : c.sel == 0 ? "alpha" : "delta");
+        }
+        EXPECT_EQ(codes(), c.heard);
+        DestroyWindow(h);
+    }
+}
+
+// 20 items: a page is the rows the list shows, five under the simple
+// combo's field, eight in the drop-down's list, open or not; at the ends it
+// stops at the first or the last item.
+TEST_F(ComboBoxTest, PgUpAndPgDnMoveByTheRowsShown) {
+    struct Case {
+        const char* name;
+        DWORD kind;
+        bool open;
+        int from, vk, sel;
+    } cases[] = {
+        {"simple, PgDn", CBS_SIMPLE, false, 0, VK_NEXT, 5},
+        {"simple, PgUp", CBS_SIMPLE, false, 12, VK_PRIOR, 7},
+        {"simple, PgDn to the end", CBS_SIMPLE, false, 16, VK_NEXT, 19},
+        {"simple, PgUp to the start", CBS_SIMPLE, false, 4, VK_PRIOR, 0},
+        {"drop-down list, PgDn", CBS_DROPDOWNLIST, false, 0, VK_NEXT, 8},
+        {"drop-down list, PgUp", CBS_DROPDOWNLIST, false, 19, VK_PRIOR, 11},
+        {"drop-down, PgDn", CBS_DROPDOWN, false, 3, VK_NEXT, 11},
+        {"open drop-down list, PgDn", CBS_DROPDOWNLIST, true, 0, VK_NEXT, 8},
+        {"open drop-down list, PgDn to the end", CBS_DROPDOWNLIST, true, 15, VK_NEXT, 19},
+        {"open drop-down, PgUp", CBS_DROPDOWN, true, 10, VK_PRIOR, 2},
+        {"open drop-down, PgUp to the start", CBS_DROPDOWN, true, 7, VK_PRIOR, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = make("COMBOBOX", c.kind, c.kind == CBS_SIMPLE ? Rect{0, 0, 12, 6} : Rect{0, 0, 12, 1});
+        for (int i = 0; i < 20; ++i) send(h, CB_ADDSTRING, 0, arg(("n" + std::to_string(100 + i)).c_str()));
+        send(h, CB_SETCURSEL, static_cast<WPARAM>(c.from));
+        SetFocus(h);
+        if (c.open) key(h, VK_F4);
+        forget();
+        key(h, c.vk);
+        if (c.open) key(h, VK_RETURN);
+        EXPECT_EQ(sel(h), c.sel);
+        const std::vector<int> heard =
+            c.open ? std::vector<int>{CBN_CLOSEUP, CBN_SELCHANGE} : std::vector<int>{CBN_SELCHANGE};
+        EXPECT_EQ(codes(), heard);
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(ComboBoxTest, DropDownListTextIsThatOfItsSelectedItem) {
     HWND h = combo(CBS_DROPDOWNLIST);
     EXPECT_EQ(text(h), "");
@@ -386,8 +480,8 @@ TEST_F(ComboBoxTest, AHundredThousandItemsInTheOpenList) {
     EXPECT_EQ(c.line(1), "host99992  ░");
     key(h, VK_PRIOR);
     key(h, VK_RETURN);
-    EXPECT_EQ(sel(h), n - 8);
-    EXPECT_EQ(text(h), "host99992");
+    EXPECT_EQ(sel(h), n - 9);
+    EXPECT_EQ(text(h), "host99991");
 }
 
 }  // namespace

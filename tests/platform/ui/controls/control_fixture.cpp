@@ -59,6 +59,17 @@ Canvas ControlTest::paint(int w, int h) const {
     return c;
 }
 
+void ControlTest::run(const std::vector<Script::Step>& steps) {
+    Script s(60, 20);
+    for (const Script::Step& step : steps) s.then(step);
+    s.then([](Script& s) {
+        PostQuitMessage(0);
+        s.key(0);  // input that posts nothing: the quit comes next
+    });
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+}
+
 void ControlTest::type(HWND h, const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) send(h, WM_CHAR, platform::ui::decodeAt(utf8, i));
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/window_manager.h"
 #include "platform/win32.h"
+#include "tests/support/script.h"
 
 namespace controls_test {
 
@@ -48,6 +49,14 @@ protected:
     static void key(HWND h, int vk) { send(h, WM_KEYDOWN, static_cast<WPARAM>(vk)); }
     static void click(HWND h, int x, int y) { send(h, WM_LBUTTONDOWN, 1, MAKELPARAM(x, y)); }
     static void doubleClick(HWND h, int x, int y) { send(h, WM_LBUTTONDBLCLK, 1, MAKELPARAM(x, y)); }
+    // Runs the steps through the pump, as a program's message loop does:
+    // input reaches the window with the focus, or the one under the
+    // pointer, with its modifiers (ctrlDown()) as a user gives it.
+    static void run(const std::vector<Script::Step>& steps);
+    // A key pressed by the user, to the control with the focus.
+    static void userKey(int vk, bool ctrl = false) {
+        run({[=](Script& s) { s.key(vk, false, ctrl); }});
+    }
     static std::string text(HWND h);
     static LPARAM arg(const char* s) { return reinterpret_cast<LPARAM>(s); }
 

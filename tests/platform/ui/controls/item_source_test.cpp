@@ -235,7 +235,7 @@ TEST_F(ItemSourceTest, KeysClicksAndTypingWorkOnTheSourcesItems) {
     EXPECT_EQ(send(h, LB_GETCURSEL), 7);
     EXPECT_EQ(send(h, LB_GETTOPINDEX), 4);
     key(h, VK_PRIOR);
-    EXPECT_EQ(send(h, LB_GETCURSEL), 4);
+    EXPECT_EQ(send(h, LB_GETCURSEL), 3);
     std::vector<int> seen;
     for (char ch : std::string("bbb")) {
         send(h, WM_CHAR, static_cast<WPARAM>(ch));

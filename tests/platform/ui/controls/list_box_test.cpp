@@ -95,28 +95,36 @@ TEST_F(ListBoxTest, TheSelectionStaysOnItsItemAsItemsComeAndGo) {
     EXPECT_EQ(send(h, LB_GETCURSEL), LB_ERR);
 }
 
-// 20 items, 5 rows: where each key takes the selection and the view.
+// 20 items, 5 rows: where each key takes the selection and the view. A
+// page is the rows shown; Home and End go to the ends with Ctrl or without.
 TEST_F(ListBoxTest, KeysMoveTheSelectionAndKeepItInView) {
     struct Case {
         int sel, top;  // before
         int vk;
         int newSel, newTop;
+        bool ctrl = false;
     } cases[] = {
-        {-1, 0, VK_DOWN, 0, 0},     {-1, 0, VK_UP, 0, 0},   {-1, 0, VK_END, 19, 15}, {-1, 0, VK_NEXT, 0, 0},
-        {0, 0, VK_UP, 0, 0},        {0, 0, VK_DOWN, 1, 0},  {4, 0, VK_DOWN, 5, 1},   {5, 1, VK_UP, 4, 1},
-        {1, 1, VK_UP, 0, 0},        {0, 0, VK_NEXT, 4, 0},  {4, 0, VK_NEXT, 8, 4},   {17, 15, VK_NEXT, 19, 15},
-        {19, 15, VK_PRIOR, 15, 15}, {2, 0, VK_PRIOR, 0, 0}, {10, 8, VK_HOME, 0, 0},  {3, 0, VK_END, 19, 15},
-        {19, 15, VK_DOWN, 19, 15},  {7, 3, VK_LEFT, 7, 3},  {7, 3, VK_RETURN, 7, 3},
+        {-1, 0, VK_DOWN, 0, 0},       {-1, 0, VK_UP, 0, 0},         {-1, 0, VK_END, 19, 15},
+        {-1, 0, VK_NEXT, 0, 0},       {-1, 0, VK_PRIOR, 0, 0},      {0, 0, VK_UP, 0, 0},
+        {0, 0, VK_DOWN, 1, 0},        {4, 0, VK_DOWN, 5, 1},        {5, 1, VK_UP, 4, 1},
+        {1, 1, VK_UP, 0, 0},          {0, 0, VK_NEXT, 5, 1},        {4, 0, VK_NEXT, 9, 5},
+        {9, 5, VK_NEXT, 14, 10},      {14, 10, VK_PRIOR, 9, 9},     {15, 15, VK_NEXT, 19, 15},
+        {19, 15, VK_NEXT, 19, 15},    {19, 15, VK_PRIOR, 14, 14},   {4, 0, VK_PRIOR, 0, 0},
+        {0, 0, VK_PRIOR, 0, 0},       {10, 8, VK_HOME, 0, 0},       {3, 0, VK_END, 19, 15},
+        {10, 8, VK_HOME, 0, 0, true}, {3, 0, VK_END, 19, 15, true}, {-1, 0, VK_END, 19, 15, true},
+        {19, 15, VK_DOWN, 19, 15},    {7, 3, VK_LEFT, 7, 3},        {7, 3, VK_RETURN, 7, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "sel " << c.sel << " top " << c.top << " key 0x" << std::hex << c.vk);
+        SCOPED_TRACE(testing::Message() << "sel " << c.sel << " top " << c.top << (c.ctrl ? " Ctrl+" : " ") << "key 0x"
+                                        << std::hex << c.vk);
         HWND h = list();
         fill(h, 20);
         send(h, LB_SETCURSEL, static_cast<WPARAM>(c.sel));
         send(h, LB_SETTOPINDEX, static_cast<WPARAM>(c.top));
         ASSERT_EQ(send(h, LB_GETTOPINDEX), c.top);
+        SetFocus(h);
         forget();
-        key(h, c.vk);
+        userKey(c.vk, c.ctrl);
         EXPECT_EQ(send(h, LB_GETCURSEL), c.newSel);
         EXPECT_EQ(send(h, LB_GETTOPINDEX), c.newTop);
         EXPECT_EQ(codes(), c.newSel != c.sel ? std::vector<int>{LBN_SELCHANGE} : std::vector<int>{});
@@ -237,7 +245,7 @@ TEST_F(ListBoxTest, AHundredThousandItems) {
     EXPECT_EQ(c.line(0), "j099995      ░");
     EXPECT_EQ(c.line(4), "j099999      █");
     key(h, VK_PRIOR);
-    EXPECT_EQ(send(h, LB_GETCURSEL), n - 5);
+    EXPECT_EQ(send(h, LB_GETCURSEL), n - 6);
     send(h, WM_CHAR, 'e');
     EXPECT_EQ(send(h, LB_GETCURSEL), 40000);
     EXPECT_EQ(send(h, LB_GETTOPINDEX), 40000);

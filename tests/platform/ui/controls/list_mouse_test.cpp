@@ -8,7 +8,6 @@
 
 #include "control_fixture.h"
 #include "platform/ui/controls/list_view.h"
-#include "tests/support/script.h"
 
 namespace controls_test {
 namespace {
@@ -43,18 +42,6 @@ protected:
     static HWND fill(HWND h, UINT add, int count) {
         for (int i = 0; i < count; ++i) send(h, add, 0, arg(("item " + std::to_string(i)).c_str()));
         return h;
-    }
-
-    // Runs the steps through the pump, as a program's message loop does.
-    static void run(const std::vector<Script::Step>& steps) {
-        Script s(60, 20);
-        for (const Script::Step& step : steps) s.then(step);
-        s.then([](Script& s) {
-            PostQuitMessage(0);
-            s.key(0);  // input that posts nothing: the quit comes next
-        });
-        MSG m;
-        while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
     }
 
     static Script::Step clickAt(int x, int y) {
@@ -135,6 +122,93 @@ TEST_F(ListMouseTest, AClickSelectsWhereverOnTheRowItLandsAndTheScrollBarOnlyScr
     }
 }
 
+// Press on the thumb, move with the button held, release: on each kind of
+// list the thumb follows the pointer's row (the column does not matter),
+// the ends of the bar and anywhere beyond them show the first and the last
+// item, the selection stays, and the release ends the drag wherever it
+// lands; an open drop-down list stays open through it, and a press outside
+// it still closes it.
+TEST_F(ListMouseTest, DraggingTheThumbScrollsTheViewOnly) {
+    struct Case {
+        const char* name;
+        int id;
+        int x, firstRow, rows, barX;  // the list's first column and row, its rows, the bar's column
+        int thumbRow;                 // where the thumb stands before the drag
+        int sel;
+        std::vector<int> heard;  // all told, the drop-downs closed by a click outside at the end
+    } cases[] = {
+        {"list box", kList, 2, 1, 5, 15, 2, 7, {}},
+        {"simple combo", kSimple, 20, 2, 5, 33, 3, 7, {}},
+        {"open drop-down", kDropDown, 40, 2, 8, 53, 5, 12, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"drop-down open above its row", kDropUp, 40, 10, 8, 53, 10, -1, {CBN_DROPDOWN, CBN_CLOSEUP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLists();
+        HWND h = GetDlgItem(parent, c.id);
+        const bool dropDown = c.id == kDropDown || c.id == kDropUp;
+        const int last = c.firstRow + c.rows - 1;
+        // What the list shows with the pointer dragged to row `y`.
+        auto follows = [&](int y) {
+            const Canvas screen = paint();
+            if (y <= c.firstRow) {
+                EXPECT_EQ(shownAt(screen, c.x, c.firstRow), "item 0 ") << "row " << y;
+            } else if (y >= last) {
+                EXPECT_EQ(shownAt(screen, c.x, last), "item 19") << "row " << y;
+            } else {
+                EXPECT_EQ(screen.at(c.barX, y).ch, U'\u2588') << "the thumb is not under the pointer at row " << y;
+            }
+        };
+        struct Move {
+            int x, y;
+        };
+        const Move moves[] = {
+            {c.barX, c.thumbRow + 1},  // down a row
+            {c.barX - 4, last - 1},    // over the items: the row counts, not the column
+            {c.barX, last},            // the end of the bar
+            {c.barX + 3, last + 4},    // beyond it, outside the list
+            {c.barX, c.firstRow + 2},  // up again
+            {c.barX, c.firstRow - 1},  // beyond the start
+            {c.barX, c.firstRow + 1},  // and back
+        };
+        SetFocus(h);
+        forget();
+        std::vector<Script::Step> steps;
+        if (c.id == kDropDown) steps.push_back(clickAt(41, 1));
+        if (c.id == kDropUp) steps.push_back(clickAt(41, 18));
+        steps.push_back([&](Script& s) { s.pressAt(c.barX, c.thumbRow); });
+        for (size_t i = 0; i < std::size(moves); ++i)
+            steps.push_back([&, i](Script& s) {
+                EXPECT_EQ(platform::ui::capture(), h) << "the drag holds the mouse";
+                if (i > 0) follows(moves[i - 1].y);
+                s.moveTo(moves[i].x, moves[i].y);
+            });
+        const Move& lastMove = moves[std::size(moves) - 1];
+        steps.push_back([&](Script& s) {
+            follows(lastMove.y);
+            s.releaseAt(58, 19);  // outside every list
+        });
+        std::string shown;
+        steps.push_back([&](Script& s) {
+            EXPECT_EQ(platform::ui::capture() == h, dropDown) << "the release ends the drag";
+            EXPECT_EQ(send(h, CB_GETDROPPEDSTATE) != 0, dropDown);
+            shown = shownAt(paint(), c.x, c.firstRow);
+            s.moveTo(c.barX, last);  // no longer a drag: the view stays
+        });
+        steps.push_back([&](Script& s) {
+            EXPECT_EQ(shownAt(paint(), c.x, c.firstRow), shown);
+            if (dropDown) s.clickAt(58, 19);
+        });
+        run(steps);
+        const bool combo = c.id != kList;
+        EXPECT_EQ(send(h, combo ? CB_GETCURSEL : LB_GETCURSEL), c.sel);
+        EXPECT_EQ(codes(c.id), c.heard);
+        EXPECT_EQ(send(h, CB_GETDROPPEDSTATE), FALSE);
+        EXPECT_EQ(platform::ui::capture(), nullptr);
+        for (int id = kList; id <= kDropUp; ++id) DestroyWindow(GetDlgItem(parent, id));
+    }
+}
+
 // Wherever the view stands, the bar has track on each side the list can
 // still scroll to, so that a click there pages that way.
 TEST(ScrollBarThumb, LeavesTrackOnEachSideTheListCanScrollTo) {
@@ -157,18 +231,20 @@ TEST(ScrollBarThumb, LeavesTrackOnEachSideTheListCanScrollTo) {
     }
 }
 
+// On the items or on the scroll bar alike.
 TEST_F(ListMouseTest, TheWheelScrollsThreeRowsAndLeavesTheSelection) {
     makeLists();
     run({
         [&](Script& s) { s.wheel(list, true); },
+        [&](Script& s) { s.wheelAt(15, 4, true); },
         [&](Script& s) { s.wheel(simple, true); },
-        [&](Script& s) { s.wheel(simple, false); },
-        [&](Script& s) { s.wheel(simple, false); },
+        [&](Script& s) { s.wheelAt(33, 3, false); },
+        [&](Script& s) { s.wheelAt(33, 6, false); },
         clickAt(41, 1),
-        [&](Script& s) { s.wheel(dropDown, false); },
+        [&](Script& s) { s.wheelAt(53, 7, false); },
     });
     const Canvas screen = paint();
-    EXPECT_EQ(shownAt(screen, 2, 1), "item 8 ");
+    EXPECT_EQ(shownAt(screen, 2, 1), "item 11");
     EXPECT_EQ(shownAt(screen, 20, 2), "item 0 ");  // from 3 down three, then up six: no further than the first
     EXPECT_EQ(shownAt(screen, 40, 2), "item 2 ");
     EXPECT_EQ(send(list, LB_GETCURSEL), 7);
