@@ -127,6 +127,10 @@ LRESULT CALLBACK findLineProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             // A click elsewhere, or the window closing: the line goes.
             DestroyWindow(h);
             return 0;
+        case WM_DESTROY:
+            // Before anything can change the list it read from.
+            s.search.forget();
+            return 0;
         case WM_LBUTTONDOWN: {
             const Point p = mousePoint(lp);
             const int x = p.x - columns(kLabel);
@@ -167,6 +171,8 @@ bool openFindLine(Window* top) {
     FindLineState& s = stateOf(*w);
     s.list = list->handle;
     s.back = focus ? focus->handle : nullptr;
+    // A long list's texts are copied while the user types the first letters.
+    if (ListModel* m = modelOf(list)) s.search.prepare(m->items);
     SetFocus(h);
     return true;
 }

@@ -58,19 +58,29 @@ void ItemList::reread() {
     version_ = nextVersion();
 }
 
+void sourceTexts(const ITEMSOURCE& source, int first, int count, std::string_view* out) {
+    if (!source.texts) {
+        for (int k = 0; k < count; ++k) {
+            size_t length = 0;
+            const char* text = source.text(source.context, first + k, &length);
+            out[k] = text ? std::string_view(text, length) : std::string_view();
+        }
+        return;
+    }
+    // In pieces, through a buffer of the source's kind.
+    constexpr int kPiece = 1024;
+    ITEMTEXT piece[kPiece];
+    for (int done = 0; done < count; done += kPiece) {
+        const int n = std::min(kPiece, count - done);
+        source.texts(source.context, first + done, n, piece);
+        for (int k = 0; k < n; ++k) out[done + k] = std::string_view(piece[k].text, piece[k].length);
+    }
+}
+
 void ItemList::texts(int first, int count, std::string_view* out) const {
     if (count <= 0) return;
-    if (source_ && source_->texts) {
-        // In pieces, through a buffer of the source's kind.
-        constexpr int kPiece = 1024;
-        ITEMTEXT piece[kPiece];
-        for (int done = 0; done < count; done += kPiece) {
-            const int n = std::min(kPiece, count - done);
-            source_->texts(source_->context, first + done, n, piece);
-            for (int k = 0; k < n; ++k) out[done + k] = std::string_view(piece[k].text, piece[k].length);
-        }
-    } else if (source_) {
-        for (int k = 0; k < count; ++k) out[k] = textAt(first + k);
+    if (source_) {
+        sourceTexts(*source_, first, count, out);
     } else {
         Place p = locate(first);
         for (int k = 0; k < count; ++k) {

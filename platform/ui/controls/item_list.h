@@ -20,6 +20,10 @@
 
 namespace platform::ui {
 
+// The texts of the `count` items of `source` from `first` on (all of them
+// valid), in one call of its texts() where it has one.
+void sourceTexts(const ITEMSOURCE& source, int first, int count, std::string_view* out);
+
 class ItemList {
 public:
     // `sorted`: add() puts each item at its place by ASCII case-insensitive

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace platform::ui {
@@ -18,7 +19,7 @@ char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 int threadsFor(const ItemList& items) {
     // Only a source may be read on several threads (see ITEMSOURCE).
     if (!items.source() || items.count() < kAlone) return 1;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
 }
 
 // Runs `work(i)` for i in 0..n-1, on n - 1 threads beside this one.
@@ -41,29 +42,51 @@ struct Tally {
 
 }  // namespace
 
-void ItemSearch::copy(const ItemList& items) {
-    const int n = threadsFor(items), count = items.count();
-    pieces_.assign(static_cast<size_t>(n), Piece{});
-    together(n, [&](int i) {
+void ItemSearch::copy(const Reader& read, int count, int threads, uint64_t version) {
+    pieces_.assign(static_cast<size_t>(threads), Piece{});
+    together(threads, [&](int i) {
         Piece& piece = pieces_[static_cast<size_t>(i)];
-        piece.first = static_cast<int>(static_cast<long long>(count) * i / n);
-        const int end = static_cast<int>(static_cast<long long>(count) * (i + 1) / n);
-        piece.starts.reserve(static_cast<size_t>(end - piece.first));
+        piece.first = static_cast<int>(static_cast<long long>(count) * i / threads);
+        const int end = static_cast<int>(static_cast<long long>(count) * (i + 1) / threads);
+        piece.starts.resize(static_cast<size_t>(end - piece.first));
         std::string_view batch[kBatch];
+        size_t used = 0;
         for (int at = piece.first; at < end; at += kBatch) {
             const int k = std::min(kBatch, end - at);
-            items.texts(at, k, batch);
+            read(at, k, batch);
+            size_t need = used;
+            for (int j = 0; j < k; ++j) need += batch[j].size() + 1;
+            if (need > piece.text.size()) piece.text.resize(std::max(need, piece.text.size() * 2));
+            char* out = piece.text.data();
             for (int j = 0; j < k; ++j) {
-                piece.starts.push_back(static_cast<uint32_t>(piece.text.size()));
-                for (char c : batch[j]) piece.text.push_back(fold(c));
-                piece.text.push_back('\0');
+                piece.starts[static_cast<size_t>(at - piece.first + j)] = static_cast<uint32_t>(used);
+                for (char c : batch[j]) out[used++] = fold(c);
+                out[used++] = '\0';
             }
         }
+        piece.text.resize(used);
     });
-    version_ = items.version();
+    version_ = version;
+}
+
+void ItemSearch::prepare(const ItemList& items) {
+    waitForCopy();
+    const ITEMSOURCE* source = items.source();
+    if (!source || version_ == items.version()) return;
+    // What the thread reads is the source itself, which its owner keeps;
+    // the list may move meanwhile.
+    copying_ = std::thread([this, source, count = items.count(), threads = threadsFor(items), v = items.version()] {
+        copy([source](int first, int n, std::string_view* out) { sourceTexts(*source, first, n, out); }, count, threads,
+             v);
+    });
+}
+
+void ItemSearch::waitForCopy() {
+    if (copying_.joinable()) copying_.join();
 }
 
 void ItemSearch::forget() {
+    waitForCopy();
     pieces_.clear();
     pieces_.shrink_to_fit();
     version_ = 0;
@@ -72,7 +95,10 @@ void ItemSearch::forget() {
 ItemSearch::Found ItemSearch::find(const ItemList& items, std::string_view part, int sel, From from) {
     // A NUL ends each text: a part holding one can be in none.
     if (part.empty() || items.count() == 0 || part.find('\0') != std::string_view::npos) return {};
-    if (version_ != items.version()) copy(items);
+    waitForCopy();
+    if (version_ != items.version())
+        copy([&items](int first, int n, std::string_view* out) { items.texts(first, n, out); }, items.count(),
+             threadsFor(items), items.version());
     std::string folded(part);
     for (char& c : folded) c = fold(c);
     const int count = items.count();
@@ -80,22 +106,28 @@ ItemSearch::Found ItemSearch::find(const ItemList& items, std::string_view part,
     // Items before the pivot are behind: forward from it, or back from just before it.
     const int pivot = from == From::Here ? std::max(sel, 0) : from == From::Next ? sel + 1 : sel < 0 ? count : sel;
 
+    // One letter is looked for byte by byte; a longer part with a table
+    // made once for every piece and every hit.
+    const bool single = folded.size() == 1;
+    const std::boyer_moore_horspool_searcher searcher(folded.begin(), folded.end());
     std::vector<Tally> tallies(pieces_.size());
     together(static_cast<int>(pieces_.size()), [&](int i) {
         const Piece& piece = pieces_[static_cast<size_t>(i)];
-        Tally& t = tallies[static_cast<size_t>(i)];
+        Tally t;  // kept here, not beside the other threads' in memory, until the end
         const char* text = piece.text.data();
-        const size_t size = piece.text.size();
-        size_t at = 0, k = 0;
-        while (at < size) {
-            const void* hit = memmem(text + at, size - at, folded.data(), folded.size());
-            if (!hit) break;
-            const auto offset = static_cast<uint32_t>(static_cast<const char*>(hit) - text);
-            // The text it lies in: the last that begins at or before it.
-            k = static_cast<size_t>(std::upper_bound(piece.starts.begin() + static_cast<std::ptrdiff_t>(k),
-                                                     piece.starts.end(), offset) -
-                                    piece.starts.begin()) -
-                1;
+        const char* const end = text + piece.text.size();
+        const size_t n = piece.starts.size();
+        const char* at = text;
+        size_t k = 0;
+        while (at < end) {
+            const char* hit = single
+                ? static_cast<const char*>(std::memchr(at, folded[0], static_cast<size_t>(end - at)))
+                : std::search(at, end, searcher);
+            if (!hit || hit == end) break;
+            const auto offset = static_cast<uint32_t>(hit - text);
+            // The text it lies in: the last that begins at or before it. The
+            // hits come in order, so the texts are passed over once.
+            while (k + 1 < n && piece.starts[k + 1] <= offset) ++k;
             const int item = piece.first + static_cast<int>(k);
             ++t.count;
             if (t.first < 0) t.first = item;
@@ -108,8 +140,9 @@ ItemSearch::Found ItemSearch::find(const ItemList& items, std::string_view part,
             }
             // On past this text: each item counts once.
             ++k;
-            at = k < piece.starts.size() ? piece.starts[k] : size;
+            at = k < n ? text + piece.starts[k] : end;
         }
+        tallies[static_cast<size_t>(i)] = t;
     });
 
     Tally all;

@@ -6,12 +6,15 @@
 // searches them all again to count. So the texts are copied once, folded
 // to small letters, into a few long buffers, and every keystroke scans
 // those at once on as many threads, each a buffer: the copy is made anew
-// only when the items change (ItemList::version).
+// only when the items change (ItemList::version). A source's texts may be
+// copied in the background while the user starts typing (prepare()).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/controls/item_list.h"
@@ -34,8 +37,20 @@ public:
     // which starts at the first item, or going back at the last) in the
     // direction `from`, going round past the end. An empty part finds nothing.
     Found find(const ItemList& items, std::string_view part, int sel, From from);
-    // Lets the copy go.
+    // Starts copying the texts of a source's items on threads of their own,
+    // so that the first find waits only for what is left of it. Until the
+    // copy is done or forgotten the source must stay, and its items as
+    // they are: the list's owner changes them only on the user's word,
+    // which ends the search first. A list of its own items is copied when
+    // first searched.
+    void prepare(const ItemList& items);
+    // Waits for a copy under way, and lets the copy go.
     void forget();
+
+    ItemSearch() = default;
+    ItemSearch(const ItemSearch&) = delete;
+    ItemSearch& operator=(const ItemSearch&) = delete;
+    ~ItemSearch() { forget(); }
 
 private:
     struct Piece {
@@ -43,10 +58,14 @@ private:
         std::string text;              // the texts folded, each ended by a NUL
         std::vector<uint32_t> starts;  // where each text begins
     };
-    void copy(const ItemList& items);
+    // Reads the texts of `n` items from `first` on.
+    using Reader = std::function<void(int first, int n, std::string_view* out)>;
+    void copy(const Reader& read, int count, int threads, uint64_t version);
+    void waitForCopy();
 
     std::vector<Piece> pieces_;
     uint64_t version_ = 0;  // of the items copied; 0: none
+    std::thread copying_;   // a copy under way in the background
 };
 
 }  // namespace platform::ui

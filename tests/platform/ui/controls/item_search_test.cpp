@@ -91,14 +91,21 @@ TEST(ItemSearch, FindsAsALookAtEveryItemDoes) {
     }
     ItemList shown(true);
     shown.setSource(&names.source);
+    search.prepare(shown);  // copied in the background meanwhile
     expectAsModel(search, shown, random, 12);
 
-    // The owner changes its items and says so: the next find sees the change.
+    // The owner changes its items and says so: the next find sees the change,
+    // whether the copy was begun beforehand or not.
     names.items[100'000] = "the only one";
+    shown.reread();
+    search.prepare(shown);
+    EXPECT_EQ(search.find(shown, "only", -1, From::Here).item, 100'000);
+    names.items[100'000] = "The Only One";
+    names.items[100'001] = "and another only";
     shown.reread();
     const ItemSearch::Found f = search.find(shown, "ONLY", 5, From::Next);
     EXPECT_EQ(f.item, 100'000);
-    EXPECT_EQ(f.count, 1);
+    EXPECT_EQ(f.count, 2);
 }
 
 }  // namespace
