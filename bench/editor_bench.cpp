@@ -7,6 +7,11 @@
 // End belongs to the field, and no key jumps to a list's end), the last
 // entry reached by typing its name into the field, and adding an entry
 // (New, the fields, the editor's OK); finally OK, which saves every page.
+// Between End and the last name, each page's find walk (editor_bench/
+// finding.h): a name's beginning typed a character at a time, the find
+// line (Ctrl+F, a part typed, F3, Shift+F3, Not found, Backspace, Esc) and
+// the keys that move in a long list; the same find walk in the group
+// editor's users and the path editor's Authorized User as they open.
 // Beside each figure its floors, measured in the same run on a copy of the
 // same hive with SQLite directly:
 //   job floor    one statement for each job (editor_bench/job_floor.h): the
@@ -25,15 +30,18 @@
 // editor's OK with a new entry, a lone Esc in the editor; finally OK until
 // the program has exited. A keystroke's time runs from writing its bytes to
 // the last byte of the answer; the screen is modelled and checked after each
-// one, so a wrong key stops the bench instead of timing nothing.
+// one, so a wrong key stops the bench instead of timing nothing. The find
+// walks there too, with the same bytes: in-process they go through the
+// program's own decoder of what a terminal sends (editor_bench/key_script.h).
 //
 // Trees (editor_bench/trees.h): realistic ones of 50,000, 100,000 and
 // 200,000 entries a list (at most 99,998 mappings), names and values as a
 // server's tree that grew over years holds them (tests/support/large_tree.h);
 // and 1,000 numbered groups of 100 members among 100,000 users. --largest:
 // the largest realistic tree the counts allow. Every figure is the median
-// of TIMES runs with their spread; then the growth from tree to tree and
-// the slowest keystrokes. Prints; asserts nothing.
+// of TIMES runs with their spread; then the find walks' keystrokes of each
+// tree, the growth from tree to tree and the slowest keystrokes. Prints;
+// asserts nothing.
 
 #include <chrono>
 #include <cstdio>
@@ -71,6 +79,14 @@ constexpr const char* kUsage =
     "       editor-bench --changed HIVE     saves HIVE in-process with every entry of the four lists changed,\n"
     "                                       beside the plain write floor on a copy of it\n"
     "       (--figures FD is how the bench starts its own measuring processes)\n"
+    "Finding, in-process and through the terminal: on each list page, the field emptied and a name's\n"
+    "beginning typed a character at a time, then Ctrl+F, a part of a name typed a character at a time\n"
+    "(the first search copies the list's texts: timed apart), F3 twice, Shift+F3, a character no name\n"
+    "holds (Not found), Backspace, Esc; then PgUp, Ctrl+End, Ctrl+Home, a click on the scroll bar's\n"
+    "track, its thumb dragged three rows and a notch of the wheel (n/a: the program does not do that\n"
+    "key yet). The same in the group editor's list of users (typed ahead) and in the path editor's\n"
+    "Authorized User (F4 opens it, typed ahead, Enter chooses). Each keystroke's answer is checked\n"
+    "on the screen; the table lists those that take 16 ms (a frame) or more.\n"
     "A run saves into the hive it is given: copy it first to measure again.\n"
     "Prints its figures beside their floors, measured in the same run; asserts nothing.\n";
 
@@ -147,6 +163,14 @@ std::vector<int> parseSizes(const char* text) {
     return sizes;
 }
 
+template <class Figures>
+void printFindOf(const Figures& f) {
+    FindFigures find[kPages];
+    MoveFigures moves[kPages];
+    for (int p = 0; p < kPages; ++p) find[p] = f.page[p].find, moves[p] = f.page[p].moves;
+    printFindingOnce(find, moves, f.members, f.who, f.whoOpen);
+}
+
 int runOnce(const char* how, const char* hive) {
     if (std::strcmp(how, "--changed") == 0) {
         const std::string floor = std::string(hive) + ".floor";
@@ -179,6 +203,7 @@ int runOnce(const char* how, const char* hive) {
                 "Esc %.1f\n",
                 PAGES[p].tab, g.show, g.down, g.pageDown, g.end, g.last, g.open, g.close, g.escape);
         }
+        printFindOf(f);
         return 0;
     }
     ::setenv("KELVAD_REGISTRY", hive, 1);
@@ -191,6 +216,7 @@ int runOnce(const char* how, const char* hive) {
             "%.1f)\n",
             PAGES[p].tab, g.show, g.select, g.pageDown, g.end, g.last, g.add, g.open, g.close);
     }
+    printFindOf(f);
     return 0;
 }
 
@@ -259,6 +285,7 @@ int main(int argc, char** argv) {
         measure(all.back(), dir, times);
         printInProcess(all.back());
         printTerminal(all.back());
+        printFinding(all.back());
         std::fflush(stdout);
     }
     printGrowth(all);

@@ -59,6 +59,52 @@ long FloorDb::entries(KeyId list) {
     return n;
 }
 
+namespace {
+
+// A value of the key below `list` named `name`; "" when there is none.
+std::string valueOf(FloorDb& db, KeyId list, const std::string& name, const char* value) {
+    sqlite3_stmt* s = db.prepare(
+        "SELECT v.data FROM key k JOIN value v ON v.key = k.id WHERE k.parent = ?1 AND k.name = ?2 AND v.name = ?3");
+    sqlite3_bind_int64(s, 1, list);
+    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, 3, value, -1, SQLITE_STATIC);
+    std::string data;
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+        data.assign(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    sqlite3_finalize(s);
+    while (!data.empty() && data.back() == '\0') data.pop_back();
+    return data;
+}
+
+void planFindings(FloorDb& db, Plan& plan) {
+    std::string middle[kPages];
+    for (int p = 0; p < kPages; ++p) {
+        middle[p] = middleName(db, db.lists[p]);
+        plan.find[p] = planFinding(db, {{db.lists[p]}, {}, {}, "", false}, middle[p], 6);
+    }
+    // The group editor lists the users who are not members: on a full list
+    // it is opened on the last group, whose members it hides.
+    ListItems users{{db.lists[kUsersPage]}, {}, {}, "", true};
+    if (plan.full[kGroupsPage]) {
+        const KeyId members = db.child(db.child(db.lists[kGroupsPage], plan.last[kGroupsPage]), "Members");
+        sqlite3_stmt* s = db.prepare("SELECT name FROM key WHERE parent = ?1");
+        sqlite3_bind_int64(s, 1, members);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            users.hidden.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    plan.members = planFinding(db, users, middle[kUsersPage], 5);
+    // Authorized User: every user and group and Anyone, the mapping's own
+    // selected (Anyone for a new one).
+    ListItems who{{db.lists[kUsersPage], db.lists[kGroupsPage]}, {}, {"Anyone"}, "Anyone", true};
+    if (plan.full[kPathsPage])
+        who.selected = valueOf(db, db.lists[kPathsPage], plan.last[kPathsPage], "Authorized User");
+    plan.who = planFinding(db, who, middle[kUsersPage], 5);
+}
+
+}  // namespace
+
 Plan planFor(const std::string& hive) {
     FloorDb db(hive, hive);
     Plan plan;
@@ -67,6 +113,7 @@ Plan planFor(const std::string& hive) {
             die(std::string("the bench walks lists with entries; this one is empty: ") + PAGES[p].tab);
         plan.full[p] = db.entries(db.lists[p]) >= PAGES[p].most;
     }
+    planFindings(db, plan);
     // An extension of four letters the MIME list lacks, from zzzz down: the
     // numbered trees stop far below it.
     const KeyId mime = db.lists[kPages - 1];

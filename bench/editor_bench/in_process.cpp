@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "bench/editor_bench/fail.h"
+#include "bench/editor_bench/in_process_find.h"
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
 #include "resources/kelvad_ids.h"
@@ -49,9 +50,9 @@ void fill(int p, Script& s, const Added& a) {
 
 InProcessFigures runInProcess(const Plan& plan, bool startOnly) {
     InProcessFigures f;
-    Script script(80, 24);
+    KeyScript script(80, 24);
     Clock::time_point mark;
-    auto lap = [&mark]() {
+    const std::function<double()> lap = [&mark]() {
         auto now = Clock::now();
         double d = std::chrono::duration<double, std::milli>(now - mark).count();
         mark = now;
@@ -62,6 +63,17 @@ InProcessFigures runInProcess(const Plan& plan, bool startOnly) {
         if (s.caption() != kSheetCaption) die("the sheet did not come up:\n" + s.screenText());
         if (startOnly) s.key(VK_ESCAPE);
     });
+    // The long lists of the path editor and the group editor, as the editor
+    // opens. Enter and the find line choose in Authorized User: the mapping
+    // added (on a full list, the one opened with Edit) names the user found.
+    auto findInEditor = [&](int p) {
+        if (p == kPathsPage)
+            addWalk(script, lap, dropDownWalk(plan.who, f.whoOpen, f.who, "Paths: Authorized User: "),
+                    {IDC_PATH_EDITOR_WHO, false});
+        else if (p == kGroupsPage)
+            addWalk(script, lap, findWalk(plan.members, Typing::Ahead, f.members, "Groups: the editor's users: "),
+                    {IDC_GROUP_EDITOR_USERS, true});
+    };
     for (int p = 0; p < kPages && !startOnly; ++p) {
         const ListPage& page = PAGES[p];
         InProcessFigures::Page& pf = f.page[p];
@@ -92,8 +104,11 @@ InProcessFigures runInProcess(const Plan& plan, bool startOnly) {
             lap();
             s.key(VK_END);
         });
+        script.then([&](Script&) { pf.end = lap(); });
+        const std::string what = std::string(page.tab) + ": ";
+        addWalk(script, lap, findWalk(plan.find[p], Typing::Field, pf.find, what), {page.list, false});
+        addWalk(script, lap, moveWalk(plan.find[p], pf.moves, what), {page.list, false});
         script.then([&](Script& s) {
-            pf.end = lap();
             for (int i = 0; i < kEraseField; ++i) s.key(VK_BACK);
         });
         script.then([&, p](Script& s) {
@@ -124,13 +139,20 @@ InProcessFigures runInProcess(const Plan& plan, bool startOnly) {
             });
             script.then([&](Script& s) {
                 if (s.caption() != page.editor) die(std::string("no editor on the page ") + page.tab);
+            });
+            findInEditor(p);
+            script.then([&](Script& s) {
                 lap();
                 s.key(VK_RETURN);
             });
         } else {
-            script.then([&, p](Script& s) {
+            script.then([&](Script& s) {
                 pf.add = pf.open = lap();
                 if (s.caption() != page.editor) die(std::string("no editor on the page ") + page.tab);
+            });
+            findInEditor(p);
+            script.then([&, p](Script& s) {
+                lap();
                 fill(p, s, plan.added);
             });
             script.then([&](Script& s) {

@@ -4,12 +4,17 @@
 // (which moves the caret of the list's field: Home first takes it to the
 // start), the list's last entry reached by typing its name into the field
 // (emptied first), adding an entry through the page's editor (New, the
-// fields, its OK), and finally OK, which saves every page. Each keystroke's
-// figure holds its answer and the drawing of it.
+// fields, its OK), and finally OK, which saves every page. Between End and
+// the last name each list page's find walk and the keys that move in its
+// list; in the path editor and the group editor, as they open, the find
+// walk of their long lists (editor_bench/finding.h), the keys sent as the
+// terminal's bytes. Each keystroke's figure holds its answer and the
+// drawing of it.
 #pragma once
 
 #include <string>
 
+#include "bench/editor_bench/finding.h"
 #include "bench/editor_bench/pages.h"
 
 struct InProcessFigures {
@@ -21,7 +26,13 @@ struct InProcessFigures {
         // New only says so (`open`), `close` is the OK of the editor opened
         // with Edit, and `add` is -1: nothing can be added.
         double open = 0, close = 0;
+        FindFigures find;
+        MoveFigures moves;
     } page[kPages];
+    // The group editor's list of users; the path editor's Authorized User,
+    // and F4 that opens it.
+    FindFigures members, who;
+    double whoOpen = 0;
 };
 
 // Runs the editor once on the hive KELVAD_REGISTRY names, in this process;

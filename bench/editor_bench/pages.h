@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/editor_bench/finding.h"
+
 struct ListPage {
     const char* tab;      // the page's tab: "Paths"
     const char* listKey;  // its list below the root key: "Directory Mappings"
@@ -19,6 +21,8 @@ struct ListPage {
 
 constexpr int kPages = 4;
 extern const ListPage PAGES[kPages];
+// The pages by their place.
+constexpr int kPathsPage = 0, kUsersPage = 1, kGroupsPage = 2;
 constexpr const char* kSheetCaption = "Kelvad HTTP Server Properties";
 
 // The entry added on each page; none of the generated trees has it. The
@@ -36,10 +40,15 @@ struct Added {
 // belongs to the field, as in any list with one: no key jumps to the end).
 // On a full list New says so and opens no editor: the editor is then
 // opened with Edit, on that last entry, and its OK changes nothing.
+//
+// Then what the find walks type (editor_bench/finding.h): in each page's
+// list, in the group editor's list of users (of the group opened with
+// Edit, when New cannot add one) and in the path editor's Authorized User.
 struct Plan {
     Added added;
     std::string last[kPages];
     bool full[kPages] = {};
+    FindPlan find[kPages], members, who;
 };
 
 // The caption of the message New shows on a full list.

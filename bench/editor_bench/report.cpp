@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "bench/editor_bench/figures.h"
+#include "platform/terminal/input_decoder.h"
 
 namespace {
 
@@ -133,6 +135,91 @@ void printTerminal(const TreeRuns& r) {
     std::printf("\n");
 }
 
+namespace {
+
+// The columns of the find table: the four pages' lists, then the group
+// editor's users and the path editor's Authorized User.
+constexpr int kFindColumns = kPages + 2;
+const char* const kFindHeads[kFindColumns] = {"Paths", "Users", "Groups", "MIME", "group editor", "Authorized User"};
+
+const FindFigures& findOf(const InProcessFigures& f, int c) {
+    return c < kPages ? f.page[c].find : c == kPages ? f.members : f.who;
+}
+const FindFigures& findOf(const TerminalFigures& f, int c) {
+    return c < kPages ? f.page[c].find : c == kPages ? f.members : f.who;
+}
+
+// A row of the find table: what it reads of a list's figures, and of which
+// columns (-1: of every one).
+struct FindRow {
+    std::string what;
+    std::function<double(const FindFigures&)> find;  // null: a move, or F4
+    std::function<double(const MoveFigures&)> move;  // the pages only
+    bool whoOnly = false;                            // F4: the path editor's alone
+};
+
+const std::vector<FindRow>& findRows() {
+    static const std::vector<FindRow> rows = {
+        {"beginning typed, slowest", [](const FindFigures& f) { return f.typedMax; }, nullptr},
+        {"beginning typed, median", [](const FindFigures& f) { return f.typedMedian; }, nullptr},
+        {"F4 (the list open)", nullptr, nullptr, true},
+        {"Ctrl+F (the line drawn)", [](const FindFigures& f) { return f.open; }, nullptr},
+        {"first search (the copy)", [](const FindFigures& f) { return f.first; }, nullptr},
+        {"later search, slowest", [](const FindFigures& f) { return f.laterMax; }, nullptr},
+        {"later search, median", [](const FindFigures& f) { return f.laterMedian; }, nullptr},
+        {"F3 (slower of two)", [](const FindFigures& f) { return f.next; }, nullptr},
+        {"Shift+F3", [](const FindFigures& f) { return f.previous; }, nullptr},
+        {"Not found", [](const FindFigures& f) { return f.notFound; }, nullptr},
+        {"Backspace", [](const FindFigures& f) { return f.back; }, nullptr},
+        {"Esc (the line closed)", [](const FindFigures& f) { return f.close; }, nullptr},
+        {"PgUp", nullptr, [](const MoveFigures& m) { return m.pageUp; }},
+        {"Ctrl+End", nullptr, [](const MoveFigures& m) { return m.ctrlEnd; }},
+        {"Ctrl+Home", nullptr, [](const MoveFigures& m) { return m.ctrlHome; }},
+        {"click on the track", nullptr, [](const MoveFigures& m) { return m.track; }},
+        {"thumb dragged 3 rows", nullptr, [](const MoveFigures& m) { return m.drag; }},
+        {"wheel notch", nullptr, [](const MoveFigures& m) { return m.wheel; }},
+    };
+    return rows;
+}
+
+// The figure of a row in a column, from one run's figures; nullopt where
+// the row has no cell.
+template <class Figures>
+std::optional<double> cellOf(const FindRow& row, int c, const Figures& f) {
+    if (row.whoOnly) return c == kPages + 1 ? std::optional<double>(f.whoOpen) : std::nullopt;
+    if (row.move) return c < kPages ? std::optional<double>(row.move(f.page[c].moves)) : std::nullopt;
+    return row.find(findOf(f, c));
+}
+
+// Over the runs: the spread, or nothing when any run could not press the
+// key (-1, "n/a") or the row has no cell there.
+template <class Figures>
+std::optional<Spread> spreadOfCell(const FindRow& row, int c, const std::vector<Figures>& runs, bool& na) {
+    std::vector<double> samples;
+    na = false;
+    for (const Figures& f : runs) {
+        const std::optional<double> v = cellOf(row, c, f);
+        if (!v) return std::nullopt;
+        if (*v == kNotPressed) return std::nullopt;
+        if (*v < 0) na = true;
+        samples.push_back(*v);
+    }
+    if (na || samples.empty()) return std::nullopt;
+    return spreadOf(samples);
+}
+
+template <class Figures>
+std::string cellText(const FindRow& row, int c, const std::vector<Figures>& runs) {
+    if (!runs.empty() && cellOf(row, c, runs[0]) == kNotPressed) return "-";
+    bool na = false;
+    const std::optional<Spread> s = spreadOfCell(row, c, runs, na);
+    return s ? formatMs(s->median) : na ? "n/a" : "";
+}
+
+constexpr double kFrame = 16;
+
+}  // namespace
+
 void printGrowth(const std::vector<TreeRuns>& all) {
     std::vector<const TreeRuns*> sized;
     for (const TreeRuns& r : all)
@@ -239,5 +326,93 @@ void printSlowest(const std::vector<TreeRuns>& all) {
     std::printf("  in a list (Down, PgDn, End)  %s\n", inProcessList.text().c_str());
     std::printf("  the last name typed          %s\n", inProcessTyped.text().c_str());
     std::printf("  New, the editor drawn        %s\n", inProcessOpening.text().c_str());
-    std::printf("  the editor's OK              %s\n\n", inProcessClosing.text().c_str());
+    std::printf("  the editor's OK              %s\n", inProcessClosing.text().c_str());
+    // Of the find walks and the keys that move in a list.
+    Slowest finding, inProcessFinding;
+    for (const TreeRuns& r : all)
+        for (const FindRow& row : findRows())
+            for (int c = 0; c < kFindColumns; ++c) {
+                const std::string where = row.what + " in " + kFindHeads[c] + ", " + r.tree.name;
+                bool na = false;
+                if (auto s = spreadOfCell(row, c, r.terminal, na)) finding.see(*s, where);
+                if (auto s = spreadOfCell(row, c, r.editor, na)) inProcessFinding.see(*s, where);
+            }
+    std::printf("slowest keystroke finding in a list, median (min-max):\n");
+    std::printf("  through the terminal         %s\n", finding.text().c_str());
+    std::printf("  in-process                   %s\n\n", inProcessFinding.text().c_str());
+}
+
+void printFinding(const TreeRuns& r) {
+    std::printf("finding in the lists, %s: in-process | through the terminal, ms, median of %zu run%s\n",
+                r.tree.name.c_str(), r.editor.size(), r.editor.size() == 1 ? "" : "s");
+    const Plan& plan = r.plan;
+    std::printf("%-26s", "typed (beginning / part)");
+    for (int c = 0; c < kFindColumns; ++c) {
+        const FindPlan& fp = c < kPages ? plan.find[c] : c == kPages ? plan.members : plan.who;
+        std::string head = fp.prefix + " / " + fp.part;
+        std::printf(" %-16.16s", head.c_str());
+    }
+    std::printf("\n%-26s", "items (holding the part)");
+    for (int c = 0; c < kFindColumns; ++c) {
+        const FindPlan& fp = c < kPages ? plan.find[c] : c == kPages ? plan.members : plan.who;
+        std::string head = std::to_string(fp.items) + " (" + std::to_string(fp.matches) + ")";
+        std::printf(" %-16s", head.c_str());
+    }
+    std::printf("\n%-26s", "");
+    for (const char* head : kFindHeads) std::printf(" %-16s", head);
+    std::printf("\n");
+    for (const FindRow& row : findRows()) {
+        std::printf("%-26s", row.what.c_str());
+        for (int c = 0; c < kFindColumns; ++c) {
+            const std::string in = cellText(row, c, r.editor), pty = cellText(row, c, r.terminal);
+            std::printf(" %-16s", in.empty() && pty.empty() ? "" : (in + " | " + pty).c_str());
+        }
+        std::printf("\n");
+    }
+    // What takes a frame or more, with its spread.
+    std::vector<std::string> slow;
+    for (const FindRow& row : findRows())
+        for (int c = 0; c < kFindColumns; ++c) {
+            bool na = false;
+            auto note = [&](const std::optional<Spread>& s, const char* how) {
+                if (s && s->median >= kFrame)
+                    slow.push_back(std::string(kFindHeads[c]) + ", " + row.what + ", " + how + ": " + formatSpread(*s));
+            };
+            note(spreadOfCell(row, c, r.editor, na), "in-process");
+            note(spreadOfCell(row, c, r.terminal, na), "through the terminal");
+        }
+    if (slow.empty()) {
+        std::printf("every one of these keystrokes answered and drawn in under %.0f ms\n", kFrame);
+    } else {
+        std::printf("at or above %.0f ms, median (min-max):\n", kFrame);
+        for (const std::string& s : slow) std::printf("  %s\n", s.c_str());
+    }
+    std::printf(
+        "n/a: the program does not do that key yet (the list did not move); the thumb is dragged\n"
+        "by a press on it and a move of three rows with the button held. Esc through the terminal holds\n"
+        "the %lld ms the program waits for the rest of a key's sequence after a lone Esc\n\n",
+        static_cast<long long>(platform::terminal::InputDecoder::kEscapeDelay.count()));
+}
+
+void printFindingOnce(const FindFigures find[kPages], const MoveFigures moves[kPages], const FindFigures& members,
+                      const FindFigures& who, double whoOpen) {
+    auto ms = [](double v) { return v == kNotPressed ? std::string("-") : v < 0 ? std::string("n/a") : formatMs(v); };
+    auto line = [&](const char* what, const FindFigures& f) {
+        std::printf(
+            "%s: typed %s (median %s), Ctrl+F %s, first search %s, later %s (median %s), F3 %s, Shift+F3 %s, "
+            "Not found %s, Backspace %s, Esc %s\n",
+            what, ms(f.typedMax).c_str(), ms(f.typedMedian).c_str(), ms(f.open).c_str(), ms(f.first).c_str(),
+            ms(f.laterMax).c_str(), ms(f.laterMedian).c_str(), ms(f.next).c_str(), ms(f.previous).c_str(),
+            ms(f.notFound).c_str(), ms(f.back).c_str(), ms(f.close).c_str());
+    };
+    for (int p = 0; p < kPages; ++p) {
+        line(PAGES[p].tab, find[p]);
+        const MoveFigures& m = moves[p];
+        std::printf("%s: PgUp %s, Ctrl+End %s, Ctrl+Home %s, track %s, thumb dragged %s, wheel %s\n", PAGES[p].tab,
+                    ms(m.pageUp).c_str(), ms(m.ctrlEnd).c_str(), ms(m.ctrlHome).c_str(), ms(m.track).c_str(),
+                    ms(m.drag).c_str(), ms(m.wheel).c_str());
+    }
+    line("group editor's users", members);
+    std::printf("Authorized User: F4 %s; ", ms(whoOpen).c_str());
+    line("in it", who);
 }

@@ -23,6 +23,13 @@ struct TreeRuns {
 
 void printInProcess(const TreeRuns& runs);
 void printTerminal(const TreeRuns& runs);
+// The find walks and the keys that move in a long list: each list's
+// keystrokes in-process and through the terminal, then those that take a
+// frame (16 ms) or more.
+void printFinding(const TreeRuns& runs);
+// One run's find walks, a line for each list.
+void printFindingOnce(const FindFigures find[kPages], const MoveFigures moves[kPages], const FindFigures& members,
+                      const FindFigures& who, double whoOpen);
 // From each tree with a size of list to the next (50k to 100k, ...).
 void printGrowth(const std::vector<TreeRuns>& all);
 void printSlowest(const std::vector<TreeRuns>& all);

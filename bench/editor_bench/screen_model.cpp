@@ -46,7 +46,7 @@ void appendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 ScreenModel::ScreenModel(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<size_t>(columns * rows), U' '), bottom_(rows - 1) {}
+    : columns_(columns), rows_(rows), cells_(static_cast<size_t>(columns * rows)), bottom_(rows - 1) {}
 
 int ScreenModel::param(size_t i, int missing) const {
     size_t start = 0;
@@ -64,7 +64,53 @@ int ScreenModel::param(size_t i, int missing) const {
 }
 
 void ScreenModel::eraseCells(int y, int from, int to) {
-    for (int x = std::max(0, from); x < std::min(columns_, to); ++x) at(x, y) = U' ';
+    for (int x = std::max(0, from); x < std::min(columns_, to); ++x) at(x, y) = blank();
+}
+
+uint32_t ScreenModel::background() const {
+    const int bg = reverse_ ? foreground_ : background_;
+    return static_cast<uint32_t>(bg + 2) & 0x3ff;
+}
+
+// SGR: the colours of the 8, 16 and 256 colour sets and direct colours,
+// bold and reverse; the other attributes change nothing the bench reads.
+void ScreenModel::attributes() {
+    std::vector<int> n;
+    size_t start = 0;
+    for (size_t i = 0; i <= params_.size(); ++i)
+        if (i == params_.size() || params_[i] == ';' || params_[i] == ':') {
+            const std::string field = params_.substr(start, i - start);
+            n.push_back(field.empty() ? 0 : std::atoi(field.c_str()));
+            start = i + 1;
+        }
+    for (size_t i = 0; i < n.size(); ++i) {
+        const int a = n[i];
+        auto extended = [&]() {  // 5;N or 2;R;G;B
+            if (i + 1 < n.size() && n[i + 1] == 5 && i + 2 < n.size()) {
+                i += 2;
+                return n[i] & 0xff;
+            }
+            if (i + 1 < n.size() && n[i + 1] == 2 && i + 4 < n.size()) {
+                const int rgb = 256 + ((n[i + 2] >> 6) << 4 | (n[i + 3] >> 6) << 2 | (n[i + 4] >> 6));
+                i += 4;
+                return rgb;
+            }
+            return -1;
+        };
+        if (a == 0) foreground_ = background_ = -1, bold_ = reverse_ = false;
+        else if (a == 1) bold_ = true;
+        else if (a == 22) bold_ = false;
+        else if (a == 7) reverse_ = true;
+        else if (a == 27) reverse_ = false;
+        else if (a >= 30 && a <= 37) foreground_ = a - 30;
+        else if (a == 38) foreground_ = extended();
+        else if (a == 39) foreground_ = -1;
+        else if (a >= 40 && a <= 47) background_ = a - 40;
+        else if (a == 48) background_ = extended();
+        else if (a == 49) background_ = -1;
+        else if (a >= 90 && a <= 97) foreground_ = a - 90 + 8;
+        else if (a >= 100 && a <= 107) background_ = a - 100 + 8;
+    }
 }
 
 void ScreenModel::scrollUp(int top, int bottom, int n) {
@@ -95,7 +141,8 @@ void ScreenModel::put(char32_t c) {
         x_ = 0;
         lineFeed();
     }
-    at(x_, y_) = c;
+    const int fg = reverse_ ? background_ : foreground_;
+    at(x_, y_) = {c, background() | (static_cast<uint32_t>(fg + 2) & 0x3ff) << 10 | (bold_ ? 1u << 20 : 0)};
     last_ = c;
     if (x_ == columns_ - 1) wrapNext_ = true;
     else ++x_;
@@ -116,7 +163,8 @@ void ScreenModel::escape(char final) {
             else if (y_ > 0) --y_;
             break;
         case 'c':
-            std::fill(cells_.begin(), cells_.end(), U' ');
+            foreground_ = background_ = -1, bold_ = reverse_ = false;
+            std::fill(cells_.begin(), cells_.end(), blank());
             x_ = y_ = top_ = 0;
             bottom_ = rows_ - 1;
             lineDrawing_ = wrapNext_ = false;
@@ -150,7 +198,7 @@ void ScreenModel::csi(char final) {
                 eraseCells(y_, 0, x_ + 1);
                 for (int y = 0; y < y_; ++y) eraseCells(y, 0, columns_);
             } else {
-                std::fill(cells_.begin(), cells_.end(), U' ');
+                std::fill(cells_.begin(), cells_.end(), blank());
             }
             break;
         }
@@ -163,10 +211,10 @@ void ScreenModel::csi(char final) {
         }
         case 'X': eraseCells(y_, x_, x_ + n); break;
         case 'P':
-            for (int x = x_; x < columns_; ++x) at(x, y_) = x + n < columns_ ? at(x + n, y_) : U' ';
+            for (int x = x_; x < columns_; ++x) at(x, y_) = x + n < columns_ ? at(x + n, y_) : blank();
             break;
         case '@':
-            for (int x = columns_ - 1; x >= x_; --x) at(x, y_) = x - n >= x_ ? at(x - n, y_) : U' ';
+            for (int x = columns_ - 1; x >= x_; --x) at(x, y_) = x - n >= x_ ? at(x - n, y_) : blank();
             break;
         case 'L':
             if (y_ >= top_ && y_ <= bottom_) scrollDown(y_, bottom_, n);
@@ -179,6 +227,7 @@ void ScreenModel::csi(char final) {
         case 'b':
             for (int i = 0; i < n; ++i) put(last_);
             break;
+        case 'm': attributes(); break;
         case 'r':
             top_ = std::clamp(param(0, 1) - 1, 0, rows_ - 1);
             bottom_ = std::clamp(param(1, rows_) - 1, top_, rows_ - 1);
@@ -187,7 +236,7 @@ void ScreenModel::csi(char final) {
         case 'h':
         case 'l':
             // The alternate screen starts blank.
-            if (priv && param(0, 0) == 1049) std::fill(cells_.begin(), cells_.end(), U' ');
+            if (priv && param(0, 0) == 1049) std::fill(cells_.begin(), cells_.end(), blank());
             break;
         default: break;  // attributes, reports, modes
     }
@@ -269,8 +318,20 @@ void ScreenModel::feed(std::string_view bytes) {
 std::string ScreenModel::row(int y) const {
     std::string out;
     int end = columns_;
-    while (end > 0 && cells_[static_cast<size_t>(y * columns_ + end - 1)] == U' ') --end;
-    for (int x = 0; x < end; ++x) appendUtf8(out, cells_[static_cast<size_t>(y * columns_ + x)]);
+    while (end > 0 && cell(end - 1, y).ch == U' ') --end;
+    for (int x = 0; x < end; ++x) appendUtf8(out, cell(x, y).ch);
+    return out;
+}
+
+std::string ScreenModel::cells(int y, int from, int to) const {
+    std::string out;
+    for (int x = std::max(0, from); x < std::min(columns_, to); ++x) appendUtf8(out, cell(x, y).ch);
+    return out;
+}
+
+std::vector<std::string> ScreenModel::lines() const {
+    std::vector<std::string> out;
+    for (int y = 0; y < rows_; ++y) out.push_back(row(y));
     return out;
 }
 

@@ -24,6 +24,11 @@ constexpr std::chrono::seconds kPatience{600};
 // How long the program may sit idle, using no processor time, before the
 // screen shows what was expected: it then waits for keys that went wrong.
 constexpr std::chrono::seconds kIdle{3};
+// The same for a key the program may not know: it answered at once or not at all.
+constexpr std::chrono::seconds kIdleUnknownKey{1};
+// How long the program must have stopped running for an answer without a
+// byte to be over.
+constexpr std::chrono::milliseconds kSilent{50};
 
 double ms(TerminalRun::Clock::time_point a, TerminalRun::Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -73,19 +78,32 @@ long TerminalRun::cpuTicks() const {
     return user + system;
 }
 
-double TerminalRun::answer(Clock::time_point from, const Expect& expect, const char* what) {
+// The time the program's main thread has run so far, in nanoseconds.
+long long TerminalRun::runTime() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    long long ns = 0;
+    in >> ns;
+    return ns;
+}
+
+double TerminalRun::answer(Clock::time_point from, const Expect& expect, const char* what, bool mayFail) {
     const Clock::time_point giveUp = from + kPatience;
-    Clock::time_point last{}, busy = from;
+    Clock::time_point last{}, busy = from, ran{};
     bool answered = false;
     long ticks = cpuTicks();
+    long long run = runTime();
     for (;;) {
         // The bytes are only read and fed to the screen while they come:
         // the screen is looked at once the program has been silent, so that
-        // looking does not delay the reading of what comes next.
+        // looking does not delay the reading of what comes next. Before the
+        // first byte the program's run time is watched closely: a key that
+        // changes nothing on the screen is answered by no byte at all.
         Clock::time_point now = Clock::now();
         Clock::time_point quietFrom = answered ? last : now;
         pollfd fd{master_, POLLIN, 0};
-        int wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(quietFrom + kQuiet - now).count());
+        int wait = answered
+            ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(quietFrom + kQuiet - now).count())
+            : 1;
         int r = ::poll(&fd, 1, std::max(wait, 0));
         if (r < 0 && errno == EINTR) continue;
         if (r > 0) {
@@ -104,6 +122,18 @@ double TerminalRun::answer(Clock::time_point from, const Expect& expect, const c
         for (const std::string& alarm : alarms_)
             if (screen_.shows(alarm)) fail(std::string("a message instead of: ") + what);
         if (answered && expect(screen_)) return ms(from, last);
+        // No byte: once the program has run and then stopped, with the
+        // screen as it should be, its answer was to change nothing, and it
+        // took until it stopped.
+        if (!answered) {
+            now = Clock::now();
+            if (long long r = runTime(); r != run) {
+                run = r;
+                ran = now;
+            } else if (ran != Clock::time_point{} && now - ran > kSilent && expect(screen_)) {
+                return ms(from, ran);
+            }
+        }
         // Silent and not there yet: the program may still be at work (a
         // large tree loads for a while without a word), or it waits for
         // keys that did not lead where they should have.
@@ -112,6 +142,8 @@ double TerminalRun::answer(Clock::time_point from, const Expect& expect, const c
         if (long t = cpuTicks(); t != ticks) {
             ticks = t;
             busy = now;
+        } else if (mayFail && now - busy > kIdleUnknownKey) {
+            return -1;
         } else if (now - busy > kIdle) {
             fail(std::string("the program waits for keys, and never showed: ") + what);
         }
@@ -120,17 +152,26 @@ double TerminalRun::answer(Clock::time_point from, const Expect& expect, const c
 
 double TerminalRun::started(const Expect& expect, const char* what) { return answer(started_, expect, what); }
 
-double TerminalRun::press(std::string_view keys, const Expect& expect, const char* what) {
-    const Clock::time_point from = Clock::now();
+void TerminalRun::write(std::string_view keys, const char* what) {
     if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
         fail(std::string("could not write the keys of ") + what);
+}
+
+double TerminalRun::press(std::string_view keys, const Expect& expect, const char* what) {
+    const Clock::time_point from = Clock::now();
+    write(keys, what);
     return answer(from, expect, what);
+}
+
+double TerminalRun::tryPress(std::string_view keys, const Expect& expect, const char* what) {
+    const Clock::time_point from = Clock::now();
+    write(keys, what);
+    return answer(from, expect, what, true);
 }
 
 double TerminalRun::pressToExit(std::string_view keys, const char* what) {
     const Clock::time_point from = Clock::now();
-    if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-        fail(std::string("could not write the keys of ") + what);
+    write(keys, what);
     const Clock::time_point giveUp = from + kPatience;
     // The output to its end (the terminal restored), then the exit itself.
     for (;;) {

@@ -3,7 +3,10 @@
 // terminal sends them. A keystroke's time runs from writing its bytes to
 // the last byte of the program's answer: the answer is read until the
 // program has been silent for a while with the screen showing what was
-// expected; the silence itself is not counted.
+// expected; the silence itself is not counted. A key that changes nothing
+// on the screen (a letter typed ahead that leaves the selection where it
+// is) is answered by no byte: its time runs until the program's main thread
+// stopped running, with the screen showing what was expected.
 #pragma once
 
 #include <sys/types.h>
@@ -41,6 +44,10 @@ public:
     // once on an alarm, after a few seconds of the program waiting for
     // keys, and at the latest after ten minutes of its work.
     double press(std::string_view keys, const Expect& expect, const char* what);
+    // As press(), for a key the program may not know yet: -1, and no
+    // failure, when the program is waiting for keys again without showing
+    // `expect` (after a second of that, not a few).
+    double tryPress(std::string_view keys, const Expect& expect, const char* what);
     // Writes `keys`, which end the program: the time until it has exited.
     // Gives up unless it exits with 0.
     double pressToExit(std::string_view keys, const char* what);
@@ -48,8 +55,10 @@ public:
     const ScreenModel& screen() const { return screen_; }
 
 private:
-    double answer(Clock::time_point from, const Expect& expect, const char* what);
+    double answer(Clock::time_point from, const Expect& expect, const char* what, bool mayFail = false);
+    void write(std::string_view keys, const char* what);
     long cpuTicks() const;
+    long long runTime() const;
     [[noreturn]] void fail(const std::string& why);
 
     ScreenModel screen_;

@@ -4,20 +4,13 @@
 #include <tuple>
 
 #include "bench/editor_bench/fail.h"
+#include "bench/editor_bench/keys.h"
+#include "bench/editor_bench/terminal_find.h"
 #include "bench/editor_bench/terminal_run.h"
 
 namespace {
 
-// What xterm sends for the keys, with the keypad in its normal mode (the
-// program leaves it so).
-constexpr const char* kCtrlPageDown = "\033[6;5~";
-constexpr const char* kDown = "\033[B";
-constexpr const char* kPageDown = "\033[6~";
-constexpr const char* kHome = "\033[H";
-constexpr const char* kEnd = "\033[F";
-constexpr char kBackspace = '\177';
-constexpr const char* kShiftTab = "\033[Z";
-constexpr const char* kEsc = "\033";
+using namespace keys;
 
 // The texts of the editor's message boxes that a wrong key or a refused
 // tree would bring up instead of what was asked for: any of them ends the
@@ -91,6 +84,8 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
         pf.end = t.press(
             kEnd, [&](const ScreenModel& s) { return s.cursorY() == row && s.cursorX() > start; },
             (what + "End in the list's field").c_str());
+        runWalk(t, findWalk(plan.find[p], Typing::Field, pf.find, what), TerminalView(t.screen(), row, start));
+        runWalk(t, moveWalk(plan.find[p], pf.moves, what), TerminalView(t.screen(), row, start));
         t.press(
             std::string(kEraseField, kBackspace),
             [&](const ScreenModel& s) { return s.cursorY() == row && s.cursorX() == start; },
@@ -107,6 +102,15 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
             (what + "Tab to New").c_str());
         auto editorOpen = [&](const ScreenModel& s) { return s.shows(page.editor); };
         auto editorClosed = [&](const ScreenModel& s) { return !s.shows(page.editor) && s.shows(tab); };
+        // The long lists of the path editor and the group editor, as the editor opens.
+        auto findInEditor = [&]() {
+            if (p == kPathsPage)
+                runWalk(t, dropDownWalk(plan.who, f.whoOpen, f.who, what + "Authorized User: "),
+                        TerminalView(t.screen(), "Group or User:"));
+            else if (p == kGroupsPage)
+                runWalk(t, findWalk(plan.members, Typing::Ahead, f.members, what + "the editor's users: "),
+                        TerminalView(t.screen()));
+        };
         if (plan.full[p]) {
             // New only says the list is full; the editor is opened with
             // Edit on the last entry, and its OK changes nothing.
@@ -119,6 +123,7 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
                 "\t", [&](const ScreenModel& s) { return s.shows(tab) && !s.shows("Select"); },
                 (what + "Tab to Edit").c_str());
             t.press("\r", editorOpen, (what + "Edit, its editor").c_str());
+            findInEditor();
             pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
             t.press("\r", editorOpen, (what + "Edit again").c_str());
             pf.close = t.press("\r", editorClosed, (what + "the editor's OK").c_str());
@@ -127,6 +132,7 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
         // Esc first, then the entry: once it is added, a list at its most
         // (99,999 mappings) opens no editor.
         pf.open = t.press("\r", editorOpen, (what + "New, its editor").c_str());
+        findInEditor();
         pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
         t.press("\r", editorOpen, (what + "New again").c_str());
         Entry entry = entryFor(p, plan.added);
