@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
 
     std::printf(
         "the find line's search: ItemSearch over a list showing a source of N user names, %u threads to\n"
-        "the machine (it takes at most 8); median of %d run%s (ms). first: after the list changed, the texts\n"
+        "the machine (it takes at most 16); median of %d run%s (ms). first: after the list changed, the texts\n"
         "copied first; later: the copy scanned. floor: SQLite, SELECT count(*) FROM t WHERE name LIKE '%%part%%'\n"
         "on a table of the same names, warm\n\n",
         std::thread::hardware_concurrency(), times, times == 1 ? "" : "s");

@@ -133,12 +133,16 @@ void NAMEVIEW::texts(size_t first, size_t count, ITEMTEXT* out) const {
     struct WALK {
         const PART* part;
         size_t left, k, h;  // names left; the index's place of the next; the first hidden place not passed
-        const char* name() const { return part->index->nameAt(k); }
+        const char* next;   // that name, null when none is left
         void step() {
-            --left;
+            if (--left == 0) {
+                next = nullptr;
+                return;
+            }
             ++k;
             while (h < part->hidden.size() && part->hidden[h] < k) ++h;
             while (h < part->hidden.size() && part->hidden[h] == k) ++k, ++h;
+            next = part->index->nameAt(k);
         }
     } walks[2];
     for (int p = 0; p < 2; ++p) {
@@ -147,12 +151,12 @@ void NAMEVIEW::texts(size_t first, size_t count, ITEMTEXT* out) const {
         const size_t k = left ? part.placeOf(at[p]) : 0;
         const size_t h =
             static_cast<size_t>(std::lower_bound(part.hidden.begin(), part.hidden.end(), k) - part.hidden.begin());
-        walks[p] = {&part, left, k, h};
+        walks[p] = {&part, left, k, h, left ? part.index->nameAt(k) : nullptr};
     }
     size_t j = at[2];
     for (size_t n = 0; n < count; ++n) {
-        const char* a = walks[0].left ? walks[0].name() : nullptr;
-        const char* b = walks[1].left ? walks[1].name() : nullptr;
+        const char* a = walks[0].next;
+        const char* b = walks[1].next;
         int from = a ? 0 : b ? 1 : 2;
         if (a && b && NAMEORDER(b, a) < 0) from = 1;
         const char* best = from == 0 ? a : from == 1 ? b : nullptr;

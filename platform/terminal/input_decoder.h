@@ -30,6 +30,10 @@ public:
     // dialog at once, not after a second. A terminal sends a key's sequence
     // in one write; 20 ms leaves room to draw the answer within 25.
     static constexpr std::chrono::milliseconds kEscapeDelay{20};
+    // The delay while a lone Esc would throw nothing away (it only closes
+    // the find line): the Esc is answered at once, and a sequence that did
+    // come cut would close the line and be typed into the list, no worse.
+    static constexpr std::chrono::milliseconds kQuickEscapeDelay{4};
     // Two presses of the first button on one cell within this time are a
     // double click.
     static constexpr std::chrono::milliseconds kDoubleClickTime{400};
@@ -46,10 +50,12 @@ public:
     // is given up: a lone Esc is the Esc key, the start of a sequence is
     // dropped. Before that, nothing happens.
     void expire(Clock::time_point now);
+    // The escape delay from now on: kEscapeDelay, or kQuickEscapeDelay.
+    void setEscapeDelay(std::chrono::milliseconds delay) { delay_ = delay; }
 
     // Whether bytes are held, and until when they wait for more.
     bool holding() const { return !held_.empty(); }
-    Clock::time_point deadline() const { return lastBytes_ + kEscapeDelay; }
+    Clock::time_point deadline() const { return lastBytes_ + delay_; }
 
     // The next input decoded, in the order the bytes came.
     std::optional<Input> next();
@@ -62,6 +68,7 @@ private:
     bool utf8_;
     std::string held_;
     Clock::time_point lastBytes_{};
+    std::chrono::milliseconds delay_ = kEscapeDelay;
     std::deque<Input> ready_;
     // The last press of the first button, for telling double clicks.
     int pressX_ = -1, pressY_ = -1;

@@ -344,7 +344,9 @@ public:
         for (;;) {
             if (auto in = decoder_.next()) return *in;
             // Held bytes wait for the rest of their sequence no longer than
-            // the escape delay.
+            // the escape delay, which is short where Esc loses nothing.
+            decoder_.setEscapeDelay(platform::ui::quickEscape() ? InputDecoder::kQuickEscapeDelay
+                                                                : InputDecoder::kEscapeDelay);
             int wait = -1;
             if (decoder_.holding()) {
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(decoder_.deadline() - Clock::now());

@@ -23,6 +23,11 @@ public:
     virtual Input nextInput() = 0;
 };
 
+// Whether a lone Esc would throw nothing away now (the focus is on the
+// find line): a front end that must wait to tell Esc from the start of a
+// key's sequence may wait less.
+bool quickEscape();
+
 // The front end in use; null when there is none (no terminal), in which case
 // nothing modal can be shown.
 FrontEnd* frontEnd();

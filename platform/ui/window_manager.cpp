@@ -213,6 +213,11 @@ bool shiftDown() { return mgr().shift; }
 bool ctrlDown() { return mgr().ctrl; }
 bool altDown() { return mgr().alt; }
 
+bool quickEscape() {
+    Window* f = windowOf(mgr().focus);
+    return f && f->quickEscape;
+}
+
 const std::vector<Window*>& topLevels() { return mgr().tops; }
 
 Window* activeWindow() {

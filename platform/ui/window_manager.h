@@ -69,6 +69,10 @@ struct Window {
     std::function<void()> relayout;
     // Dialogs made from a template: their controls, in the template's order.
     std::vector<HWND> templateControls;
+    // With the focus here a lone Esc throws nothing away (the find line's
+    // closes only the line): a front end may tell it from the start of a
+    // key's sequence sooner.
+    bool quickEscape = false;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }

@@ -168,6 +168,7 @@ bool openFindLine(Window* top) {
                           top->handle, 0, nullptr, nullptr);
     Window* w = windowOf(h);
     if (!w) return false;
+    w->quickEscape = true;
     FindLineState& s = stateOf(*w);
     s.list = list->handle;
     s.back = focus ? focus->handle : nullptr;

@@ -182,6 +182,11 @@ TEST(InputDecoder, EscapeAndAlt) {
     d.expire(kStart + 100ms + InputDecoder::kEscapeDelay);
     EXPECT_EQ(drain(d), "Esc");
     EXPECT_FALSE(d.holding());
+    // Where Esc loses nothing, the shorter delay.
+    d.setEscapeDelay(InputDecoder::kQuickEscapeDelay);
+    d.feed("\033", kStart + 200ms);
+    d.expire(kStart + 200ms + InputDecoder::kQuickEscapeDelay);
+    EXPECT_EQ(drain(d), "Esc");
 
     // A sequence cut short is dropped after the delay, never typed.
     for (const char* start : {"\033[", "\033O", "\033[1;5", "\033[M !", "\033[<0;12", "\033\033[", "\033\xE6\xBC"}) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/front_end.h"
 #include "platform/win32.h"
 #include "tests/support/script.h"
 
@@ -75,6 +76,7 @@ TEST(FindLine, FindsAPartOfANameRoundTheListAndSaysWhereItIs) {
     s.then([](Script& s) {
         EXPECT_NE(lineOf(s), "") << s.screenText();
         EXPECT_TRUE(s.shows("Enter/F3 Next  Shift+F3 Previous  Esc Close")) << s.screenText();
+        EXPECT_TRUE(platform::ui::quickEscape()) << "Esc only closes the line: the terminal need not wait long";
     });
     for (const Step& step : steps) {
         s.then([step](Script& s) {
@@ -91,6 +93,7 @@ TEST(FindLine, FindsAPartOfANameRoundTheListAndSaysWhereItIs) {
         EXPECT_EQ(lineOf(s), "") << "Esc closes the line";
         EXPECT_EQ(selected(s), 1) << "and leaves the selection";
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), LIST) << "the focus back on the list";
+        EXPECT_FALSE(platform::ui::quickEscape()) << "Esc cancels the dialog now";
         s.key(VK_ESCAPE);  // now the dialog's
     });
     EXPECT_EQ(DialogBoxParamA(nullptr, "FINDER", nullptr, finderProc, 0), IDCANCEL);
