@@ -82,6 +82,7 @@ bench: build
 	$(BUILD)/bin/editor-bench
 	$(BUILD)/bin/item-list-bench
 	$(BUILD)/bin/list-moves-bench
+	$(BUILD)/bin/item-search-bench
 	$(BUILD)/bin/import-bench
 
 clean:

@@ -157,10 +157,10 @@ StrokeWalk moveWalk(const FindPlan& plan, MoveFigures& m, const std::string& wha
                          },
                          &m.pageUp, false, what + "PgUp"});
     const std::string last = plan.last, first = plan.first;
-    w.strokes.push_back({fixed(keys::kCtrlEnd), [last](const ListView& v) { return v.selects(last); }, &m.ctrlEnd, true,
+    w.strokes.push_back({fixed(keys::kCtrlEnd), [last](const ListView& v) { return v.selects(last); }, &m.ctrlEnd, false,
                          what + "Ctrl+End, the last item"});
     w.strokes.push_back({fixed(keys::kCtrlHome), [first](const ListView& v) { return v.selects(first); }, &m.ctrlHome,
-                         true, what + "Ctrl+Home, the first item"});
+                         false, what + "Ctrl+Home, the first item"});
     // The scroll bar as the screen shows it before each of these.
     auto bar = [](const ListView& v) {
         const std::vector<std::string> rows = v.rows();
@@ -171,7 +171,7 @@ StrokeWalk moveWalk(const FindPlan& plan, MoveFigures& m, const std::string& wha
                              if (b.x < 0) return std::string();
                              return keys::press(b.x, b.thumb < b.bottom ? b.bottom : b.top);
                          }),
-                         viewMoved, &m.track, true, what + "a click on the scroll bar's track"});
+                         viewMoved, &m.track, false, what + "a click on the scroll bar's track"});
     // Pressed on the thumb and moved three rows with the button held, then released.
     auto dragTo = std::make_shared<std::pair<int, int>>(-1, -1);
     w.strokes.push_back({noting([bar, dragTo](const ListView& v) {
@@ -181,7 +181,7 @@ StrokeWalk moveWalk(const FindPlan& plan, MoveFigures& m, const std::string& wha
                              *dragTo = {b.x, to};
                              return keys::press(b.x, b.thumb) + keys::drag(b.x, to);
                          }),
-                         viewMoved, &m.drag, true, what + "the scroll bar's thumb dragged"});
+                         viewMoved, &m.drag, false, what + "the scroll bar's thumb dragged"});
     w.strokes.push_back({[dragTo](const ListView&) {
                              return dragTo->first < 0 ? std::string() : keys::release(dragTo->first, dragTo->second);
                          },
@@ -191,7 +191,7 @@ StrokeWalk moveWalk(const FindPlan& plan, MoveFigures& m, const std::string& wha
                              if (b.x < 0) return std::string();
                              return keys::wheelDown(b.x - 2, b.top + 1);
                          }),
-                         viewMoved, &m.wheel, true, what + "a notch of the wheel"});
+                         viewMoved, &m.wheel, false, what + "a notch of the wheel"});
     w.strokes.push_back({fixed(keys::kEnd), [](const ListView&) { return true; }, nullptr, true,
                          what + "End: the caret at the end of the field"});
     return w;

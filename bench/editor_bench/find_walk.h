@@ -31,7 +31,8 @@ struct Stroke {
     // Whether the answer is as it should be.
     std::function<bool(const ListView&)> answered;
     double* time = nullptr;  // where its time goes; null: not timed
-    // A key the program may not know yet: not answered, its time is -1.
+    // A key whose answer may show nothing new (the thumb let go, the caret
+    // already at the end): not answered, its time is -1.
     bool mayFail = false;
     std::string what;
 };

@@ -388,10 +388,11 @@ void printFinding(const TreeRuns& r) {
         for (const std::string& s : slow) std::printf("  %s\n", s.c_str());
     }
     std::printf(
-        "n/a: the program does not do that key yet (the list did not move); the thumb is dragged\n"
-        "by a press on it and a move of three rows with the button held. Esc through the terminal holds\n"
-        "the %lld ms the program waits for the rest of a key's sequence after a lone Esc\n\n",
-        static_cast<long long>(platform::terminal::InputDecoder::kEscapeDelay.count()));
+        "The thumb is dragged by a press on it and a move of three rows with the button held. Esc\n"
+        "through the terminal holds the %lld ms the program waits for the rest of a key's sequence after a\n"
+        "lone Esc (%lld ms on the find line, where a lone Esc loses nothing)\n\n",
+        static_cast<long long>(platform::terminal::InputDecoder::kEscapeDelay.count()),
+        static_cast<long long>(platform::terminal::InputDecoder::kQuickEscapeDelay.count()));
 }
 
 void printFindingOnce(const FindFigures find[kPages], const MoveFigures moves[kPages], const FindFigures& members,
