@@ -13,8 +13,9 @@ cleanup() { t kill-server >/dev/null 2>&1 || true; rm -rf "$dir"; }
 trap cleanup EXIT
 screen() { t capture-pane -p -t ed; }
 fail() { echo "FAILED ($case_name): $*"; screen || true; exit 1; }
+# wait_for TEXT [TRIES]: 200 tries, 50 ms apart, unless said otherwise.
 wait_for() {
-    for _ in $(seq 1 200); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done
+    for _ in $(seq 1 "${2:-200}"); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done
     fail "never showed: $1"
 }
 wait_gone() {
@@ -85,7 +86,7 @@ find-among-100k)
     before=$("$reg" export 'HKLM\SOFTWARE\MELDRIX\Kelvad' | md5sum)
     t new-session -d -s ed -x 80 -y 24 \
         "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; echo EDITOR-EXIT=\$?; sleep 60"
-    wait_for "Kelvad HTTP Server Properties"
+    wait_for "Kelvad HTTP Server Properties" 800  # a build with sanitizers reads the tree slowly
     t send-keys -t ed C-NPage C-NPage C-NPage C-NPage C-NPage
     wait_for "[Users]"
     t send-keys -t ed -l "nils.cla"
