@@ -56,6 +56,9 @@ void ItemSearch::copy(const Reader& read, int count, int threads, uint64_t versi
             read(at, k, batch);
             size_t need = used;
             for (int j = 0; j < k; ++j) need += batch[j].size() + 1;
+            // Room for the piece as long as its first texts are, and a little more.
+            if (at == piece.first)
+                piece.text.reserve(need * static_cast<size_t>(end - at) / static_cast<size_t>(k) * 9 / 8);
             if (need > piece.text.size()) piece.text.resize(std::max(need, piece.text.size() * 2));
             char* out = piece.text.data();
             for (int j = 0; j < k; ++j) {
