@@ -22,7 +22,6 @@ struct ComboState : ControlState {
     LineEdit field{nullptr};
     bool dropped = false;
     int hot = -1;                 // the highlighted item of the open list
-    bool dragging = false;        // the thumb of the list's scroll bar is held
     int desktopHeight = INT_MAX;  // as last painted: decides where the list opens
 };
 
@@ -160,7 +159,7 @@ void open(Window& w, ComboState& s) {
 void close(Window& w, ComboState& s, bool choose) {
     if (!s.dropped) return;
     s.dropped = false;
-    s.dragging = false;
+    letGo(s.list);
     if (capture() == w.handle) releaseCapture();
     const bool changed = choose && s.hot >= 0 && s.hot != s.list.sel;
     if (changed) select(w, s, s.hot, true);
@@ -256,10 +255,7 @@ int listClick(ComboState& s, const Rect& r, Point p) {
 }
 
 // A press at `p` on the thumb of the list drawn in `r`: the drag begins.
-bool grabsThumb(ComboState& s, const Rect& r, Point p) {
-    s.dragging = onThumb({p.x - r.x, p.y - r.y}, s.list.top, r.h, r.w, s.list.items.count());
-    return s.dragging;
-}
+bool grabsThumb(ComboState& s, const Rect& r, Point p) { return grabThumb(s.list, {p.x - r.x, p.y - r.y}, r.h, r.w); }
 
 void mouseWhileOpen(Window& w, ComboState& s, Point p) {
     const Rect r = dropRect(w, s);
@@ -281,7 +277,7 @@ void mouseWhileClosed(HWND h, Point p, bool doubleClick) {
     ComboState& s = stateOf(*w);
     const Kind kind = kindOf(*w);
     // A drag whose release never came ends with the next press.
-    s.dragging = false;
+    letGo(s.list);
     if (capture() == h) releaseCapture();
     if (p.y == 0 && hasField(*w) && p.x < w->rect.w - markWidth(*w)) {
         s.field.setCaret(s.field.positionAt(p.x, true));
@@ -415,16 +411,14 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             else mouseWhileClosed(h, mousePoint(lp), msg == WM_LBUTTONDBLCLK);
             return 0;
         case WM_MOUSEMOVE:
-            if (s.dragging && capture() == h && (wp & MK_LBUTTON)) {
+            if (capture() == h && (wp & MK_LBUTTON)) {
                 const Rect r = shownList(*w, s);
-                m.top = draggedTop(mousePoint(lp).y - r.y, m.top, r.h, m.items.count());
+                dragThumb(m, mousePoint(lp).y - r.y, r.h);
             }
             return 0;
         case WM_LBUTTONUP:
             // The drag ends; an open list keeps the mouse as long as it is open.
-            if (!s.dragging) return 0;
-            s.dragging = false;
-            if (!s.dropped && capture() == h) releaseCapture();
+            if (letGo(m) && !s.dropped && capture() == h) releaseCapture();
             return 0;
         case WM_MOUSEWHEEL:
             if (kindOf(*w) == Kind::Simple || s.dropped)

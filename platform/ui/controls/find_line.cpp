@@ -1,5 +1,6 @@
 #include "platform/ui/controls/find_line.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/ui/controls/controls.h"
@@ -19,7 +20,7 @@ struct FindLineState : ControlState {
     HWND list = nullptr;  // what it searches
     HWND back = nullptr;  // the focus to give back
     ItemSearch search;
-    std::string status;  // "3 of 41", "Not found", or nothing
+    std::optional<ItemSearch::Found> found;  // of the last search; none while the line is empty
 };
 
 bool isList(const Window* w) {
@@ -38,10 +39,12 @@ Window* firstList(Window* w) {
     return nullptr;
 }
 
+bool isListBox(const Window& w) { return compareNoCase(w.cls->name, "LISTBOX") == 0; }
+
 // The list the line searches, and whether it still may.
 ListModel* modelOf(Window* list) {
     if (!shownAndEnabled(list)) return nullptr;
-    return compareNoCase(list->cls->name, "LISTBOX") == 0 ? listBoxModel(*list) : comboBoxModel(*list);
+    return isListBox(*list) ? listBoxModel(*list) : comboBoxModel(*list);
 }
 
 FindLineState& stateOf(Window& w) {
@@ -57,23 +60,19 @@ Rect rowOf(const Window& w) {
     return top ? Rect{1, top->rect.h - 1, std::max(1, top->rect.w - 2), 1} : w.rect;
 }
 
-void say(FindLineState& s, const ItemSearch::Found& f) {
-    s.status = f.item < 0 ? "Not found" : std::to_string(f.place) + " of " + std::to_string(f.count);
-}
-
 // Looks for what the line holds and selects the item found.
 void look(Window& w, ItemSearch::From from) {
     FindLineState& s = stateOf(w);
     Window* list = windowOf(s.list);
     ListModel* m = modelOf(list);
     if (!m || w.text.empty()) {
-        s.status.clear();
+        s.found.reset();
         return;
     }
     const ItemSearch::Found f = s.search.find(m->items, w.text, m->sel, from);
-    say(s, f);
+    s.found = f;
     if (f.item < 0 || f.item == m->sel) return;
-    if (compareNoCase(list->cls->name, "LISTBOX") == 0) listBoxChoose(*list, f.item);
+    if (isListBox(*list)) listBoxChoose(*list, f.item);
     else comboBoxChoose(*list, f.item);
 }
 
@@ -148,14 +147,16 @@ void paintFindLine(Window& w, Canvas& c, const Rect&) {
     const Rect area = screenRect(&w);
     c.fill(area, U' ', Look::Window);
     int x = area.x + c.text(area.x, area.y, kLabel, Look::Text, area.w);
-    const std::string status = s.status.empty() ? std::string() : " " + s.status + " ";
+    const bool missing = s.found && s.found->item < 0;
+    const std::string status = !s.found ? std::string()
+        : missing                       ? std::string(" Not found ")
+                  : " " + std::to_string(s.found->place) + " of " + std::to_string(s.found->count) + " ";
     const int statusWidth = std::min(columns(status), std::max(0, area.x + area.w - x - 4));
     const int fieldWidth = std::max(1, area.x + area.w - x - statusWidth - 1);
     s.field.width = fieldWidth;
     s.field.paint(c, {x, area.y, fieldWidth, 1}, Look::FieldFocused, hasFocus(w));
     if (statusWidth > 0)
-        c.text(area.x + area.w - statusWidth, area.y, status, s.status == "Not found" ? Look::Note : Look::Text,
-               statusWidth);
+        c.text(area.x + area.w - statusWidth, area.y, status, missing ? Look::Note : Look::Text, statusWidth);
 }
 
 bool openFindLine(Window* top) {
@@ -164,10 +165,10 @@ bool openFindLine(Window* top) {
     if (focus && compareNoCase(focus->cls->name, kFindLineClass) == 0) return true;
     Window* list = isList(focus) && shownAndEnabled(focus) && topLevelOf(focus) == top ? focus : firstList(top);
     if (!list) return false;
-    HWND h = createWindow(0, kFindLineClass, "", WS_CHILD | WS_VISIBLE, {1, top->rect.h - 1, top->rect.w - 2, 1},
-                          top->handle, 0, nullptr, nullptr);
+    HWND h = createWindow(0, kFindLineClass, "", WS_CHILD | WS_VISIBLE, {0, 0, 1, 1}, top->handle, 0, nullptr, nullptr);
     Window* w = windowOf(h);
     if (!w) return false;
+    w->rect = rowOf(*w);
     w->quickEscape = true;
     FindLineState& s = stateOf(*w);
     s.list = list->handle;

@@ -50,16 +50,15 @@ void ItemSearch::copy(const Reader& read, int count, int threads, uint64_t versi
         const int end = static_cast<int>(static_cast<long long>(count) * (i + 1) / threads);
         piece.starts.resize(static_cast<size_t>(end - piece.first));
         std::string_view batch[kBatch];
-        size_t used = 0;
         for (int at = piece.first; at < end; at += kBatch) {
             const int k = std::min(kBatch, end - at);
             read(at, k, batch);
-            size_t need = used;
+            size_t used = piece.text.size(), need = used;
             for (int j = 0; j < k; ++j) need += batch[j].size() + 1;
             // Room for the piece as long as its first texts are, and a little more.
             if (at == piece.first)
                 piece.text.reserve(need * static_cast<size_t>(end - at) / static_cast<size_t>(k) * 9 / 8);
-            if (need > piece.text.size()) piece.text.resize(std::max(need, piece.text.size() * 2));
+            piece.text.resize(need);
             char* out = piece.text.data();
             for (int j = 0; j < k; ++j) {
                 piece.starts[static_cast<size_t>(at - piece.first + j)] = static_cast<uint32_t>(used);
@@ -67,7 +66,6 @@ void ItemSearch::copy(const Reader& read, int count, int threads, uint64_t versi
                 out[used++] = '\0';
             }
         }
-        piece.text.resize(used);
     });
     version_ = version;
 }

@@ -10,7 +10,6 @@ namespace {
 
 struct ListBoxState : ControlState {
     ListModel list;
-    bool dragging = false;  // the scroll bar's thumb is held: the pointer moves the view
 };
 
 int rowsOf(const Window& w) { return w.rect.h > 0 ? w.rect.h : 1; }
@@ -55,10 +54,8 @@ int clickAt(HWND h, Point p) {
     SetFocus(h);
     Window* w = windowOf(h);
     if (!w) return -1;
-    ListBoxState& s = controlState<ListBoxState>(*w);
-    ListModel& m = s.list;
-    s.dragging = onThumb(p, m.top, rowsOf(*w), w->rect.w, m.items.count());
-    if (s.dragging) {
+    ListModel& m = controlState<ListBoxState>(*w).list;
+    if (grabThumb(m, p, rowsOf(*w), w->rect.w)) {
         setCapture(h);
         return -1;
     }
@@ -73,8 +70,7 @@ int clickAt(HWND h, Point p) {
 LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = windowOf(h);
     if (!w) return 0;
-    ListBoxState& st = controlState<ListBoxState>(*w);
-    ListModel& m = st.list;
+    ListModel& m = controlState<ListBoxState>(*w).list;
     if (auto op = itemOpOf(msg)) return itemOperation(m, *op, wp, lp, *op == ItemOp::Delete ? rowsOf(*w) : 0);
     const int index = static_cast<int>(wp);
     switch (msg) {
@@ -114,13 +110,10 @@ LRESULT CALLBACK listBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (clickAt(h, mousePoint(lp)) >= 0 && (w = windowOf(h)) && notifies(*w)) notifyParent(*w, LBN_DBLCLK);
             return 0;
         case WM_MOUSEMOVE:
-            if (st.dragging && capture() == h && (wp & MK_LBUTTON))
-                m.top = draggedTop(mousePoint(lp).y, m.top, rowsOf(*w), m.items.count());
+            if (capture() == h && (wp & MK_LBUTTON)) dragThumb(m, mousePoint(lp).y, rowsOf(*w));
             return 0;
         case WM_LBUTTONUP:
-            if (!st.dragging) return 0;
-            st.dragging = false;
-            if (capture() == h) releaseCapture();
+            if (letGo(m) && capture() == h) releaseCapture();
             return 0;
         case WM_MOUSEWHEEL:
             m.top = wheelTop(m.top, static_cast<short>(HIWORD(wp)), rowsOf(*w), m.items.count());

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/list_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32.h"
 
@@ -132,11 +133,17 @@ int clickInList(Point p, int& top, int rows, int width, int count) {
     return i < count ? i : -1;
 }
 
+namespace {
+
+// Whether `p` is on the scroll bar's thumb of such a view.
 bool onThumb(Point p, int top, int rows, int width, int count) {
     return hasScrollBar(count, rows, width) && p.x == width - 1 &&
         p.y == thumbRow(clampTop(top, rows, count), rows, count);
 }
 
+// The top index while the thumb is dragged with the pointer on row `y`:
+// the first and last top at the ends of the bar; `top` itself while the
+// thumb is on that row already.
 int draggedTop(int y, int top, int rows, int count) {
     const int range = count - rows;
     if (range <= 0 || rows < 2) return 0;
@@ -157,6 +164,19 @@ int draggedTop(int y, int top, int rows, int count) {
     if (row - thumbRow(lo - 1, rows, count) < thumbRow(lo, rows, count) - row) --lo;
     return lo;
 }
+
+}  // namespace
+
+bool grabThumb(ListModel& m, Point p, int rows, int width) {
+    m.dragging = onThumb(p, m.top, rows, width, m.items.count());
+    return m.dragging;
+}
+
+void dragThumb(ListModel& m, int y, int rows) {
+    if (m.dragging) m.top = draggedTop(y, m.top, rows, m.items.count());
+}
+
+bool letGo(ListModel& m) { return std::exchange(m.dragging, false); }
 
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {
     const int count = items.count();

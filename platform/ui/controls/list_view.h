@@ -12,13 +12,14 @@
 
 namespace platform::ui {
 
-// A list with its selection (-1: none), the first item in view, and the
-// letters typed into it.
+// A list with its selection (-1: none), the first item in view, the
+// letters typed into it, and whether its scroll bar's thumb is held.
 struct ListModel {
     ItemList items;
     int sel = -1;
     int top = 0;
     TypeAhead typing;
+    bool dragging = false;
 };
 
 // The item messages list boxes and combo boxes share, by what they do.
@@ -69,14 +70,16 @@ int thumbRow(int top, int rows, int count);
 // above or below the thumb moves `top` a page (the rows shown) and the
 // thumb leaves it. The selection is the caller's to change.
 int clickInList(Point p, int& top, int rows, int width, int count);
-// Whether `p` is on the scroll bar's thumb of such a view: a press there
-// drags the thumb until the button is released.
-bool onThumb(Point p, int top, int rows, int width, int count);
-// The top index while the thumb is dragged with the pointer on row `y` of
-// the view (above or below it: its first or last row): the one that puts
-// the thumb on that row or nearest it, the first and last top at the ends
-// of the bar; `top` itself while the thumb is on that row already.
-int draggedTop(int y, int top, int rows, int count);
+// A press at `p` in the list's view of `rows` rows and `width` columns:
+// true when it takes the thumb, which is dragged until the button is let go.
+bool grabThumb(ListModel& m, Point p, int rows, int width);
+// The pointer on row `y` of the view while the thumb is held (above or
+// below it: its first or last row): the view follows, its top the one
+// that puts the thumb on that row or nearest it.
+void dragThumb(ListModel& m, int y, int rows);
+// The button let go, or a press that finds a drag whose release never came:
+// true when a drag ended.
+bool letGo(ListModel& m);
 
 // How the rows of a list are drawn.
 struct ListLooks {
