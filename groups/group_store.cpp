@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "settings/kelvad_data.h"
-#include "settings/list_key.h"
-#include "settings/list_store.h"
+#include "lists/list_key.h"
+#include "lists/list_store.h"
 
 std::vector<std::unique_ptr<GroupEntry>> GROUPINFO;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/list_store.h"
+#include "lists/list_store.h"
 
 // The name a deleted group's record is given.
 #define DELETEDGROUP "__FunkelSkuzzy"
@@ -24,7 +24,7 @@ struct GroupEntry {
 // added: there is no limit to the groups of one run.
 extern std::vector<std::unique_ptr<GroupEntry>> GROUPINFO;
 
-// The list's store (settings/list_store.h): its count, whether it loaded
+// The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
 LISTSTORE& GROUPLIST();

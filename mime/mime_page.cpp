@@ -5,7 +5,7 @@
 
 #include "mime/mime_store.h"
 #include "resources/kelvad_ids.h"
-#include "shell/list_driver.h"
+#include "lists/list_driver.h"
 #include "shell/shell.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/list_store.h"
+#include "lists/list_store.h"
 
 struct MimeEntry {
     char extension[5];  // 1 to 4 characters, as typed; its subkey's name
@@ -15,7 +15,7 @@ struct MimeEntry {
 
 extern std::vector<std::unique_ptr<MimeEntry>> MIMEINFO;
 
-// The list's store (settings/list_store.h): its count, whether it loaded
+// The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
 LISTSTORE& MIMELIST();

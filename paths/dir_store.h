@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/list_store.h"
+#include "lists/list_store.h"
 
 struct DirEntry {
     char httpPath[51];  // also the name of its subkey
@@ -21,7 +21,7 @@ struct DirEntry {
 // In table order; exactly atol(KELVADDATA.numberOfDirectories) entries.
 extern std::vector<std::unique_ptr<DirEntry>> DIRINFO;
 
-// The list's store (settings/list_store.h): its count, whether it loaded
+// The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
 LISTSTORE& DIRLIST();

@@ -8,9 +8,9 @@
 #include "paths/dir_store.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
-#include "shell/list_driver.h"
-#include "shell/name_view.h"
-#include "shell/principals.h"
+#include "lists/list_driver.h"
+#include "lists/name_view.h"
+#include "lists/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 

@@ -7,8 +7,8 @@
 
 #include "paths/dir_store.h"
 #include "resources/kelvad_ids.h"
-#include "shell/list_driver.h"
-#include "shell/principals.h"
+#include "lists/list_driver.h"
+#include "lists/principals.h"
 #include "shell/shell.h"
 
 namespace {

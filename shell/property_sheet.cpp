@@ -5,7 +5,7 @@
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
 #include "settings/settings_pages.h"
-#include "shell/list_page.h"
+#include "lists/list_page.h"
 #include "shell/shell.h"
 #include "users/users_page.h"
 

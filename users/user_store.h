@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/list_store.h"
+#include "lists/list_store.h"
 
 struct UserEntry {
     char userName[31];
@@ -16,7 +16,7 @@ struct UserEntry {
 // In table order; exactly atol(KELVADDATA.numberOfUsers) entries.
 extern std::vector<std::unique_ptr<UserEntry>> USERINFO;
 
-// The list's store (settings/list_store.h): its count, whether it loaded
+// The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
 LISTSTORE& USERLIST();

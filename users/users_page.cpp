@@ -4,8 +4,8 @@
 #include "users/users_page.h"
 
 #include "resources/kelvad_ids.h"
-#include "shell/list_driver.h"
-#include "shell/principals.h"
+#include "lists/list_driver.h"
+#include "lists/principals.h"
 #include "shell/shell.h"
 #include "users/user_store.h"
 

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$1"
 
-application="settings users groups paths mime shell"
+application="pages lists settings users groups paths mime shell"
 status=0
 
 say() { echo "$1"; status=1; }
@@ -47,13 +47,13 @@ done < <(grep -rnE '^\s*#\s*include\s*[<"]platform/(ui|terminal)/' platform/regi
 # the first pattern it matches; the platform and resources/ lie below them all.
 ranks=(
     # 1: what every page uses, the lists' name indexes and their views among it
-    "shell/globals.cpp shell/page_protocol.cpp shell/list_page.* shell/shell.h shell/principals_changed.* shell/name_index.* shell/name_view.*"
+    "pages/* shell/shell.h lists/list_page.* lists/principals_changed.* lists/name_index.* lists/name_view.*"
     # 2: the settings record, its loader and the settings pages
-    "settings/*"
+    "settings/* lists/list_key.* lists/list_store.* lists/unknown_data.*"
     # 3: the list stores, and the driver of the list pages on their driver
-    "paths/dir_store.* users/user_store.* groups/group_store.* mime/mime_store.* shell/list_driver.*"
+    "paths/dir_store.* users/user_store.* groups/group_store.* mime/mime_store.* lists/list_driver.*"
     # 4: the principals, which look across the users, groups and mappings
-    "shell/principals.*"
+    "lists/principals.*"
     # 5: the list pages and their editors
     "paths/* users/* groups/* mime/*"
     # 6: startup, the sheet and the load of the whole tree

@@ -1,4 +1,4 @@
-#include "shell/name_index.h"
+#include "lists/name_index.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "settings/unknown_data.h"
+#include "lists/unknown_data.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "shell/list_page.h"
+#include "lists/list_page.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/name_view.h"
+#include "lists/name_view.h"
 
 #include <algorithm>
 #include <cstring>

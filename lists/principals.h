@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "shell/principals_changed.h"
+#include "lists/principals_changed.h"
 
 // What follows a stored "Authorized User" that names no user or group.
 inline constexpr const char* UNKNOWNPRINCIPAL = "(no such user or group)";

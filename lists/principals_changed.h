@@ -1,6 +1,6 @@
 // The mark left when users or live groups were loaded, added, renamed or
 // deleted. The user and group stores leave it as they load, below the
-// principals (shell/principals.h), whose name index reads it to know when
+// principals (lists/principals.h), whose name index reads it to know when
 // to make itself again.
 #pragma once
 

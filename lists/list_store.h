@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "settings/unknown_data.h"
-#include "shell/list_page.h"
-#include "shell/name_index.h"
+#include "lists/unknown_data.h"
+#include "lists/list_page.h"
+#include "lists/name_index.h"
 
 // A list as stored: its key and its count.
 struct LISTDESC {

@@ -1,4 +1,4 @@
-#include "settings/list_key.h"
+#include "lists/list_key.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/list_page.h"
+#include "lists/list_page.h"
 
 #include <vector>
 

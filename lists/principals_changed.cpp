@@ -1,4 +1,4 @@
-#include "shell/principals_changed.h"
+#include "lists/principals_changed.h"
 
 namespace {
 

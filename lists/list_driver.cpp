@@ -1,4 +1,4 @@
-#include "shell/list_driver.h"
+#include "lists/list_driver.h"
 
 #include <cstring>
 #include <string>

@@ -10,8 +10,8 @@
 #include <initializer_list>
 
 #include "platform/win32.h"
-#include "settings/list_store.h"
-#include "shell/list_page.h"
+#include "lists/list_store.h"
+#include "lists/list_page.h"
 
 // The controls of a list page.
 struct LISTCONTROLS {

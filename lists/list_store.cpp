@@ -1,12 +1,12 @@
-#include "settings/list_store.h"
+#include "lists/list_store.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "settings/kelvad_data.h"
-#include "settings/list_key.h"
-#include "shell/list_page.h"
-#include "shell/principals_changed.h"
+#include "lists/list_key.h"
+#include "lists/list_page.h"
+#include "lists/principals_changed.h"
 
 std::string LISTSTORE::path() const { return std::string(KELVAD_ROOT "\\") + list_.key; }
 

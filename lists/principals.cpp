@@ -1,11 +1,11 @@
-#include "shell/principals.h"
+#include "lists/principals.h"
 
 #include <cstring>
 #include <string>
 
 #include "groups/group_store.h"
 #include "paths/dir_store.h"
-#include "shell/list_page.h"
+#include "lists/list_page.h"
 #include "users/user_store.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // sorted list of its own (the platform's ItemList) holds after the adds and
 // deletes that filled the lists before: the same items in the same order,
 // through inserts, renames, removals, hidden names and names put back.
-#include "shell/name_index.h"
+#include "lists/name_index.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "platform/text/no_case.h"
 #include "platform/ui/controls/item_list.h"
-#include "shell/name_view.h"
+#include "lists/name_view.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // What a sorted list box or combo box of an editor shows of one or two
-// name indexes (shell/name_index.h), as the list's items (ITEMSOURCE):
+// name indexes (lists/name_index.h), as the list's items (ITEMSOURCE):
 // their names merged in the order sorted adds would give them, the first
 // index's before the second's where names are equal, and after both the
 // names the view was given of its own, each after the names equal to it.
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "shell/name_index.h"
+#include "lists/name_index.h"
 
 class NAMEVIEW {
 public:
