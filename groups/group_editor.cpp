@@ -6,11 +6,11 @@
 
 #include "groups/group_store.h"
 #include "groups/groups_page.h"
-#include "resources/kelvad_ids.h"
 #include "lists/list_driver.h"
 #include "lists/name_view.h"
 #include "lists/principals.h"
-#include "shell/shell.h"
+#include "pages/globals.h"
+#include "resources/kelvad_ids.h"
 #include "users/user_store.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "groups/groups_page.h"
 
 #include "groups/group_store.h"
-#include "resources/kelvad_ids.h"
 #include "lists/list_driver.h"
 #include "lists/principals.h"
-#include "shell/shell.h"
+#include "pages/globals.h"
+#include "resources/kelvad_ids.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "shell/shell.h"
+#include "pages/globals.h"
+#include "pages/page_protocol.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/shell.h"
+#include "pages/globals.h"
 
 namespace {
 

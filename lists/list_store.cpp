@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/kelvad_data.h"
 #include "lists/list_key.h"
 #include "lists/list_page.h"
 #include "lists/principals_changed.h"
+#include "pages/registry_error.h"
 
 std::string LISTSTORE::path() const { return std::string(KELVAD_ROOT "\\") + list_.key; }
 

@@ -3,10 +3,10 @@
 
 #include "mime/mime_page.h"
 
-#include "mime/mime_store.h"
-#include "resources/kelvad_ids.h"
 #include "lists/list_driver.h"
-#include "shell/shell.h"
+#include "mime/mime_store.h"
+#include "pages/globals.h"
+#include "resources/kelvad_ids.h"
 
 namespace {
 

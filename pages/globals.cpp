@@ -1,6 +1,6 @@
 // The spine's globals, for the whole run.
 
-#include "shell/shell.h"
+#include "pages/globals.h"
 
 HINSTANCE HINST;
 HICON HICONAPP;

@@ -1,6 +1,8 @@
 // What every page does on WM_NOTIFY and F1.
 
-#include "shell/shell.h"
+#include "pages/page_protocol.h"
+
+#include "pages/globals.h"
 
 namespace {
 

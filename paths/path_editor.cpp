@@ -5,13 +5,13 @@
 #include <string>
 
 #include "groups/group_store.h"
-#include "paths/dir_store.h"
-#include "paths/paths_page.h"
-#include "resources/kelvad_ids.h"
 #include "lists/list_driver.h"
 #include "lists/name_view.h"
 #include "lists/principals.h"
-#include "shell/shell.h"
+#include "pages/globals.h"
+#include "paths/dir_store.h"
+#include "paths/paths_page.h"
+#include "resources/kelvad_ids.h"
 #include "users/user_store.h"
 
 namespace {

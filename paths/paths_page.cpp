@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "paths/dir_store.h"
-#include "resources/kelvad_ids.h"
 #include "lists/list_driver.h"
 #include "lists/principals.h"
-#include "shell/shell.h"
+#include "pages/globals.h"
+#include "paths/dir_store.h"
+#include "resources/kelvad_ids.h"
 
 namespace {
 

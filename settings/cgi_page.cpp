@@ -1,10 +1,11 @@
 // The CGI page: the path for the temporary CGI pipes.
 
+#include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
-#include "shell/shell.h"
 
 namespace {
 constexpr PAGEFIELD FIELDS[] = {

@@ -1,10 +1,11 @@
 // The HTTP page: DNS entry, port, index file name, error message path.
 
+#include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
-#include "shell/shell.h"
 
 namespace {
 constexpr PAGEFIELD FIELDS[] = {

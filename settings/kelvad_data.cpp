@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "pages/registry_error.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
-#include "shell/shell.h"
 
 KELVADDATA_RECORD KELVADDATA;  // zero-filled: every field starts as empty text
 
@@ -90,18 +90,6 @@ bool stopLoading(size_t at) {
 }
 
 }  // namespace
-
-void REGISTRYERROR() {
-    // A hive this user may only read refuses the full access the loader asks
-    // for: that is no damage, and the user is told so first.
-    char hive[4096];
-    if (RegIsHiveReadOnlyA(hive, sizeof hive)) {
-        const std::string text =
-            std::string("The configuration cannot be changed: you may read ") + hive + " but not write it.";
-        MessageBoxA(HWNDMAIN, text.c_str(), "Registry Error", MB_ICONERROR);
-    }
-    MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR);
-}
 
 bool GETSETTINGSDATA() {
     // What a load before this one showed or could not read is its own affair.

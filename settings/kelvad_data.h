@@ -39,16 +39,10 @@ extern KELVADDATA_RECORD KELVADDATA;
 // A field of KELVADDATA and its size, for a row of a table: RECORDFIELD(port).
 #define RECORDFIELD(name) KELVADDATA.name, sizeof KELVADDATA.name
 
-// The root key of the server's tree, below HKEY_LOCAL_MACHINE.
-#define KELVAD_ROOT "SOFTWARE\\MELDRIX\\Kelvad"
-
 // Reads fields 1 to 21 from the registry; false when it stopped at the first
 // failure, after the registry error message, with nothing more read. The
 // lists are loaded above this, by GETREGISTRYDATA (shell/load_tree.h).
 bool GETSETTINGSDATA();
-
-// MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR).
-void REGISTRYERROR();
 
 // A setting whose stored value exists but was not read (the load stopped
 // before it, or it was longer than its read limit) must not be overwritten

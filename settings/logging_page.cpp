@@ -1,11 +1,12 @@
 // The Logging page: the log folder and three logs. The ids do not follow the
 // fields' places: the Hit Log's file field has the highest.
 
+#include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
-#include "shell/shell.h"
 
 namespace {
 // Each log's key as the server reads it; a missing one is created only for a

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "pages/globals.h"
+#include "pages/registry_error.h"
 #include "settings/kelvad_data.h"
-#include "shell/shell.h"
 
 void SHOWPAGE(HWND page, std::span<const PAGEFIELD> fields) {
     for (const PAGEFIELD& f : fields) {

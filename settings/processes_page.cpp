@@ -1,11 +1,12 @@
 // The Processes page: the process pool's five figures. The field ids do not
 // follow the rows: the top field is IDC_PROCESSES_INITIAL.
 
+#include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "resources/kelvad_ids.h"
 #include "settings/kelvad_data.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
-#include "shell/shell.h"
 
 namespace {
 constexpr PAGEFIELD FIELDS[] = {

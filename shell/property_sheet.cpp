@@ -1,11 +1,12 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
 #include "groups/groups_page.h"
+#include "lists/list_page.h"
 #include "mime/mime_page.h"
+#include "pages/globals.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
 #include "settings/settings_pages.h"
-#include "lists/list_page.h"
 #include "shell/shell.h"
 #include "users/users_page.h"
 

@@ -1,6 +1,7 @@
 // WinMain and the main window's procedure: everything happens inside the
 // creation of a window that is never shown.
 
+#include "pages/globals.h"
 #include "resources/kelvad_ids.h"
 #include "shell/load_tree.h"
 #include "shell/shell.h"

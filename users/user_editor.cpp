@@ -5,10 +5,10 @@
 #include <string>
 
 #include "groups/group_store.h"
-#include "resources/kelvad_ids.h"
 #include "lists/list_driver.h"
 #include "lists/principals.h"
-#include "shell/shell.h"
+#include "pages/globals.h"
+#include "resources/kelvad_ids.h"
 #include "users/user_store.h"
 #include "users/users_page.h"
 

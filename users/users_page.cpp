@@ -3,10 +3,10 @@
 
 #include "users/users_page.h"
 
-#include "resources/kelvad_ids.h"
 #include "lists/list_driver.h"
 #include "lists/principals.h"
-#include "shell/shell.h"
+#include "pages/globals.h"
+#include "resources/kelvad_ids.h"
 #include "users/user_store.h"
 
 namespace {

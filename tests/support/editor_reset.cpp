@@ -2,12 +2,12 @@
 
 #include "groups/group_store.h"
 #include "mime/mime_store.h"
+#include "pages/globals.h"
 #include "paths/dir_store.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/window_manager.h"
 #include "platform/win32.h"
 #include "settings/kelvad_data.h"
-#include "shell/shell.h"
 #include "users/user_store.h"
 
 void resetEditor() {
