@@ -7,11 +7,11 @@
 #include "groups/group_store.h"
 #include "groups/groups_page.h"
 #include "lists/list_driver.h"
+#include "lists/list_editor.h"
 #include "lists/name_view.h"
 #include "lists/principals.h"
 #include "pages/globals.h"
 #include "resources/kelvad_ids.h"
-#include "users/user_store.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ const NAMECHECK CHECK = {
     .duplicateCaption = "Duplicate Name",
     .reserved = DELETEDGROUP,
     .reservedText = "This group name is reserved.",
-    .rival = USERLIST,
+    .rival = ListKind::users,
     .rivalText = "A user or group of this name already exists.",
 };
 
@@ -104,7 +104,7 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
         case WM_INITDIALOG: {
             NAMES = OPENEDITOR(editor, lParam, {{NAME, NAMECAPACITY}});
             HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
-            CHOICES.show(&USERLIST().names());
+            CHOICES.show(&listOf(ListKind::users).names());
             choicesChanged(users, LB_ERR);
             if (BEDIT) {
                 const GroupEntry& g = *GROUPINFO[static_cast<size_t>(INDEX)];

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/kelvad_data.h"
 #include "lists/list_key.h"
 #include "lists/list_store.h"
+#include "lists/same_name.h"
+#include "settings/kelvad_data.h"
 
 std::vector<std::unique_ptr<GroupEntry>> GROUPINFO;
 
@@ -61,6 +62,50 @@ void writeMembers(HKEY group, const GroupEntry& g) {
     RegCloseKey(members);
 }
 
+bool namesMember(const GroupEntry& g, const char* name) {
+    for (const auto& m : g.members)
+        if (SAMENAME(m.data(), name)) return true;
+    return false;
+}
+
+bool carryMember(GroupEntry& g, const char* from, const char* to) {
+    // A group that already lists the new name (a member left behind by an
+    // earlier delete) must not list it twice: the two would be saved as one
+    // member under a count of two.
+    bool listed = false;
+    if (!SAMENAME(from, to))
+        for (const auto& m : g.members) listed = listed || SAMENAME(m.data(), to);
+    bool changed = false;
+    for (size_t i = g.members.size(); i-- > 0;) {
+        auto& m = g.members[i];
+        if (!SAMENAME(m.data(), from)) continue;
+        changed = true;
+        if (listed) {
+            g.members.erase(g.members.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        m.fill('\0');
+        std::strncpy(m.data(), to, m.size() - 1);
+        listed = true;
+    }
+    g.memberCount = static_cast<int32_t>(g.members.size());
+    return changed;
+}
+
+bool dropMember(GroupEntry& g, const char* name) {
+    bool changed = false;
+    for (size_t i = g.members.size(); i-- > 0;) {
+        if (!SAMENAME(g.members[i].data(), name)) continue;
+        g.members.erase(g.members.begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+    }
+    g.memberCount = static_cast<int32_t>(g.members.size());
+    return changed;
+}
+
+// A group names its members.
+const PRINCIPALREFS<GroupEntry> MEMBERS = {namesMember, carryMember, dropMember};
+
 // A deleted group keeps its record, under the marker's name and emptied.
 void markDeleted(GroupEntry& g) {
     std::strcpy(g.groupName, DELETEDGROUP);
@@ -81,11 +126,12 @@ const ENTRYDESC<GroupEntry> ENTRY = {
     .writeMore = writeMembers,
     .live = LIVEGROUP,
     .markDead = markDeleted,
+    .refs = &MEMBERS,
 };
 
 // The count of groups is read with 6 digits, and names of up to 29 characters.
-ENTRYSTORE<GroupEntry> STORE({"Groups", "Number of Groups", RECORDFIELD(numberOfGroups), 6, 30, true}, ENTRY,
-                             GROUPINFO);
+ENTRYSTORE<GroupEntry> STORE({"Groups", "Number of Groups", RECORDFIELD(numberOfGroups), 6, 30, ListKind::groups},
+                             ENTRY, GROUPINFO);
 
 }  // namespace
 

@@ -1,25 +1,6 @@
 #include "lists/list_page.h"
 
-#include <vector>
-
 #include "pages/globals.h"
-
-namespace {
-
-struct ListState {
-    LISTSAVE save;
-    bool updated, shown;
-};
-std::vector<ListState> LISTS;
-
-ListState& stateOf(LISTSAVE save) {
-    for (ListState& l : LISTS)
-        if (l.save == save) return l;
-    LISTS.push_back({save, false, false});
-    return LISTS.back();
-}
-
-}  // namespace
 
 std::string SELECTEDITEM(HWND page, int list, LRESULT& at) {
     HWNDCTRL = GetDlgItem(page, list);
@@ -30,13 +11,6 @@ std::string SELECTEDITEM(HWND page, int list, LRESULT& at) {
     SendMessageA(HWNDCTRL, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(n < 0 ? 0 : n));
     return text;
-}
-
-bool SAMENAME(const char* a, const char* b) {
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    for (; *a && *b; ++a, ++b)
-        if (fold(static_cast<unsigned char>(*a)) != fold(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
 }
 
 bool NOTLISTED(HWND names, const char* name) {
@@ -68,17 +42,3 @@ void SHOWSURPLUS(HWND page, int notice, long n, const char* one, const char* man
         ", and saving this list removes " + (n == 1 ? "it." : "them.");
     SetDlgItemTextA(page, notice, text.c_str());
 }
-
-void LISTUPDATED(LISTSAVE save) { stateOf(save).updated = true; }
-
-void LISTPAGESHOWN(LISTSAVE save) { stateOf(save).shown = true; }
-
-void SAVEUPDATEDLISTS(HWND page) {
-    for (ListState& l : LISTS) {
-        if (!l.updated || l.shown) continue;
-        l.save(page);
-        l.updated = false;
-    }
-}
-
-void RESETLISTPAGES() { LISTS.clear(); }

@@ -11,9 +11,6 @@
 // The text of the selected item of combo `list`; `at` is its position, or
 // CB_ERR when nothing is selected (the text is then empty).
 std::string SELECTEDITEM(HWND page, int list, LRESULT& at);
-// Whether two names are the same to the lists: equal with the ASCII letters
-// case ignored, as the registry's keys and the sorted lists compare them.
-bool SAMENAME(const char* a, const char* b);
 // True when `names`, a page's sorted list holding the name of every entry
 // of its table (null: not known), lacks `name`: found out by halves, where
 // a look at each of 100,000 entries takes milliseconds. When it does not
@@ -34,18 +31,3 @@ void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, c
 // stored beyond the count, so the server does not read them and a save of
 // the list removes them. Nothing when `n` is 0.
 void SHOWSURPLUS(HWND page, int notice, long n, const char* one, const char* many);
-
-// A list's save step, as the sheet's pages run them.
-using LISTSAVE = void (*)(HWND page);
-// A page changed the list that `save` writes on behalf of another (a rename
-// carried into it, a deleted user taken out of its groups). A list whose own
-// page is shown is saved by that page; one whose page never showed would not
-// be saved at all, so SAVEUPDATEDLISTS saves it with the page that changed it.
-void LISTUPDATED(LISTSAVE save);
-// The page of the list that `save` writes has been shown: it saves that list.
-void LISTPAGESHOWN(LISTSAVE save);
-// Runs the save of every list updated by another page whose own page has not
-// been shown. Part of the save step of a page that updates other lists.
-void SAVEUPDATEDLISTS(HWND page);
-// The sheet starts: no list page shown, no list updated.
-void RESETLISTPAGES();

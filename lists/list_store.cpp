@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "lists/list_key.h"
-#include "lists/list_page.h"
 #include "lists/principals_changed.h"
+#include "lists/same_name.h"
 #include "pages/registry_error.h"
 
 std::string LISTSTORE::path() const { return std::string(KELVAD_ROOT "\\") + list_.key; }
@@ -52,7 +52,7 @@ void LISTSTORE::load() {
 void LISTSTORE::read() {
     // A load starts from an empty table that is complete until it fails.
     clear();
-    if (list_.principals) PRINCIPALSCHANGED();
+    if (holdsPrincipals(list_.kind)) PRINCIPALSCHANGED();
     incomplete_ = false;
     surplus_ = 0;
     unknown_.reset();
@@ -128,7 +128,7 @@ void LISTSTORE::remove(size_t i) {
     if (size_t k = names_.place(i); k != NAMEINDEX::NONE) names_.eraseAt(k);
     if (erase(i)) names_.erased(i);
     setCount(count() - 1);
-    if (list_.principals) PRINCIPALSCHANGED();
+    if (holdsPrincipals(list_.kind)) PRINCIPALSCHANGED();
 }
 
 // Both look among the names equal to `name` alone, found by halving.

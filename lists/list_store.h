@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32.h"
-#include "lists/unknown_data.h"
-#include "lists/list_page.h"
 #include "lists/name_index.h"
+#include "lists/roster.h"
+#include "lists/unknown_data.h"
+#include "platform/win32.h"
 
 // A list as stored: its key and its count.
 struct LISTDESC {
@@ -32,7 +32,7 @@ struct LISTDESC {
     size_t countCapacity;   // of that field, the NUL counted
     DWORD digits;           // the loader reads the count with this many bytes: at most so many digits
     DWORD nameLimit;        // an entry's name is read with this many bytes, its NUL counted
-    bool principals;        // its names are principals (users, groups): a change marks them
+    ListKind kind;          // which list: a change of the users' or groups' names marks the principals
 };
 
 // A text field of a list's entry and its size, for a row: ENTRYFIELD(UserEntry, password).
@@ -42,7 +42,9 @@ class LISTSTORE {
 public:
     explicit LISTSTORE(const LISTDESC& list)
         : list_(list),
-          names_([](const void* s, size_t i) { return static_cast<const LISTSTORE*>(s)->nameAt(i); }, this) {}
+          names_([](const void* s, size_t i) { return static_cast<const LISTSTORE*>(s)->nameAt(i); }, this) {
+        enrollList(list.kind, *this);
+    }
     virtual ~LISTSTORE() = default;
     LISTSTORE(const LISTSTORE&) = delete;
     LISTSTORE& operator=(const LISTSTORE&) = delete;
@@ -85,6 +87,15 @@ public:
     NAMEINDEX& names() { return names_; }
     const NAMEINDEX& names() const { return names_; }
 
+    // The principals the records name (a group its members, a mapping its
+    // "Authorized User"), letter case ignored: whether record `i` names
+    // `name`; gives `from` as `to` where it names `from`; takes `name` out,
+    // unless the list keeps the names of deleted principals. The two that
+    // change a record tell whether they did. Nothing for a list that names none.
+    virtual bool namesPrincipal(size_t i, const char* name) const = 0;
+    virtual bool carryPrincipal(size_t i, const char* from, const char* to) = 0;
+    virtual bool dropPrincipal(size_t i, const char* name) = 0;
+
     // The first live record named `name` exactly, or -1.
     long find(const char* name) const;
     // True when a live record other than `except` is named `name`, letter
@@ -126,6 +137,16 @@ struct ENTRYTEXT {
     size_t capacity;  // of the field, the NUL counted
 };
 
+// How an entry names principals: the three operations of LISTSTORE on one
+// entry (namesPrincipal, carryPrincipal, dropPrincipal); `drop` null when
+// the entry keeps a deleted principal's name.
+template <class Entry>
+struct PRINCIPALREFS {
+    bool (*names)(const Entry& e, const char* name);
+    bool (*carry)(Entry& e, const char* from, const char* to);
+    bool (*drop)(Entry& e, const char* name) = nullptr;
+};
+
 // An entry as stored: its name's field, its text values in the order they
 // are written, and what a list needs besides (the members of a group).
 template <class Entry>
@@ -146,6 +167,8 @@ struct ENTRYDESC {
     // (null: a delete takes the record out of the table).
     bool (*live)(const Entry& e) = nullptr;
     void (*markDead)(Entry& e) = nullptr;
+    // How an entry names principals (null: it names none).
+    const PRINCIPALREFS<Entry>* refs = nullptr;
 };
 
 // The store of one list whose table is `table`.
@@ -164,6 +187,15 @@ public:
     size_t append() override {
         table_.push_back(std::make_unique<Entry>());
         return table_.size() - 1;
+    }
+    bool namesPrincipal(size_t i, const char* name) const override {
+        return entry_.refs && entry_.refs->names(*table_[i], name);
+    }
+    bool carryPrincipal(size_t i, const char* from, const char* to) override {
+        return entry_.refs && entry_.refs->carry(*table_[i], from, to);
+    }
+    bool dropPrincipal(size_t i, const char* name) override {
+        return entry_.refs && entry_.refs->drop && entry_.refs->drop(*table_[i], name);
     }
 
 protected:

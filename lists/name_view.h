@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/name_index.h"
+#include "platform/win32.h"
 
 class NAMEVIEW {
 public:

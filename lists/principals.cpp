@@ -1,12 +1,11 @@
 #include "lists/principals.h"
 
-#include <cstring>
 #include <string>
 
-#include "groups/group_store.h"
-#include "paths/dir_store.h"
-#include "lists/list_page.h"
-#include "users/user_store.h"
+#include "lists/list_store.h"
+#include "lists/roster.h"
+#include "lists/same_name.h"
+#include "lists/updated_lists.h"
 
 namespace {
 
@@ -35,12 +34,33 @@ std::string theyName(const REFERENCES& r) {
     return s + (r.groups + r.mappings == 1 ? " goes on naming" : " go on naming");
 }
 
+// The live records of `list` that name `name`; none when the list did not
+// load completely.
+long naming(const LISTSTORE& list, const char* name) {
+    long n = 0;
+    if (list.incomplete()) return n;
+    for (size_t i = 0, records = list.records(); i < records; ++i) n += list.liveAt(i) && list.namesPrincipal(i, name);
+    return n;
+}
+
+// Runs `change` on each live record of `list`, which it is saved with when
+// any of them changed; nothing when the list did not load completely.
+template <class Change>
+void changeRecords(LISTSTORE& list, Change change) {
+    if (list.incomplete()) return;
+    bool changed = false;
+    for (size_t i = 0, records = list.records(); i < records; ++i)
+        if (list.liveAt(i)) changed = change(i) || changed;
+    if (changed) LISTUPDATED(list);
+}
+
 }  // namespace
 
 // Asked on every selection of the Paths page, among lists of up to a
 // million names: each list's name index finds it by halving.
 bool KNOWNPRINCIPAL(const char* name) {
-    return SAMENAME(name, "Anyone") || USERLIST().named(name, -1) || GROUPLIST().named(name, -1);
+    return SAMENAME(name, "Anyone") || listOf(ListKind::users).named(name, -1) ||
+        listOf(ListKind::groups).named(name, -1);
 }
 
 std::string MARKEDNAME(const char* name, const char* mark) {
@@ -53,21 +73,8 @@ std::string PRINCIPALSHOWN(const char* name) {
 
 REFERENCES REFERENCESTO(const char* name, bool asMember) {
     REFERENCES r;
-    if (asMember && !GROUPLIST().incomplete()) {
-        for (const auto& group : GROUPINFO) {
-            const GroupEntry& g = *group;
-            if (!LIVEGROUP(g)) continue;
-            for (const auto& m : g.members) {
-                if (SAMENAME(m.data(), name)) {
-                    ++r.groups;
-                    break;
-                }
-            }
-        }
-    }
-    if (!DIRLIST().incomplete())
-        for (const auto& d : DIRINFO)
-            if (SAMENAME(d->authorizedUser, name)) ++r.mappings;
+    if (asMember) r.groups = naming(listOf(ListKind::groups), name);
+    r.mappings = naming(listOf(ListKind::mappings), name);
     return r;
 }
 
@@ -104,56 +111,13 @@ int ASKRENAME(HWND owner, bool isUser, const std::string& old, const char* name)
 }
 
 void DROPMEMBER(const char* name) {
-    if (GROUPLIST().incomplete()) return;
-    bool changed = false;
-    for (auto& group : GROUPINFO) {
-        GroupEntry& g = *group;
-        if (!LIVEGROUP(g)) continue;
-        for (size_t i = g.members.size(); i-- > 0;) {
-            if (!SAMENAME(g.members[i].data(), name)) continue;
-            g.members.erase(g.members.begin() + static_cast<std::ptrdiff_t>(i));
-            changed = true;
-        }
-        g.memberCount = static_cast<int32_t>(g.members.size());
-    }
-    if (changed) LISTUPDATED(FETCHGROUPDATA);
+    LISTSTORE& groups = listOf(ListKind::groups);
+    changeRecords(groups, [&](size_t i) { return groups.dropPrincipal(i, name); });
 }
 
 void CARRYNAME(const char* from, const char* to, bool asMember) {
-    if (asMember && !GROUPLIST().incomplete()) {
-        bool changed = false;
-        for (auto& group : GROUPINFO) {
-            GroupEntry& g = *group;
-            if (!LIVEGROUP(g)) continue;
-            // A group that already lists the new name (a member left behind
-            // by an earlier delete) must not list it twice: the two would be
-            // saved as one member under a count of two.
-            bool listed = false;
-            if (!SAMENAME(from, to))
-                for (const auto& m : g.members) listed = listed || SAMENAME(m.data(), to);
-            for (size_t i = g.members.size(); i-- > 0;) {
-                auto& m = g.members[i];
-                if (!SAMENAME(m.data(), from)) continue;
-                changed = true;
-                if (listed) {
-                    g.members.erase(g.members.begin() + static_cast<std::ptrdiff_t>(i));
-                    continue;
-                }
-                m.fill('\0');
-                std::strncpy(m.data(), to, m.size() - 1);
-                listed = true;
-            }
-            g.memberCount = static_cast<int32_t>(g.members.size());
-        }
-        if (changed) LISTUPDATED(FETCHGROUPDATA);
-    }
-    if (DIRLIST().incomplete()) return;
-    bool changed = false;
-    for (auto& d : DIRINFO) {
-        if (!SAMENAME(d->authorizedUser, from)) continue;
-        std::memset(d->authorizedUser, 0, sizeof d->authorizedUser);
-        std::strncpy(d->authorizedUser, to, sizeof d->authorizedUser - 1);
-        changed = true;
-    }
-    if (changed) LISTUPDATED(FETCHPATHDATA);
+    LISTSTORE& groups = listOf(ListKind::groups);
+    if (asMember) changeRecords(groups, [&](size_t i) { return groups.carryPrincipal(i, from, to); });
+    LISTSTORE& mappings = listOf(ListKind::mappings);
+    changeRecords(mappings, [&](size_t i) { return mappings.carryPrincipal(i, from, to); });
 }

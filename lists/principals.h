@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/win32.h"
 #include "lists/principals_changed.h"
+#include "platform/win32.h"
 
 // What follows a stored "Authorized User" that names no user or group.
 inline constexpr const char* UNKNOWNPRINCIPAL = "(no such user or group)";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lists/list_page.h"
+#include "lists/same_name.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lists/list_driver.h"
+#include "lists/list_editor.h"
 #include "mime/mime_page.h"
 #include "mime/mime_store.h"
 #include "pages/globals.h"

@@ -9,7 +9,7 @@ namespace {
 // An extension of up to 4 characters names its entry, which holds its description.
 const ENTRYTEXT<MimeEntry> TEXTS[] = {{"MIME Description", 127, ENTRYFIELD(MimeEntry, description)}};
 
-ENTRYSTORE<MimeEntry> STORE({"MIME", "MIME Types", RECORDFIELD(numberOfMimeTypes), 6, 5, false},
+ENTRYSTORE<MimeEntry> STORE({"MIME", "MIME Types", RECORDFIELD(numberOfMimeTypes), 6, 5, ListKind::mimeTypes},
                             {ENTRYFIELD(MimeEntry, extension), TEXTS}, MIMEINFO);
 
 }  // namespace

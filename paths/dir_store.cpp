@@ -1,5 +1,8 @@
 #include "paths/dir_store.h"
 
+#include <cstring>
+
+#include "lists/same_name.h"
 #include "settings/kelvad_data.h"
 
 std::vector<std::unique_ptr<DirEntry>> DIRINFO;
@@ -16,10 +19,30 @@ const ENTRYTEXT<DirEntry> TEXTS[] = {
     {"Authorized Location", 30, ENTRYFIELD(DirEntry, authorizedLocation)},
 };
 
+bool namesPrincipal(const DirEntry& d, const char* name) { return SAMENAME(d.authorizedUser, name); }
+
+bool carryPrincipal(DirEntry& d, const char* from, const char* to) {
+    if (!SAMENAME(d.authorizedUser, from)) return false;
+    std::memset(d.authorizedUser, 0, sizeof d.authorizedUser);
+    std::strncpy(d.authorizedUser, to, sizeof d.authorizedUser - 1);
+    return true;
+}
+
+// A mapping names its "Authorized User", and keeps the name of one deleted:
+// nobody matches it, so its directory stays closed.
+const PRINCIPALREFS<DirEntry> AUTHORIZED = {namesPrincipal, carryPrincipal};
+
+const ENTRYDESC<DirEntry> ENTRY = {
+    .name = [](DirEntry& d) { return d.httpPath; },
+    .nameCapacity = sizeof DirEntry::httpPath,
+    .texts = TEXTS,
+    .refs = &AUTHORIZED,
+};
+
 // The count is read with 5 digits, and HTTP paths of up to 49 characters.
 ENTRYSTORE<DirEntry> STORE({"Directory Mappings", "Number of Directories", RECORDFIELD(numberOfDirectories), 5, 50,
-                            false},
-                           {ENTRYFIELD(DirEntry, httpPath), TEXTS}, DIRINFO);
+                            ListKind::mappings},
+                           ENTRY, DIRINFO);
 
 }  // namespace
 

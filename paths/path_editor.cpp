@@ -4,15 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "groups/group_store.h"
 #include "lists/list_driver.h"
+#include "lists/list_editor.h"
 #include "lists/name_view.h"
 #include "lists/principals.h"
 #include "pages/globals.h"
 #include "paths/dir_store.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
-#include "users/user_store.h"
 
 namespace {
 
@@ -141,7 +140,7 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITDIALOG: {
             NAMES = OPENEDITOR(editor, lParam, {{HTTP, HTTPCAPACITY}, {LOCAL, LOCALCAPACITY}});
             HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
-            WHOCHOICES.show(&USERLIST().names(), &GROUPLIST().names());
+            WHOCHOICES.show(&listOf(ListKind::users).names(), &listOf(ListKind::groups).names());
             SendMessageA(who, CB_SETSOURCE, 0, reinterpret_cast<LPARAM>(WHOCHOICES.source()));
             SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(addChoice(who, "Anyone")), 0);
             STOREDWHO = STOREDWHERE = -1;

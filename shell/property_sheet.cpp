@@ -1,7 +1,7 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
 #include "groups/groups_page.h"
-#include "lists/list_page.h"
+#include "lists/updated_lists.h"
 #include "mime/mime_page.h"
 #include "pages/globals.h"
 #include "paths/paths_page.h"

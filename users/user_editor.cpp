@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "groups/group_store.h"
 #include "lists/list_driver.h"
+#include "lists/list_editor.h"
 #include "lists/principals.h"
 #include "pages/globals.h"
 #include "resources/kelvad_ids.h"
@@ -25,7 +25,7 @@ const NAMECHECK CHECK = {
     .backslash = "Names cannot contain a backslash (\\).",
     .duplicate = "A user of this name already exists.",
     .duplicateCaption = "Duplicate Name",
-    .rival = GROUPLIST,
+    .rival = ListKind::groups,
     .rivalText = "A user or group of this name already exists.",
 };
 

@@ -9,7 +9,7 @@ namespace {
 // Names of up to 29 characters, each with its password.
 const ENTRYTEXT<UserEntry> TEXTS[] = {{"Password", 30, ENTRYFIELD(UserEntry, password)}};
 
-ENTRYSTORE<UserEntry> STORE({"Users", "Number of Users", RECORDFIELD(numberOfUsers), 6, 30, true},
+ENTRYSTORE<UserEntry> STORE({"Users", "Number of Users", RECORDFIELD(numberOfUsers), 6, 30, ListKind::users},
                             {ENTRYFIELD(UserEntry, userName), TEXTS}, USERINFO);
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "lists/list_editor.h"
+
+#include <cstring>
+
+#include "lists/list_page.h"
+#include "lists/same_name.h"
+#include "pages/globals.h"
+
+namespace {
+
+// Why `name` may not be saved, with its caption; null when it may.
+const char* refusal(const LISTSTORE& store, HWND names, const char* name, const NAMECHECK& check,
+                    const char*& caption) {
+    caption = "Incorrect Format";
+    if (check.lead && std::strncmp(name, check.lead, std::strlen(check.lead)) != 0) return check.leadText;
+    if (check.reserved && std::strcmp(name, check.reserved) == 0) return check.reservedText;
+    if (std::strchr(name, '\\')) return check.backslash;
+    caption = check.duplicateCaption;
+    // Renaming to its own name in another case is fine.
+    if (!NOTLISTED(names, name) && store.named(name, BEDIT ? INDEX : -1)) return check.duplicate;
+    bool keepsName = BEDIT && SAMENAME(store.nameAt(static_cast<size_t>(INDEX)), name);
+    if (check.rival && !keepsName && listOf(*check.rival).named(name, -1)) return check.rivalText;
+    return nullptr;
+}
+
+}  // namespace
+
+bool NAMEREFUSED(HWND editor, const LISTSTORE& store, HWND names, const char* name, const NAMECHECK& check) {
+    const char* caption;
+    const char* why = refusal(store, names, name, check, caption);
+    if (!why) return false;
+    MessageBoxA(editor, why, caption, MB_OK | MB_ICONEXCLAMATION);
+    return true;  // the editor stays open with everything as typed
+}
+
+HWND OPENEDITOR(HWND editor, LPARAM lParam, std::initializer_list<EDITLIMIT> edits) {
+    for (const EDITLIMIT& e : edits)
+        SendDlgItemMessageA(editor, e.id, EM_LIMITTEXT, static_cast<WPARAM>(e.capacity - 1), 0);
+    return reinterpret_cast<HWND>(lParam);
+}
+
+void NEWRECORD(LISTSTORE& store) {
+    INDEX = static_cast<int32_t>(store.append());
+    store.setCount(store.count() + 1);
+}
+
+void CLOSEEDITOR(HWND editor, bool wrote) {
+    BOKFLAG = wrote;
+    EndDialog(editor, 0);
+}
+
+bool EDITORBUTTON(HWND editor, WPARAM wParam, void (*accept)(HWND editor)) {
+    if (LOWORD(wParam) == IDOK) accept(editor);
+    else if (LOWORD(wParam) == IDCANCEL) CLOSEEDITOR(editor, false);
+    else return false;
+    return true;
+}
