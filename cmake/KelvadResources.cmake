@@ -18,9 +18,9 @@ function(kelvad_add_resources TARGET RCFILE)
     cmake_path(ABSOLUTE_PATH RCFILE BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE script)
     cmake_path(GET script STEM stem)
     set(output "${CMAKE_CURRENT_BINARY_DIR}/${stem}_resources.cpp")
-    # The top of the source tree, for the generated file's #include of
-    # platform/ui/dialog_template.h whatever the target's include path is.
-    cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH source_root)
+    # The generated file's one #include, platform/ui/dialog_template.h,
+    # whatever the target's include path is (cmake/KelvadLayers.cmake).
+    kelvad_root(platform/ui/dialog_template.h template_root)
 
     # One rule per output: a second add_custom_command for the same file
     # would make two rules that generate it.
@@ -36,7 +36,7 @@ function(kelvad_add_resources TARGET RCFILE)
             VERBATIM)
         set_property(DIRECTORY APPEND PROPERTY KELVAD_RESOURCES_OUTPUTS "${output}")
         set_property(DIRECTORY APPEND PROPERTY KELVAD_RESOURCES_SCRIPTS "${script}")
-        set_property(SOURCE "${output}" APPEND PROPERTY INCLUDE_DIRECTORIES "${source_root}")
+        set_property(SOURCE "${output}" APPEND PROPERTY INCLUDE_DIRECTORIES "${template_root}")
     else()
         get_property(scripts DIRECTORY PROPERTY KELVAD_RESOURCES_SCRIPTS)
         list(GET scripts ${index} previous)

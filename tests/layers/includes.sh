@@ -34,6 +34,8 @@ say() { echo "$1"; status=1; }
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
 # Every include line of the folders given: FILE:LINE:TEXT.
 includes() { grep -rnE "${include}[<\"]" "$@" --include='*.cpp' --include='*.h' || true; }
+# An include line of what includes() gives, up to what it names.
+at='^[^:]+:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*'
 # The path an include line names.
 target() { sed -E "s/.*${include}[<\"]([^>\"]*)[>\"].*/\1/" <<<"$1"; }
 
@@ -66,18 +68,18 @@ fi
 # whatever the library may see.
 while IFS= read -r hit; do
     say "an include by a relative path: $hit"
-done < <(includes "${product[@]}" | grep -E "${include}[<\"](\.\./|\./)" || true)
+done < <(includes "${product[@]}" | grep -E "${at}[<\"](\.\./|\./)" || true)
 
 # The application: of the platform, win32.h alone; no SQLite, no ncurses.
 while IFS= read -r hit; do
     say "the application sees more of the platform than win32.h: $hit"
-done < <(includes "${application[@]}" | grep -E "${include}[<\"]platform/" | grep -vE '[<"]platform/win32\.h[>"]' || true)
+done < <(includes "${application[@]}" | grep -E "${at}[<\"]platform/" | grep -vE '[<"]platform/win32\.h[>"]' || true)
 while IFS= read -r hit; do
     say "the application includes SQLite or ncurses: $hit"
-done < <(includes "${application[@]}" | grep -E "${include}<(sqlite3|ncurses|curses|ncursesw/)" || true)
+done < <(includes "${application[@]}" | grep -E "${at}<(sqlite3|ncurses|curses|ncursesw/)" || true)
 
 # The platform and the tools: nothing of the application.
-pattern="${include}[<\"]($(IFS='|'; echo "${application[*]}"))/"
+pattern="${at}[<\"]($(IFS='|'; echo "${application[*]}"))/"
 while IFS= read -r hit; do
     say "the platform includes the application: $hit"
 done < <(includes platform | grep -E "$pattern" || true)
@@ -90,16 +92,16 @@ done < <(includes tools | grep -E "$pattern" || true)
 # the registry's alone and ncurses the terminal's.
 while IFS= read -r hit; do
     say "the windows include the registry: $hit"
-done < <(includes platform/ui platform/terminal | grep -E "${include}[<\"]platform/registry/" || true)
+done < <(includes platform/ui platform/terminal | grep -E "${at}[<\"]platform/registry/" || true)
 while IFS= read -r hit; do
     say "the registry includes the windows: $hit"
-done < <(includes platform/registry | grep -E "${include}[<\"]platform/(ui|terminal)/" || true)
+done < <(includes platform/registry | grep -E "${at}[<\"]platform/(ui|terminal)/" || true)
 while IFS= read -r hit; do
     say "SQLite outside the registry: $hit"
-done < <(includes platform tools | grep -E "${include}<sqlite3" | grep -vE '^platform/registry/' || true)
+done < <(includes platform tools | grep -E "${at}<sqlite3" | grep -vE '^platform/registry/' || true)
 while IFS= read -r hit; do
     say "ncurses outside the terminal: $hit"
-done < <(includes platform tools | grep -E "${include}<(ncurses|curses|ncursesw/)" | grep -vE '^platform/terminal/' || true)
+done < <(includes platform tools | grep -E "${at}<(ncurses|curses|ncursesw/)" | grep -vE '^platform/terminal/' || true)
 
 # The application's folders: none includes a higher rank, nor another
 # list's folder.
