@@ -6,6 +6,7 @@
 #include "platform/registry/errors.h"
 #include "platform/registry/file_image.h"
 #include "platform/registry/pending.h"
+#include "platform/registry/same_state.h"
 #include "platform/registry/store.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
@@ -58,60 +59,17 @@ std::shared_ptr<const FileImage> Store::imageOfChildren(KeyId parent) {
     return image_;
 }
 
-namespace {
-
-int dataVersion(sqlite3* db, int64_t& out) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-        out = sqlite3_column_int64(s, 0);
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(s);
-    return rc;
-}
-
-}  // namespace
-
-// Two connections see the same state of the file when no other one commits
-// between the start of their reads: the second one's data version, read
-// before this one's reads begin again and after its own have begun, tells.
+// A snapshot must go on reading its state: it reads on one connection.
 // Within a batch that has written nothing yet, the write lock it holds keeps
-// every other writer out. A snapshot must go on reading its state: it reads
-// on one connection.
+// every other writer out; otherwise the grouped reads begin again beside
+// the others, for all of them to be seen on one state.
 std::vector<sqlite3*> Store::moreReaders(size_t count) {
-    std::vector<sqlite3*> readers;
-    if (snapshot_ || (batch_ && (batchWrote_ || !batchVersion_)) || (!batch_ && !readTxn_)) return readers;
-    auto none = [&readers] {
-        for (sqlite3* r : readers) sqlite3_close_v2(r);
-        readers.clear();
-        return readers;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        sqlite3* b = nullptr;
-        if (sqlite3_open_v2(uri_.c_str(), &b, SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_close_v2(b);
-            return none();
-        }
-        sqlite3_exec(b, kCacheSize, nullptr, nullptr, nullptr);
-        readers.push_back(b);
-    }
-    if (readers.empty()) return readers;
-    // No other writer may commit between the first reader's two looks at
-    // its data version: every transaction begun in between sees one state.
-    int64_t before = 0, after = 0;
-    bool same = dataVersion(readers[0], before) == SQLITE_OK;
-    if (same && !batch_) {
+    if (snapshot_ || (batch_ && (batchWrote_ || !batchVersion_)) || (!batch_ && !readTxn_)) return {};
+    if (batch_) return sameStateReaders(uri_, count, nullptr);
+    return sameStateReaders(uri_, count, [this] {
         endReads();
-        same = readScope() == ERROR_SUCCESS && readTxn_;
-    }
-    for (sqlite3* r : readers)
-        same = same &&
-            sqlite3_exec(r, "BEGIN; SELECT count(*) FROM key WHERE id = 1", nullptr, nullptr, nullptr) == SQLITE_OK;
-    same = same && dataVersion(readers[0], after) == SQLITE_OK && after == before;
-    if (!same) return none();
-    return readers;
+        return readScope() == ERROR_SUCCESS && readTxn_;
+    });
 }
 
 // Read in the transaction that is open; on any failure the reads go on
@@ -131,22 +89,15 @@ void Store::readImage() {
     // two parts, the values in two ranges.
     const size_t processors = std::max(std::thread::hardware_concurrency(), 1u);
     std::vector<sqlite3*> more = moreReaders(std::min<size_t>(processors - 1, 3));
-    auto close = [&more] {
-        for (sqlite3* r : more) {
-            sqlite3_exec(r, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(r);
-        }
-        more.clear();
-    };
     if (stamp().external != version) {
         // Another writer committed as the reads began again: what the
         // caller just read is older than what would be read now.
-        close();
+        closeReaders(more);
         return;
     }
     std::unique_ptr<FileImage> m;
     int rc = FileImage::read(db_, more, static_cast<size_t>(fileBytes), m);
-    close();
+    closeReaders(more);
     if (rc != SQLITE_OK || m->bytes() > imageLimit) return;
     image_ = std::move(m);
     imageVersion_ = stamp().external;
