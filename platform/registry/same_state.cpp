@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/registry/store_sql.h"
-
 namespace platform::registry {
 
 namespace {
@@ -28,7 +26,9 @@ sqlite3* openReader(const std::string& uri) {
         sqlite3_close_v2(db);
         return nullptr;
     }
-    sqlite3_exec(db, kCacheSize, nullptr, nullptr, nullptr);
+    // Each reads its part once, in order: a few pages at a time are enough,
+    // and a large cache would only hold a copy of the file while it is read.
+    sqlite3_exec(db, "PRAGMA cache_size = -1024", nullptr, nullptr, nullptr);
     return db;
 }
 
