@@ -233,16 +233,8 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         highest = std::max(highest, k.id);
     }
 
-    // Where each id lies.
     const size_t n = m.keys_.size();
-    if (n > 0 && static_cast<uint64_t>(highest - lowest) < 4 * n + 1024) {
-        m.firstId_ = lowest;
-        m.dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNone);
-        for (uint32_t i = 0; i < n; ++i) m.dense_[static_cast<size_t>(m.keys_[i].id - lowest)] = i;
-    } else {
-        m.sparse_.reserve(n);
-        for (uint32_t i = 0; i < n; ++i) m.sparse_.emplace(m.keys_[i].id, i);
-    }
+    m.placeIds(lowest, highest);
     // Each parent's children lie together: note where.
     for (uint32_t i = 0; i < n;) {
         uint32_t end = i + 1;
@@ -254,6 +246,8 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         }
         i = end;
     }
+    m.inTreeOrder();
+    m.placeIds(lowest, highest);
 
     if (valueReaders.empty()) scanValues(db, INT64_MIN, INT64_MAX, valueRows, textBytes, scans[0]);
     for (std::thread& t : threads) t.join();
@@ -331,6 +325,51 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     m.text_.shrink_to_fit();
     out = std::move(image);
     return SQLITE_OK;
+}
+
+// Where each id lies: a table by id when the ids lie close together, as
+// they do, else a map.
+void FileImage::placeIds(KeyId lowest, KeyId highest) {
+    const size_t n = keys_.size();
+    if (n > 0 && static_cast<uint64_t>(highest - lowest) < 4 * n + 1024) {
+        firstId_ = lowest;
+        dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNone);
+        for (uint32_t i = 0; i < n; ++i) dense_[static_cast<size_t>(keys_[i].id - lowest)] = i;
+    } else {
+        sparse_.clear();
+        sparse_.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) sparse_.emplace(keys_[i].id, i);
+    }
+}
+
+// The children of each key stay together, and each key's children come
+// right after those of the key met before it in a walk of the tree: a
+// loader that reads a list's entries one after another, and what lies
+// below each, then reads the image from one end to the other. A key no
+// walk from the root reaches (in a damaged file) is left out, as no read
+// finds it.
+void FileImage::inTreeOrder() {
+    std::vector<Key> laid;
+    laid.reserve(keys_.size());
+    std::vector<uint32_t> next;  // keys laid whose children are still to come, the next last
+    auto lay = [&](uint32_t first, uint32_t count) {
+        const uint32_t at = static_cast<uint32_t>(laid.size());
+        laid.insert(laid.end(), keys_.begin() + first, keys_.begin() + first + count);
+        for (uint32_t i = count; i > 0; --i) next.push_back(at + i - 1);
+        return at;
+    };
+    for (uint32_t i = 0, n = static_cast<uint32_t>(keys_.size()); i < n;) {
+        uint32_t end = i + 1;
+        while (end < n && keys_[end].parent == keys_[i].parent) ++end;
+        if (at(keys_[i].parent) == kNone) lay(i, end - i);  // the root
+        i = end;
+    }
+    while (!next.empty()) {
+        const uint32_t k = next.back();
+        next.pop_back();
+        if (laid[k].children) laid[k].firstChild = lay(laid[k].firstChild, laid[k].children);
+    }
+    keys_ = std::move(laid);
 }
 
 size_t FileImage::bytes() const {

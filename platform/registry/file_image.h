@@ -96,6 +96,8 @@ private:
         DWORD type;
     };
     uint32_t at(KeyId id) const;
+    void placeIds(KeyId lowest, KeyId highest);
+    void inTreeOrder();
     const Fingerprint& sumOf(const Key& k) const;
     std::string_view nameOf(const Key& k) const { return {text_.data() + k.name, k.nameSize}; }
     const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
