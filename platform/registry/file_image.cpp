@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -16,11 +18,12 @@ namespace {
 
 // The keys are read through the index of their parent and name, which
 // holds every column asked for, so that each key's children come together
-// and in their order; in parts by their parent's id (?1 parts, this one
-// ?2), a parent's children all in one part. The values are read in the
-// table's own order, which is each key's values' order, in ranges of ids.
-constexpr const char* kKeys =
-    "SELECT id, parent, name FROM key WHERE abs(ifnull(parent, 0)) % ?1 = ?2 ORDER BY parent, name";
+// and in their order; in parts, each the keys of a range of parents (the
+// root, which has none, in the first), so that one part after another is
+// the whole table in that order. The values are read in the table's own
+// order, which is each key's values' order, in ranges of ids.
+constexpr const char* kRoot = "SELECT id, name FROM key WHERE parent IS NULL ORDER BY name";
+constexpr const char* kKeys = "SELECT id, parent, name FROM key WHERE parent BETWEEN ?1 AND ?2 ORDER BY parent, name";
 constexpr const char* kValues = "SELECT id, key, name, type, data FROM value WHERE id >= ?1 AND id < ?2";
 constexpr const char* kSizes = "SELECT ifnull((SELECT max(id) FROM key), 0), ifnull((SELECT max(id) FROM value), 0)";
 
@@ -35,37 +38,37 @@ uint64_t append(std::vector<char>& text, const void* p, int size) {
     return at;
 }
 
-// Keys as read, in enumeration order, their names in a text of their own.
-struct KeyScan {
-    struct Row {
-        KeyId id, parent;
-        uint64_t text;
-        uint32_t nameSize;
-    };
-    std::vector<Row> rows;
-    std::vector<char> text;
-    int rc = SQLITE_OK;
-};
+// The rows of `s` as keys, each its id and its parent's from `id` and
+// `parent` (a column of NULL reads as 0), its name from `name`, appended to
+// `out`; past 4 GiB of names, SQLITE_TOOBIG.
+int takeKeys(sqlite3_stmt* s, int id, int parent, int name, FileImage::Part& out) {
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const int size = sqlite3_column_bytes(s, name);
+        const uint64_t at = append(out.text, sqlite3_column_text(s, name), size);
+        if (out.text.size() > UINT32_MAX) return SQLITE_TOOBIG;
+        out.keys.push_back({sqlite3_column_int64(s, id), parent < 0 ? 0 : sqlite3_column_int64(s, parent),
+                            static_cast<uint32_t>(at), static_cast<uint32_t>(size)});
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
-void scanKeys(sqlite3* db, int parts, int part, size_t rows, size_t textBytes, KeyScan& out) {
-    out.rows.reserve(rows);
+// The keys of the parents in [from, to], and the root first when asked.
+void scanKeys(sqlite3* db, bool root, int64_t from, int64_t to, size_t rows, size_t textBytes, FileImage::Part& out) {
+    out.keys.reserve(rows);
     out.text.reserve(textBytes);
+    if (root) {
+        Statement r;
+        out.rc = sqlite3_prepare_v2(db, kRoot, -1, &r.s, nullptr);
+        if (out.rc == SQLITE_OK) out.rc = takeKeys(r.s, 0, -1, 1, out);
+        if (out.rc != SQLITE_OK) return;
+    }
     Statement keys;
     out.rc = sqlite3_prepare_v2(db, kKeys, -1, &keys.s, nullptr);
     if (out.rc != SQLITE_OK) return;
-    sqlite3_bind_int(keys.s, 1, parts);
-    sqlite3_bind_int(keys.s, 2, part);
-    int rc;
-    while ((rc = sqlite3_step(keys.s)) == SQLITE_ROW) {
-        KeyScan::Row k;
-        k.id = sqlite3_column_int64(keys.s, 0);
-        k.parent = sqlite3_column_int64(keys.s, 1);  // the root's NULL reads as 0
-        const int size = sqlite3_column_bytes(keys.s, 2);
-        k.text = append(out.text, sqlite3_column_text(keys.s, 2), size);
-        k.nameSize = static_cast<uint32_t>(size);
-        out.rows.push_back(k);
-    }
-    out.rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    sqlite3_bind_int64(keys.s, 1, from);
+    sqlite3_bind_int64(keys.s, 2, to);
+    out.rc = takeKeys(keys.s, 0, 1, 2, out);
 }
 
 // The value table as read: each row, the key it belongs to, and its name
@@ -134,6 +137,15 @@ void inParts(size_t parts, Work&& work) {
     for (std::thread& t : others) t.join();
 }
 
+// The bounds of `ranges` ranges of ids up to `last`: range r is
+// [bound(r), bound(r + 1)), the first from the lowest id there can be and
+// the last to the highest.
+int64_t bound(int64_t last, size_t ranges, size_t r) {
+    if (r == 0) return INT64_MIN;
+    if (r == ranges) return INT64_MAX;
+    return static_cast<int64_t>(static_cast<__int128>(last) * static_cast<int64_t>(r) / static_cast<int64_t>(ranges));
+}
+
 }  // namespace
 
 int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textBytes, std::unique_ptr<FileImage>& out) {
@@ -157,15 +169,9 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     const size_t keyParts = more.size() >= 2 ? 2 : 1;
     const std::span<sqlite3* const> valueReaders = more.subspan(keyParts - 1);
     const size_t ranges = std::max<size_t>(valueReaders.size(), 1);
-    const int64_t lastValue = sqlite3_column_int64(sizes.s, 1) + 1;
-    auto bound = [&](size_t range) {
-        if (range == 0) return INT64_MIN;
-        if (range == ranges) return INT64_MAX;
-        return static_cast<int64_t>(static_cast<__int128>(lastValue) * static_cast<int64_t>(range) /
-                                    static_cast<int64_t>(ranges));
-    };
+    const int64_t lastKey = sqlite3_column_int64(sizes.s, 0) + 1, lastValue = sqlite3_column_int64(sizes.s, 1) + 1;
     std::vector<ValueScan> scans(ranges);
-    std::vector<KeyScan> keyScans(keyParts);
+    std::vector<Part> keyScans(keyParts);
     std::vector<std::thread> threads;
     struct Join {
         std::vector<std::thread>& threads;
@@ -185,74 +191,50 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         start(
             [&, r] {
                 // The first range is given room for all: the others follow it there.
-                scanValues(valueReaders[r], bound(r), bound(r + 1), r == 0 ? valueRows : valueRows / ranges + 16,
-                           r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
+                scanValues(valueReaders[r], bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1),
+                           r == 0 ? valueRows : valueRows / ranges + 16, r == 0 ? textBytes : textBytes / ranges + 64,
+                           scans[r]);
             },
             scans[r].rc);
-    if (keyParts == 2)
-        start([&] { scanKeys(more[0], 2, 1, keyRows / 2 + 16, textBytes / 2 + 64, keyScans[1]); }, keyScans[1].rc);
-    scanKeys(db, static_cast<int>(keyParts), 0, keyParts == 2 ? keyRows / 2 + 16 : keyRows,
-             keyParts == 2 ? textBytes / 2 + 64 : textBytes, keyScans[0]);
+    // The first part is given room for all, as the values' first range is.
+    auto keysOf = [&](sqlite3* on, size_t part) {
+        scanKeys(on, part == 0, bound(lastKey, keyParts, part), bound(lastKey, keyParts, part + 1) - 1,
+                 part == 0 ? keyRows : keyRows / keyParts + 16, part == 0 ? textBytes : textBytes / keyParts + 64,
+                 keyScans[part]);
+    };
+    if (keyParts == 2) start([&] { keysOf(more[0], 1); }, keyScans[1].rc);
+    keysOf(db, 0);
     if (keyParts == 2 && !threads.empty()) {
         // The values' threads come first; the keys' is the last.
         threads.back().join();
         threads.pop_back();
     }
-    for (const KeyScan& k : keyScans)
+    for (const Part& k : keyScans)
         if (k.rc != SQLITE_OK) return k.rc;
 
-    // Both parts in order of their parents, as one scan would have read
-    // them: a parent's children lie in one part, together. The first part's
-    // names stay where they were read; the second's follow them.
-    size_t total = 0, names = 0;
-    for (const KeyScan& k : keyScans) {
-        total += k.rows.size();
-        names += k.text.size();
-    }
-    m.keys_.reserve(total);
+    // The parts one after another, in order of their parents: the first
+    // part's names stay where they were read; the others' follow them.
+    m.keys_ = std::move(keyScans[0].keys);
     m.text_ = std::move(keyScans[0].text);
-    m.text_.reserve(names);
+    for (size_t part = 1; part < keyParts; ++part) {
+        Part& k = keyScans[part];
+        const uint64_t base = m.text_.size();
+        if (base + k.text.size() > UINT32_MAX) return SQLITE_TOOBIG;
+        m.text_.insert(m.text_.end(), k.text.begin(), k.text.end());
+        for (Key key : k.keys) {
+            key.name += static_cast<uint32_t>(base);
+            m.keys_.push_back(key);
+        }
+        k = Part{};
+    }
     KeyId lowest = INT64_MAX, highest = INT64_MIN;
-    auto take = [&](const KeyScan::Row& r, uint64_t name) {
-        Key k;
-        k.id = r.id;
-        k.parent = r.parent;
-        k.name = name;
-        k.nameSize = r.nameSize;
+    for (const Key& k : m.keys_) {
         lowest = std::min(lowest, k.id);
         highest = std::max(highest, k.id);
-        m.keys_.push_back(k);
-    };
-    {
-        const std::vector<KeyScan::Row>& a = keyScans[0].rows;
-        static const KeyScan none;
-        const KeyScan& b = keyParts == 2 ? keyScans[1] : none;
-        size_t i = 0, j = 0;
-        while (i < a.size() || j < b.rows.size()) {
-            if (j == b.rows.size() || (i < a.size() && a[i].parent <= b.rows[j].parent)) {
-                const KeyId parent = a[i].parent;
-                for (; i < a.size() && a[i].parent == parent; ++i) take(a[i], a[i].text);
-            } else {
-                const KeyId parent = b.rows[j].parent;
-                for (; j < b.rows.size() && b.rows[j].parent == parent; ++j) {
-                    const KeyScan::Row& r = b.rows[j];
-                    take(r, append(m.text_, b.text.data() + r.text, static_cast<int>(r.nameSize)));
-                }
-            }
-        }
     }
-    keyScans.clear();
 
-    // Where each id lies.
     const size_t n = m.keys_.size();
-    if (n > 0 && static_cast<uint64_t>(highest - lowest) < 4 * n + 1024) {
-        m.firstId_ = lowest;
-        m.dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNone);
-        for (uint32_t i = 0; i < n; ++i) m.dense_[static_cast<size_t>(m.keys_[i].id - lowest)] = i;
-    } else {
-        m.sparse_.reserve(n);
-        for (uint32_t i = 0; i < n; ++i) m.sparse_.emplace(m.keys_[i].id, i);
-    }
+    m.placeIds(lowest, highest);
     // Each parent's children lie together: note where.
     for (uint32_t i = 0; i < n;) {
         uint32_t end = i + 1;
@@ -264,8 +246,10 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         }
         i = end;
     }
+    m.inTreeOrder();
+    m.placeIds(lowest, highest);
 
-    if (valueReaders.empty()) scanValues(db, bound(0), bound(1), valueRows, textBytes, scans[0]);
+    if (valueReaders.empty()) scanValues(db, INT64_MIN, INT64_MAX, valueRows, textBytes, scans[0]);
     for (std::thread& t : threads) t.join();
     for (const ValueScan& v : scans)
         if (v.rc != SQLITE_OK) return v.rc;
@@ -327,6 +311,8 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         row.text = to;
         to += uint64_t(row.nameSize) + row.dataSize;
     }
+    scan.rows = {};
+    owner = {};
     m.valueText_.resize(to);
     inParts(parts, [&](size_t part) {
         const size_t laid = m.rows_.size();
@@ -336,8 +322,54 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
             if (size) std::memcpy(m.valueText_.data() + row.text, scan.text.data() + from[r], size);
         }
     });
+    m.text_.shrink_to_fit();
     out = std::move(image);
     return SQLITE_OK;
+}
+
+// Where each id lies: a table by id when the ids lie close together, as
+// they do, else a map.
+void FileImage::placeIds(KeyId lowest, KeyId highest) {
+    const size_t n = keys_.size();
+    if (n > 0 && static_cast<uint64_t>(highest - lowest) < 4 * n + 1024) {
+        firstId_ = lowest;
+        dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNone);
+        for (uint32_t i = 0; i < n; ++i) dense_[static_cast<size_t>(keys_[i].id - lowest)] = i;
+    } else {
+        sparse_.clear();
+        sparse_.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) sparse_.emplace(keys_[i].id, i);
+    }
+}
+
+// The children of each key stay together, and each key's children come
+// right after those of the key met before it in a walk of the tree: a
+// loader that reads a list's entries one after another, and what lies
+// below each, then reads the image from one end to the other. A key no
+// walk from the root reaches (in a damaged file) is left out, as no read
+// finds it.
+void FileImage::inTreeOrder() {
+    std::vector<Key> laid;
+    laid.reserve(keys_.size());
+    std::vector<uint32_t> next;  // keys laid whose children are still to come, the next last
+    auto lay = [&](uint32_t first, uint32_t count) {
+        const uint32_t at = static_cast<uint32_t>(laid.size());
+        laid.insert(laid.end(), keys_.begin() + first, keys_.begin() + first + count);
+        for (uint32_t i = count; i > 0; --i) next.push_back(at + i - 1);
+        return at;
+    };
+    for (uint32_t i = 0, n = static_cast<uint32_t>(keys_.size()); i < n;) {
+        uint32_t end = i + 1;
+        while (end < n && keys_[end].parent == keys_[i].parent) ++end;
+        if (at(keys_[i].parent) == kNone) lay(i, end - i);  // the root
+        i = end;
+    }
+    while (!next.empty()) {
+        const uint32_t k = next.back();
+        next.pop_back();
+        if (laid[k].children) laid[k].firstChild = lay(laid[k].firstChild, laid[k].children);
+    }
+    keys_ = std::move(laid);
 }
 
 size_t FileImage::bytes() const {
@@ -399,16 +431,24 @@ bool FileImage::seen(KeyId parent, SeenChildren& out) const {
 }
 
 const Fingerprint& FileImage::sumOf(const Key& k) const {
-    if (!k.summed) {
-        Fingerprint f;
-        for (uint32_t i = 0; i < k.values; ++i) {
-            const Value v = valueOf(rowAt(k, i));
-            f.add(v.name, v.type, v.data);
-        }
-        k.fingerprint = f;
-        k.summed = true;
+    const size_t i = static_cast<size_t>(&k - keys_.data());
+    if (!sums_) {
+        // Zeroed room for every key, taken from the system as it is first
+        // written: a commit sums a list's keys, which lie together.
+        sums_.reset(static_cast<Fingerprint*>(std::calloc(keys_.size(), sizeof(Fingerprint))));
+        summed_.assign(keys_.size(), false);
+        if (!sums_) throw std::bad_alloc();
     }
-    return k.fingerprint;
+    if (!summed_[i]) {
+        Fingerprint f;
+        for (uint32_t v = 0; v < k.values; ++v) {
+            const Value value = valueOf(rowAt(k, v));
+            f.add(value.name, value.type, value.data);
+        }
+        sums_.get()[i] = f;
+        summed_[i] = true;
+    }
+    return sums_.get()[i];
 }
 
 uint32_t FileImage::valueCount(KeyId key) const {

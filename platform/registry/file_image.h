@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -23,7 +24,17 @@ struct sqlite3;
 namespace platform::registry {
 
 class FileImage {
+    struct Key;
+
 public:
+    // A part of the key table as read: its keys in enumeration order, each
+    // parent's children together, their names in a text of their own.
+    struct Part {
+        std::vector<Key> keys;
+        std::vector<char> text;
+        int rc = 0;
+    };
+
     // Reads both tables in the transaction open on `db`: 0 and the image,
     // or SQLite's failure. `more` are other connections to the same file,
     // each with a read transaction open on the same state of it: the values
@@ -74,15 +85,9 @@ private:
     static constexpr uint32_t kNone = UINT32_MAX;
     struct Key {
         KeyId id, parent;
-        uint64_t name;  // in text_
-        uint32_t nameSize;
+        uint32_t name, nameSize;                // in text_
         uint32_t firstChild = 0, children = 0;  // in keys_
         uint32_t firstValue = 0, values = 0;    // in rows_
-        // Of its values, summed when first asked for (by a commit, which
-        // asks it of a list's keys one after another, whose values lie
-        // one after another): a start does not wait for it.
-        mutable bool summed = false;
-        mutable Fingerprint fingerprint;
     };
     struct Row {
         int64_t row;
@@ -91,6 +96,8 @@ private:
         DWORD type;
     };
     uint32_t at(KeyId id) const;
+    void placeIds(KeyId lowest, KeyId highest);
+    void inTreeOrder();
     const Fingerprint& sumOf(const Key& k) const;
     std::string_view nameOf(const Key& k) const { return {text_.data() + k.name, k.nameSize}; }
     const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
@@ -105,6 +112,14 @@ private:
     KeyId firstId_ = 0;
     std::vector<uint32_t> dense_;
     std::unordered_map<KeyId, uint32_t> sparse_;
+    // Each key's values summed, when first asked for (by a commit, which
+    // asks it of a list's keys one after another): a start does not wait
+    // for it, nor hold room for it.
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    mutable std::unique_ptr<Fingerprint, Free> sums_;
+    mutable std::vector<bool> summed_;
 };
 
 }  // namespace platform::registry

@@ -69,9 +69,9 @@ inline void Fingerprint::add(std::string_view name, DWORD type, std::string_view
     mix(data.data(), data.size());
 }
 
-// What reads have seen of a key's children, in full, while the file stayed
-// as it was: their names and ids in enumeration order, and when known, for
-// each of them, the fingerprint of its values and its number of subkeys.
+// What the file in memory holds of a key's children: their names and ids in
+// enumeration order, and when known, for each of them, the fingerprint of
+// its values and its number of subkeys.
 struct SeenChildren {
     struct Child {
         std::string_view name;
@@ -106,8 +106,8 @@ public:
     virtual LONG valuesOf(std::span<const KeyId> keys, std::vector<KeyId>& owners, std::vector<FileValue>& out) = 0;
     // The first id a new key may take: above every id there is or was.
     virtual LONG nextId(KeyId& out) = 0;
-    // What reads have seen of `parent`'s children; false when nothing
-    // current is known, and the file must be read.
+    // What the file in memory holds of `parent`'s children; false when it
+    // is not held, and the file must be read.
     virtual bool seen(KeyId parent, SeenChildren& out) = 0;
 };
 

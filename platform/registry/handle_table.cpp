@@ -64,7 +64,6 @@ OpenKey* findHandle(HKEY h) {
 
 void OpenKey::reset() {
     id = kRootId;
-    parent = 0;
     depth = 0;
     access = 0;
     checked = Stamp{};

@@ -15,7 +15,6 @@ class FileImage;
 
 struct OpenKey {
     KeyId id = kRootId;
-    KeyId parent = 0;   // the key it was opened from by one name; 0: not known
     int depth = 0;      // levels below HKEY_LOCAL_MACHINE
     REGSAM access = 0;  // what the key was opened with
     Stamp checked;      // when the key was last seen to exist

@@ -33,7 +33,6 @@ const bool kHooksFilled = [] {
     setHandleFixer([](const std::function<KeyId(KeyId)>& now) {
         forEachHandle([&](OpenKey& k) {
             k.id = now(k.id);
-            if (k.parent) k.parent = now(k.parent);
             k.everChecked = false;
             k.listed = false;
             k.valuesListed = false;
@@ -123,7 +122,7 @@ LONG listing(OpenKey* k) {
     if (k->image) {
         k->names.clear();
         k->ids.clear();
-    } else if (LONG e = s.children(k->id, k->names, &k->ids, k->parent)) {
+    } else if (LONG e = s.children(k->id, k->names, &k->ids)) {
         return e;
     }
     k->listed = true;
@@ -181,12 +180,11 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
     return ERROR_SUCCESS;
 }
 
-HKEY newHandle(KeyId id, int depth, REGSAM access, KeyId parent = 0) {
+HKEY newHandle(KeyId id, int depth, REGSAM access) {
     OpenKey* k;
     HKEY h = addHandle(k);
     if (!h) return nullptr;
     k->id = id;
-    k->parent = parent;
     k->depth = depth;
     k->access = access;
     k->checked = store().stamp();
@@ -263,8 +261,7 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     }
     KeyId id;
     if (LONG e = walk(parent, names, id)) return e;
-    *phkResult =
-        newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired, names.size() == 1 ? parent->id : 0);
+    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired);
     return *phkResult ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 

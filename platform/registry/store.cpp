@@ -103,6 +103,14 @@ bool makeFolders(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// SQLite counts the memory it takes under one lock for the whole process,
+// which the connections reading the file in parts at once would take turns
+// at; nothing here asks for those counts. Only possible before SQLite starts.
+void noMemoryCounts() {
+    static const bool once = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)once;
+}
+
 }  // namespace
 
 void waitOver() {
@@ -124,8 +132,6 @@ Store::~Store() {
 
 void Store::disconnect() {
     endReads();
-    forgetChildValues();
-    forgetSeen();
     forgetImage();
     delete st_;
     st_ = nullptr;
@@ -197,6 +203,7 @@ std::string fileUri(const std::string& path, bool immutable) {
 }  // namespace
 
 LONG Store::connect(bool create) {
+    noMemoryCounts();
     HiveFile kind;
     if (LONG e = probe(kind)) return e;
     // A read of a file that holds nothing yet opens nothing: SQLite would

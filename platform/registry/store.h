@@ -9,7 +9,8 @@
 //                     first write; only a hive is opened as one, and reads
 //                     never write
 //   store_sql.h       the prepared statements, each prepared once per connection
-//   store_reads.cpp   reads, and what they keep of a list being read
+//   store_reads.cpp   reads: from the file in memory while it is held, else
+//                     each through SQL
 //   store_writes.cpp  writes: each in its own transaction, or gathered in the
 //                     open batch; batches and snapshots
 #pragma once
@@ -94,10 +95,7 @@ public:
     LONG exists(KeyId id, bool& exists);
     // Names of the direct children, in case-insensitive order (byte order
     // with the ASCII letters folded, shorter first), and their ids if asked.
-    // `above`, when known, is the key `parent` lies in: a listing of the
-    // subkeys of one of the children listed last, or of theirs, keeps what
-    // was read of those children.
-    LONG children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids = nullptr, KeyId above = 0);
+    LONG children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids = nullptr);
     // The value `name` of `key`: 0, its type, and its bytes in `data`
     // (valid until the next call); or 2.
     LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
@@ -209,21 +207,9 @@ private:
         ++changed_;
         ++removed_;
         ++valuesChanged_;
-        forgetChildValues();
     }
-    std::string valueBuf_;
+    std::string valueBuf_;  // the data readValue() answered with, until the next call
     std::unique_ptr<FileReads> fileReads_;
-    // What reads have seen of the file in full since it last changed (a
-    // loader's listings, and the values and subkeys of their entries): the
-    // commit of a batch compares with it instead of reading the file again.
-    struct Seen;
-    std::unique_ptr<Seen> seen_;
-    Seen& seen();
-    void forgetSeen();
-    void noteChildValues();
-    void noteChildSubkeys();
-    // The number of subkeys of a child of the key listed last, when read; else -1.
-    int32_t knownSubkeys(KeyId key);
     std::unique_ptr<Pending> pending_;  // the open batch's writes
 
     // The whole file in memory, once a listing has shown that a large part
@@ -239,61 +225,6 @@ private:
     std::vector<sqlite3*> moreReaders(size_t count);
     void forgetImage();
     std::vector<std::string> scratchNames_;
-
-    // The values of the children of the key listed last, read in one query
-    // when a second of those children has a value asked for: a loader that
-    // lists a key and reads each entry's values then pays two queries, not
-    // one per entry. Likewise the number of subkeys of each child, when a
-    // second child has its info asked for. Any write of ours, and another
-    // writer's commit, drop it.
-    struct ChildValues {
-        KeyId parent = 0;
-        unsigned external = 0;   // the file's data version when listed
-        std::vector<KeyId> ids;  // the children, sorted
-        KeyId firstAsked = 0;    // the one child read before the query
-        bool read = false;
-        struct Row {
-            KeyId key;
-            std::string name;
-            DWORD type;
-            std::string data;
-            int64_t row;
-        };
-        std::vector<Row> rows;  // each child's values together, in their order
-        struct Span {
-            KeyId key;
-            uint32_t begin, end;  // its rows
-        };
-        std::vector<Span> spans;  // sorted by key
-        bool subkeysRead = false;
-        struct Subkeys {
-            KeyId key;
-            DWORD count, maxName;
-        };
-        std::vector<Subkeys> subkeys;  // the children that have subkeys, sorted by key
-        // The child found last, and its values: a loader asks of each child
-        // several times in a row.
-        KeyId lastChild = 0;
-        KeyId lastSpanKey = 0;
-        const Span* lastSpan = nullptr;
-    } childValues_;
-    void forgetChildValues() { childValues_ = ChildValues{}; }
-    // Answers from the prefetched values: 0 or 2 when it could, -1 when the
-    // key is none of them.
-    LONG cachedValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
-    // Likewise for info(), values() and the number of subkeys: 0 when it
-    // could, -1 when it could not.
-    LONG cachedInfo(KeyId key, bool subkeys, bool values, KeyInfo& out);
-    LONG cachedValues(KeyId key, std::vector<Value>& out);
-    LONG cachedSubkeyCount(KeyId key, DWORD& out);
-    // True when `key` is a child of the current listing and the listing is
-    // still current; drops it when another writer has committed since.
-    bool listedChild(KeyId key);
-    // False when `key` is the first child asked about: it alone is read as usual.
-    bool secondChild(KeyId key);
-    const ChildValues::Span* spanOf(KeyId key);  // once read
-    LONG readChildValues();
-    LONG readChildSubkeys();
 };
 
 // What a batch's keys have become is told to the open handles through this

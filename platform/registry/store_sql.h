@@ -45,13 +45,10 @@ struct Store::Statements {
     sqlite3_stmt* setValue = nullptr;
     sqlite3_stmt* deleteValue = nullptr;
     sqlite3_stmt* values = nullptr;
-    sqlite3_stmt* childValues = nullptr;
     sqlite3_stmt* valueSpan = nullptr;
     sqlite3_stmt* valuesByRow = nullptr;
     sqlite3_stmt* subkeyInfo = nullptr;
     sqlite3_stmt* valueInfo = nullptr;
-    sqlite3_stmt* subkeysByParentRange = nullptr;
-    sqlite3_stmt* grandchildren = nullptr;
     struct Level {
         sqlite3_stmt* values = nullptr;        // delete the values of the level's keys
         sqlite3_stmt* noteChildren = nullptr;  // their children become the other level
@@ -83,7 +80,7 @@ struct Store::Statements {
             const char* sql;
         };
         const Row rows[] = {
-            {&child, "SELECT id, name FROM key WHERE parent = ?1 AND name = ?2"},
+            {&child, "SELECT id FROM key WHERE parent = ?1 AND name = ?2"},
             {&insertKey, "INSERT INTO key(id, parent, name) VALUES(?3, ?1, ?2)"},
             {&nextId,
              "SELECT max(ifnull((SELECT max(id) FROM key), 1), "
@@ -99,9 +96,6 @@ struct Store::Statements {
              "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data"},
             {&deleteValue, "DELETE FROM value WHERE key = ?1 AND name = ?2"},
             {&values, "SELECT name, type, data FROM value WHERE key = ?1 ORDER BY id"},
-            {&childValues,
-             "SELECT v.key, v.name, v.type, v.data, v.id FROM key k JOIN value v ON v.key = k.id "
-             "WHERE k.parent = ?1"},
             {&valueSpan, "SELECT min(id), max(id), count(*) FROM value WHERE key BETWEEN ?1 AND ?2"},
             {&valuesByRow, "SELECT key, name, type, data, id FROM value WHERE id BETWEEN ?1 AND ?2"},
             // Lengths in bytes, as the callers' buffers count them (length()
@@ -110,12 +104,6 @@ struct Store::Statements {
             {&valueInfo,
              "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0), "
              "ifnull(max(length(CAST(data AS BLOB))), 0) FROM value WHERE key = ?1"},
-            {&subkeysByParentRange,
-             "SELECT parent, count(*), max(length(CAST(name AS BLOB))) FROM key "
-             "WHERE parent BETWEEN ?1 AND ?2 GROUP BY parent"},
-            {&grandchildren,
-             "SELECT parent, count(*), max(length(CAST(name AS BLOB))) FROM key "
-             "WHERE parent IN (SELECT id FROM key WHERE parent = ?1) GROUP BY parent"},
             // A subtree goes one level at a time: the level's values, then
             // its children are noted as the next level and removed in the
             // order of the (parent, name) index, as a plain range delete does.
@@ -171,13 +159,10 @@ struct Store::Statements {
                                 setValue,
                                 deleteValue,
                                 values,
-                                childValues,
                                 valueSpan,
                                 valuesByRow,
                                 subkeyInfo,
                                 valueInfo,
-                                subkeysByParentRange,
-                                grandchildren,
                                 level[0].values,
                                 level[0].noteChildren,
                                 level[0].children,
@@ -211,17 +196,6 @@ struct Store::Statements {
 // rewrites whole lists, and a cache that holds a tree of a few hundred
 // thousand keys keeps that linear. Pages are only allocated as they are used.
 constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
-
-struct Store::Seen {
-    struct List {
-        std::vector<std::string> names;  // in enumeration order
-        std::vector<KeyId> ids;
-        std::vector<Fingerprint> values;  // empty until known for all
-        std::vector<int32_t> subkeys;     // empty until known for all
-    };
-    std::unordered_map<KeyId, List> lists;  // by the key listed
-    unsigned version = 0;                   // the file's data version they were seen at
-};
 
 // The file as the open batch reads it (file_view.h), through the store.
 class Store::FileReads : public FileView {

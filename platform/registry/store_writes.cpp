@@ -20,8 +20,6 @@ template <class Op>
 LONG Store::write(Op&& op) {
     if (snapshot_) return ERROR_INVALID_PARAMETER;
     endReads();
-    forgetChildValues();
-    forgetSeen();
     forgetImage();
     if (LONG e = writeAccess()) return e;
     if (!db_ || !st_) {
@@ -407,24 +405,12 @@ LONG Store::FileReads::valuesOf(std::span<const KeyId> keys, std::vector<KeyId>&
     return ERROR_SUCCESS;
 }
 
+// Only the file in memory has seen every list: its children as they are
+// there, and each child's values summed up as they were read. Otherwise the
+// commit reads what it compares with, a level of a list at a time.
 bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
-    // The file in memory has seen every list: its children as they are
-    // there, and each child's values summed up as they were read.
-    if (const FileImage* im = s_.image()) return im->seen(parent, out);
-    if (!s_.seen_ || s_.seen_->version != s_.stamp().external) return false;
-    auto it = s_.seen_->lists.find(parent);
-    if (it == s_.seen_->lists.end()) return false;
-    const Seen::List& l = it->second;
-    out.size = l.ids.size();
-    out.first = 0;
-    out.from = &l;
-    out.at = [](const void* from, size_t i) {
-        const Seen::List& list = *static_cast<const Seen::List*>(from);
-        const bool values = list.values.size() == list.ids.size(), subkeys = list.subkeys.size() == list.ids.size();
-        return SeenChildren::Child{list.names[i], list.ids[i], values ? &list.values[i] : nullptr,
-                                   subkeys ? list.subkeys[i] : -1};
-    };
-    return true;
+    const FileImage* im = s_.image();
+    return im && im->seen(parent, out);
 }
 
 LONG Store::FileReads::nextId(KeyId& out) {
@@ -528,7 +514,6 @@ LONG Store::writePending() {
     LONG failed = netChange(*pending_, *fileReads_, change);
     if (failed) return failed;
     if (!change.empty()) {
-        forgetSeen();
         forgetImage();
         batchWrote_ = true;
     }
