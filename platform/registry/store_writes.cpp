@@ -275,6 +275,20 @@ LONG Store::FileReads::values(KeyId key, std::vector<FileValue>& out) {
     return rc == SQLITE_DONE ? ERROR_SUCCESS : s_.fail(rc);
 }
 
+// By the (key, name) index, in the file itself: the file in memory would
+// look through all of the key's values.
+LONG Store::FileReads::value(KeyId key, std::string_view name, FileValue& out) {
+    if (!s_.st_) return ERROR_FILE_NOT_FOUND;
+    Use u(s_.st_->valueRow);
+    sqlite3_bind_int64(u.s, 1, key);
+    bindText(u.s, 2, name);
+    int rc = sqlite3_step(u.s);
+    if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+    if (rc != SQLITE_ROW) return s_.fail(rc);
+    out = valueAt(u.s, 0);
+    return ERROR_SUCCESS;
+}
+
 // The keys of a level go into temp.level0, and one statement reads what
 // lies below them all.
 LONG Store::FileReads::level(std::span<const KeyId> keys) {
