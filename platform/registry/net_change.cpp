@@ -111,7 +111,9 @@ private:
                 out_.changedValues.push_back({s->row, *s, std::string(r.name), r.type, std::string(r.data)});
         }
         for (const Pending::Row& r : n.values)
-            if (r.row == 0) out_.addedValues.push_back({key, std::string(r.name), r.type, std::string(r.data)});
+            if (r.row == 0 || r.row == Pending::kByName)
+                out_.addedValues.push_back(
+                    {key, std::string(r.name), r.type, std::string(r.data), r.row == Pending::kByName});
     }
 
     // The live children made below a made key, in name order, into `out`.

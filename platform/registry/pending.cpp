@@ -41,6 +41,7 @@ void Pending::clear() {
     bytes_ = 0;
     valueNames_.clear();
     holed_.clear();
+    madeFrom_ = 0;
 }
 
 uint64_t Pending::slot(KeyId parent, std::string_view name) {

@@ -41,8 +41,11 @@ public:
 
     // A value as the batch left it; `row` is the stored row it stands in
     // (0 for a value the batch added, kGone for one deleted whose row is
-    // kept). Names and data lie in the batch's text, which lasts until clear().
-    static constexpr int64_t kGone = -1;
+    // kept, kByName for one set by its name in a key the batch made and
+    // wrote ahead: the commit replaces the file's value of that name in its
+    // row, or adds it). Names and data lie in the batch's text, which lasts
+    // until clear().
+    static constexpr int64_t kGone = -1, kByName = -2;
     struct Row {
         std::string_view name;
         DWORD type;
@@ -111,6 +114,10 @@ public:
     Pending& operator=(const Pending&) = delete;
 
     void clear();
+    // The keys from `id` up were made by the batch and written ahead of its
+    // commit: what the file holds of their values is the batch's own, and a
+    // value set there under a new name is not looked for in the file first.
+    void madeFrom(KeyId id) { madeFrom_ = id; }
     // True when the batch has written nothing.
     bool empty() const { return made_.empty() && stored_.empty(); }
     // About how much memory it holds.
@@ -182,6 +189,10 @@ private:
     // The value of a stored key named `name` in the file: 0, or 2 when it has none.
     LONG lookUp(KeyId key, std::string_view name, FileValue& out);
     FileValue read_;  // what readValue found in the file
+    KeyId madeFrom_ = 0;
+    bool madeAhead(KeyId key) const { return madeFrom_ && key >= madeFrom_ && !isNew(key); }
+    // Looks up the values a key set by name: they become picked ones.
+    LONG resolveByName(KeyId key, Node& n);
 
     // Room handed out from blocks of kBlock that are let go all together:
     // a batch that writes a million values makes no allocation for each.

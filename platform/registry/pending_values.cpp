@@ -11,6 +11,7 @@ namespace platform::registry {
 namespace {
 
 bool gone(const Pending::Row& r) { return r.row == Pending::kGone; }
+bool byName(const Pending::Row& r) { return r.row == Pending::kByName; }
 
 }  // namespace
 
@@ -89,6 +90,11 @@ LONG Pending::setValue(KeyId key, std::string_view name, DWORD type, const void*
         bytes_ += size;
         return ERROR_SUCCESS;
     }
+    if (!found.row && n.picked && madeAhead(key)) {
+        addRow(n, {keep(name), type, keep(bytes), kByName}, hash, found);
+        bytes_ += sizeof(Row) + name.size() + size;
+        return ERROR_SUCCESS;
+    }
     if (!found.row && n.picked) {
         FileValue stored;
         LONG e = lookUp(key, name, stored);
@@ -111,6 +117,15 @@ LONG Pending::deleteValue(KeyId key, std::string_view name) {
     Node& n = valuesOf(key);
     const uint64_t hash = ValueNames::hashOf(name);
     const Found found = rowOf(n, name, hash);
+    if (found.row && byName(*found.row)) {
+        // The file may hold it too: then it goes from there as well.
+        FileValue stored;
+        LONG e = lookUp(key, name, stored);
+        if (e != ERROR_SUCCESS && e != ERROR_FILE_NOT_FOUND) return e;
+        found.row->row = kGone;
+        if (e == ERROR_SUCCESS) stored_.at(key).stored.push_back(std::move(stored));
+        return ERROR_SUCCESS;
+    }
     if (found.row && !gone(*found.row)) {
         n.summed = false;
         // A few held whole close up; else the row stays, gone, where the
@@ -132,8 +147,26 @@ LONG Pending::deleteValue(KeyId key, std::string_view name) {
     return ERROR_SUCCESS;
 }
 
+LONG Pending::resolveByName(KeyId key, Node& n) {
+    for (Row& r : n.values) {
+        if (!byName(r)) continue;
+        FileValue stored;
+        LONG e = lookUp(key, r.name, stored);
+        if (e == ERROR_FILE_NOT_FOUND) {
+            r.row = 0;
+            continue;
+        }
+        if (e) return e;
+        r.name = keep(stored.name);
+        r.row = stored.row;
+        stored_.at(key).stored.push_back(std::move(stored));
+    }
+    return ERROR_SUCCESS;
+}
+
 LONG Pending::holdValues(KeyId key, Node& n) {
     if (n.valuesHeld) return ERROR_SUCCESS;
+    if (LONG e = resolveByName(key, n)) return e;
     StoredNode& s = stored_.at(key);
     std::vector<FileValue> file;
     if (LONG e = file_.values(key, file)) return e;

@@ -486,7 +486,7 @@ LONG Store::apply(const NetChange& c) {
             }))
             return e;
     for (const NetChange::NewValue& v : c.addedValues)
-        if (LONG e = run(st_->insertValue, [&](sqlite3_stmt* s) {
+        if (LONG e = run(v.byName ? st_->setValue : st_->insertValue, [&](sqlite3_stmt* s) {
                 sqlite3_bind_int64(s, 1, v.key);
                 bindText(s, 2, v.name);
                 sqlite3_bind_int64(s, 3, v.type);
@@ -524,6 +524,7 @@ LONG Store::beginBatch() {
         batchVersion_ = true;
     }
     nextId_ = 0;
+    madeFrom_ = 0;
     batchFailure_ = e;
     if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
     if (!pending_) pending_ = std::make_unique<Pending>(*fileReads_);
@@ -547,6 +548,10 @@ LONG Store::writePending() {
         batchWrote_ = true;
     }
     if (LONG e = apply(change)) return e;
+    // Keys are added with ids from the file's next one up, and no other
+    // writer adds any while the batch holds the lock: those from the first
+    // added here up are the batch's own.
+    if (!madeFrom_ && !change.addedKeys.empty()) madeFrom_ = change.addedKeys.front().id;
     if (handleFixer) {
         // Made keys are now the stored keys they stand in for or the keys
         // added; a stored key the batch deleted is gone, even where a key
@@ -559,6 +564,7 @@ LONG Store::writePending() {
         });
     }
     pending_->clear();
+    pending_->madeFrom(madeFrom_);
     keysRemoved();
     return ERROR_SUCCESS;
 }

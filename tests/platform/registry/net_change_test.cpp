@@ -241,14 +241,18 @@ constexpr const char* kManyEdited = R"([HKEY_LOCAL_MACHINE\SOFTWARE\K\Many]
 )";
 
 // Written anew in another letter case, one changed, one left out and one
-// set again at the end; beside it a key made with as many values.
+// set again at the end; beside it a key made with as many values, then
+// some of them deleted, replaced, set again: a batch that writes ahead has
+// written the key by then.
 const std::string kManyRewritten = [] {
     std::string text = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\K\\Many]\n" + manyValues("Many", "V", 40);
     const std::string left = "\"V12\"=\"12\"\n", seven = "\"V07\"=\"7\"";
     text.erase(text.find(left), left.size());
     text.replace(text.find(seven), seven.size(), "\"V07\"=\"changed\"");
     text += "\"v12\"=\"back, last\"\n\"v03\"=-\n\"V03\"=\"again\"\n";
-    return text + manyValues("Fresh", "f", 30) + "\"F05\"=-\n\"f06\"=\"replaced\"\n\"f05\"=\"back\"\n\"f29\"=-\n";
+    return text + manyValues("Fresh", "f", 30) +
+        "\"F05\"=-\n\"f06\"=\"replaced\"\n\"f05\"=\"back\"\n\"f29\"=-\n"
+        "\"f07\"=\"replaced, then deleted\"\n\"F07\"=-\n";
 }();
 
 const Case kCases[] = {
@@ -456,6 +460,18 @@ TEST_P(NetChange, ReadByNameOnlyLeavesTheSameAndWritesOnlyTheChange) {
 
 TEST_P(NetChange, ReadByNameOnlyAndWrittenAheadOfTheCommitLeavesTheSame) {
     setBatchMemory(0);
+    runBatch(false);
+}
+
+// Written ahead now and then, several calls apart: a key made and written
+// ahead takes more values, set by their names, before the next.
+TEST_P(NetChange, WrittenAheadNowAndThenLeavesTheSame) {
+    setBatchMemory(2048);
+    runBatch();
+}
+
+TEST_P(NetChange, ReadByNameOnlyAndWrittenAheadNowAndThenLeavesTheSame) {
+    setBatchMemory(2048);
     runBatch(false);
 }
 
