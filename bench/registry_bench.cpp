@@ -1,18 +1,25 @@
 // How the registry scales: N keys with one text value each, written in one
-// batch, enumerated and read back by index as a loader does, then deleted.
-// Each figure stands beside its floor: the same rows written, read and
-// deleted with SQLite directly (one prepared statement, one transaction) in
-// a file with the same journal settings, measured in the same run. The read
-// is measured twice: as the loaders read, and with the RegQueryInfoKeyA they
-// ask of each entry for subkeys and values they do not know; the floor of
-// both is the plain read, so the difference is what the info query adds.
-// Prints; asserts nothing.
+// batch, enumerated and read back by index as a loader does, then deleted;
+// and one key of 10,000 to a million values, imported in one batch as
+// kelvad-reg imports, then a few of its values added, replaced and deleted by
+// name, in a batch and one call at a time. Each figure stands beside its
+// floor: the same rows written, read and deleted with SQLite directly (one
+// prepared statement, one transaction) in a file with the same journal
+// settings (the key of many values: opened with the hive's pragmas),
+// measured in the same run. The read is measured twice: as the loaders read,
+// and with the RegQueryInfoKeyA they ask of each entry for subkeys and
+// values they do not know; the floor of both is the plain read, so the
+// difference is what the info query adds. A key's values are written in time
+// that grows with their number, not its square: the series prints the
+// growth per doubling beside the floor's. Prints; asserts nothing.
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -205,17 +212,214 @@ Figures best(const std::function<Figures(const std::string&)>& run, const std::s
     return b;
 }
 
+// --- One key of many values ---
+
+// The writes of a key of N values, in milliseconds: the import in one batch,
+// and `kEdits` values each added, replaced and deleted by name on the key
+// that holds them, in one batch and each in a transaction of its own.
+struct ValueFigures {
+    double import = 0, batchEdits = 0, singleEdits = 0;
+};
+constexpr int kEdits = 20;
+
+std::string valueName(int i) {
+    char b[32];
+    std::snprintf(b, sizeof b, "Value %07d", i);
+    return b;
+}
+
+// The edits in the order both sides make them, the i-th of a key of N
+// values: value N + i is added, value 2i replaced (its name in capitals: the
+// same value) and value 2i + 1 deleted. The second pass goes on from the first.
+enum class Edit { Add, Replace, Delete };
+std::string editedName(Edit e, int n, int i) {
+    std::string name = valueName(e == Edit::Add ? n + i : e == Edit::Replace ? 2 * i : 2 * i + 1);
+    if (e == Edit::Replace)
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void setText(HKEY k, const std::string& name, const std::string& text) {
+    check(RegSetValueExA(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS,
+          "set a value");
+}
+
+void editThroughRegistry(HKEY k, int n, int pass) {
+    for (int i = pass * kEdits; i < (pass + 1) * kEdits; ++i) {
+        setText(k, editedName(Edit::Add, n, i), "added");
+        setText(k, editedName(Edit::Replace, n, i), "replaced");
+        check(reg::deleteValue(k, editedName(Edit::Delete, n, i).c_str()) == ERROR_SUCCESS, "delete a value");
+    }
+}
+
+ValueFigures valuesThroughRegistry(const std::string& path, int n) {
+    ::setenv("KELVAD_REGISTRY", path.c_str(), 1);
+    reg::closeHive();
+    // As kelvad-reg imports: in bounded memory, the hive not read into it.
+    reg::setBatchMemory(size_t(16) << 20);
+    reg::setImageMemory(0);
+    ValueFigures f;
+    auto t0 = Clock::now();
+    check(reg::beginBatch() == ERROR_SUCCESS, "begin");
+    HKEY k;
+    check(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\T", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) ==
+              ERROR_SUCCESS,
+          "create the key");
+    for (int i = 0; i < n; ++i) setText(k, valueName(i), "x");
+    check(reg::commitBatch() == ERROR_SUCCESS, "commit");
+    auto t1 = Clock::now();
+    f.import = ms(t0, t1);
+
+    check(reg::beginBatch() == ERROR_SUCCESS, "begin");
+    editThroughRegistry(k, n, 0);
+    check(reg::commitBatch() == ERROR_SUCCESS, "commit");
+    auto t2 = Clock::now();
+    f.batchEdits = ms(t1, t2);
+    editThroughRegistry(k, n, 1);
+    f.singleEdits = ms(t2, Clock::now());
+    RegCloseKey(k);
+    reg::closeHive();
+    reg::setBatchMemory(size_t(1) << 30);
+    reg::setImageMemory(size_t(1) << 30);
+    return f;
+}
+
+// The floor: the value table as the hive has it, in a file opened with the
+// pragmas a hive is opened with, and the plainest statements on it.
+sqlite3* openValueFloor(const std::string& path) {
+    sqlite3* db;
+    check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open floor");
+    exec(db, "PRAGMA cache_size = -65536");
+    exec(db, "PRAGMA synchronous = FULL");
+    exec(db, "PRAGMA journal_mode = WAL");
+    exec(db, "PRAGMA temp_store = MEMORY");
+    exec(db,
+         "CREATE TABLE value(id INTEGER PRIMARY KEY, key INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE, "
+         "type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, name))");
+    return db;
+}
+
+struct FloorStatements {
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* replace = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    explicit FloorStatements(sqlite3* db) {
+        sqlite3_prepare_v2(db, "INSERT INTO value(key, name, type, data) VALUES(2, ?1, 1, ?2)", -1, &insert, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE value SET type = 1, data = ?2 WHERE key = 2 AND name = ?1", -1, &replace,
+                           nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM value WHERE key = 2 AND name = ?1", -1, &remove, nullptr);
+    }
+    ~FloorStatements() {
+        for (sqlite3_stmt* s : {insert, replace, remove}) sqlite3_finalize(s);
+    }
+    void run(sqlite3_stmt* s, const std::string& name, const std::string& text) {
+        sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(s, 2, text.c_str(), static_cast<int>(text.size() + 1), SQLITE_STATIC);
+        check(sqlite3_step(s) == SQLITE_DONE, "floor statement");
+        sqlite3_reset(s);
+    }
+};
+
+// `txn`: each edit in a transaction of its own, as a call outside a batch is.
+void editFloor(sqlite3* db, FloorStatements& st, int n, int pass, bool txn) {
+    auto one = [&](sqlite3_stmt* s, const std::string& name, const std::string& text) {
+        if (txn) exec(db, "BEGIN IMMEDIATE");
+        st.run(s, name, text);
+        if (txn) exec(db, "COMMIT");
+    };
+    for (int i = pass * kEdits; i < (pass + 1) * kEdits; ++i) {
+        one(st.insert, editedName(Edit::Add, n, i), "added");
+        one(st.replace, editedName(Edit::Replace, n, i), "replaced");
+        one(st.remove, editedName(Edit::Delete, n, i), "");
+    }
+}
+
+ValueFigures valuesThroughSqlite(const std::string& path, int n) {
+    sqlite3* db = openValueFloor(path);
+    ValueFigures f;
+    {
+        FloorStatements st(db);
+        auto t0 = Clock::now();
+        exec(db, "BEGIN IMMEDIATE");
+        for (int i = 0; i < n; ++i) st.run(st.insert, valueName(i), "x");
+        exec(db, "COMMIT");
+        auto t1 = Clock::now();
+        f.import = ms(t0, t1);
+        exec(db, "BEGIN IMMEDIATE");
+        editFloor(db, st, n, 0, false);
+        exec(db, "COMMIT");
+        auto t2 = Clock::now();
+        f.batchEdits = ms(t1, t2);
+        editFloor(db, st, n, 1, true);
+        f.singleEdits = ms(t2, Clock::now());
+    }
+    sqlite3_close(db);
+    return f;
+}
+
+ValueFigures bestValues(const std::function<ValueFigures(const std::string&)>& run, const std::string& dir, int runs) {
+    ValueFigures b{1e300, 1e300, 1e300};
+    for (int r = 0; r < runs; ++r) {
+        std::string path = dir + "/values" + std::to_string(r) + ".db";
+        ValueFigures f = run(path);
+        b.import = std::min(b.import, f.import);
+        b.batchEdits = std::min(b.batchEdits, f.batchEdits);
+        b.singleEdits = std::min(b.singleEdits, f.singleEdits);
+        for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(path + ext);
+    }
+    return b;
+}
+
+// The growth of `t` from size `a` to size `b`, as a factor per doubling.
+double perDoubling(double ta, double tb, int a, int b) {
+    return std::pow(tb / ta, std::log(2.0) / std::log(static_cast<double>(b) / a));
+}
+
+void valueSeries(const std::string& dir, int runs, int largest) {
+    std::vector<int> sizes;
+    for (int n = 10000; n < largest; n *= 2) sizes.push_back(n);
+    sizes.push_back(largest);
+    std::vector<ValueFigures> ours, floor;
+    for (int n : sizes) {
+        ours.push_back(bestValues([n](const std::string& p) { return valuesThroughRegistry(p, n); }, dir, runs));
+        floor.push_back(bestValues([n](const std::string& p) { return valuesThroughSqlite(p, n); }, dir, runs));
+    }
+    std::printf("\none key of N values (best of %d runs, ms): imported in one batch as kelvad-reg does;\n", runs);
+    std::printf("then %d added, %d replaced and %d deleted by name, in one batch and one call at a time\n\n", kEdits,
+                kEdits, kEdits);
+    std::printf("%9s %10s %10s %7s %8s %8s %12s %8s %13s %8s\n", "N", "import", "floor", "ratio", "growth", "floor",
+                "batch edits", "floor", "single edits", "floor");
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const ValueFigures &o = ours[i], &f = floor[i];
+        char growth[16] = "", floorGrowth[16] = "";
+        if (i > 0) {
+            std::snprintf(growth, sizeof growth, "%.2fx",
+                          perDoubling(ours[i - 1].import, o.import, sizes[i - 1], sizes[i]));
+            std::snprintf(floorGrowth, sizeof floorGrowth, "%.2fx",
+                          perDoubling(floor[i - 1].import, f.import, sizes[i - 1], sizes[i]));
+        }
+        std::printf("%9d %10.1f %10.1f %6.2fx %8s %8s %12.1f %8.1f %13.1f %8.1f\n", sizes[i], o.import, f.import,
+                    o.import / f.import, growth, floorGrowth, o.batchEdits, f.batchEdits, o.singleEdits, f.singleEdits);
+    }
+    std::printf("growth: of the import per doubling of N (the last step scaled to a doubling)\n");
+}
+
 }  // namespace
 
 constexpr const char* kUsage =
-    "usage: registry-bench [RUNS]  N keys with one value each written, read and deleted through\n"
-    "                              the registry beside SQLite alone, best of RUNS (1 to 100,\n"
-    "                              default 3); prints, asserts nothing.\n";
+    "usage: registry-bench [RUNS [LARGEST]]\n"
+    "    N keys with one value each written, read and deleted through the registry, and one\n"
+    "    key of 10,000 to LARGEST values (1,000,000 unless given; 10,000 to 10,000,000) imported\n"
+    "    and edited, beside SQLite alone; best of RUNS (1 to 100, default 3). Prints, asserts\n"
+    "    nothing.\n";
 
 int main(int argc, char** argv) {
     if (bench::wantsHelp(argc, argv, kUsage)) return 0;
-    if (argc > 2) bench::refuse("registry-bench", "not understood", argv[2], kUsage);
+    if (argc > 3) bench::refuse("registry-bench", "not understood", argv[3], kUsage);
     const int runs = argc > 1 ? static_cast<int>(bench::count("registry-bench", argv[1], 1, 100, kUsage)) : 3;
+    const int largest =
+        argc > 2 ? static_cast<int>(bench::count("registry-bench", argv[2], 10000, 10000000, kUsage)) : 1000000;
     char tmpl[] = "/tmp/kelvad-bench-XXXXXX";
     check(::mkdtemp(tmpl) != nullptr, "temporary folder");
     std::string dir = tmpl;
@@ -227,7 +431,6 @@ int main(int argc, char** argv) {
         ours[s] = best([n](const std::string& p) { return throughRegistry(p, n); }, dir, runs);
         floor[s] = best([n](const std::string& p) { return throughSqlite(p, n); }, dir, runs);
     }
-    std::filesystem::remove_all(dir);
 
     std::printf("registry: N keys with one text value each (best of %d runs, ms)\n\n", runs);
     std::printf("%-40s %10s %10s %7s\n", "work", "registry", "floor", "ratio");
@@ -249,5 +452,8 @@ int main(int argc, char** argv) {
     std::printf("\nscaling, 200k / 100k (registry):\n");
     std::printf("  write %.2fx   read %.2fx   read + info %.2fx   delete %.2fx\n", ours[1].write / ours[0].write,
                 ours[1].read / ours[0].read, ours[1].readInfo / ours[0].readInfo, ours[1].remove / ours[0].remove);
+    std::fflush(stdout);
+    valueSeries(dir, runs, largest);
+    std::filesystem::remove_all(dir);
     return 0;
 }

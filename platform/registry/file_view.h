@@ -98,6 +98,9 @@ public:
     virtual LONG children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>& ids) = 0;
     // The values of `key` in their order.
     virtual LONG values(KeyId key, std::vector<FileValue>& out) = 0;
+    // The value `name` of `key` (letter case ignored) and its row: 0, or 2
+    // when there is none.
+    virtual LONG value(KeyId key, std::string_view name, FileValue& out) = 0;
     // The children of each of `parents` (ascending), grouped by parent in
     // that order, and the values of each of `keys` (ascending), grouped by
     // key in that order, each key's in their order: what the commit reads

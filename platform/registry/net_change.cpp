@@ -28,6 +28,7 @@ public:
     LONG run() {
         if (LONG e = f_.nextId(next_)) return e;
         out_.madeAs.assign(p_.madeCount(), 0);
+        p_.squeeze();
         // Stored keys in id order, so that the same batch always gives the same rows.
         std::vector<KeyId> touched;
         for (const auto& entry : p_.storedNodes()) touched.push_back(entry.first);
@@ -40,6 +41,7 @@ public:
             if (LONG e = p_.storedAlive(id, alive)) return e;
             if (!alive) continue;
             if (n.valuesHeld) diffValues(id, n.stored, n.values);
+            else if (n.picked) pickedValues(id, n);
             // Its children: a stored child deleted and made again is paired
             // with the made one; the rest go, and the other made ones are new.
             std::vector<KeyId> paired;
@@ -84,6 +86,34 @@ private:
         for (size_t k = at; k < stored.size(); ++k) out_.removedValues.push_back({key, stored[k]});
         for (; i < now.size(); ++i)
             out_.addedValues.push_back({key, std::string(now[i].name), now[i].type, std::string(now[i].data)});
+    }
+
+    // The values of `key` the batch picked (the rest it left as they are):
+    // each stored row picked is written where it differs, or removed when
+    // nothing stands in it any more, and the values added follow in order.
+    void pickedValues(KeyId key, const Pending::StoredNode& n) {
+        std::vector<std::pair<int64_t, const Pending::Row*>> standing;
+        for (const Pending::Row& r : n.values)
+            if (r.row > 0) standing.emplace_back(r.row, &r);
+        std::sort(standing.begin(), standing.end());
+        std::vector<const FileValue*> met;
+        for (const FileValue& s : n.stored) met.push_back(&s);
+        std::sort(met.begin(), met.end(), [](const FileValue* a, const FileValue* b) { return a->row < b->row; });
+        for (const FileValue* s : met) {
+            auto at = std::lower_bound(standing.begin(), standing.end(), s->row,
+                                       [](const auto& p, int64_t row) { return p.first < row; });
+            if (at == standing.end() || at->first != s->row) {
+                out_.removedValues.push_back({key, *s});
+                continue;
+            }
+            const Pending::Row& r = *at->second;
+            if (s->name != r.name || s->type != r.type || s->data != r.data)
+                out_.changedValues.push_back({s->row, *s, std::string(r.name), r.type, std::string(r.data)});
+        }
+        for (const Pending::Row& r : n.values)
+            if (r.row == 0 || r.row == Pending::kByName)
+                out_.addedValues.push_back(
+                    {key, std::string(r.name), r.type, std::string(r.data), r.row == Pending::kByName});
     }
 
     // The live children made below a made key, in name order, into `out`.

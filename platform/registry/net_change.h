@@ -29,6 +29,8 @@ struct NetChange {
         std::string name;
         DWORD type;
         std::string data;
+        // Replaces in its row a value the file holds under the name, if any.
+        bool byName = false;
     };
     struct ChangedValue {
         int64_t row;

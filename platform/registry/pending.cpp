@@ -39,6 +39,9 @@ void Pending::clear() {
     parents_.clear();
     goneStored_ = 0;
     bytes_ = 0;
+    valueNames_.clear();
+    holed_.clear();
+    madeFrom_ = 0;
 }
 
 uint64_t Pending::slot(KeyId parent, std::string_view name) {
@@ -188,7 +191,7 @@ bool Pending::holdsChildren(KeyId key) const {
 bool Pending::holdsValues(KeyId key) const {
     if (isNew(key)) return true;
     auto it = stored_.find(key);
-    return it != stored_.end() && it->second.valuesHeld;
+    return it != stored_.end() && (it->second.valuesHeld || it->second.picked);
 }
 
 LONG Pending::children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>* ids) {
@@ -221,33 +224,6 @@ LONG Pending::children(KeyId parent, std::vector<std::string>& names, std::vecto
     return ERROR_SUCCESS;
 }
 
-LONG Pending::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const {
-    const Node& n = isNew(key) ? madeNode(key) : stored_.at(key);
-    for (const Row& r : n.values) {
-        if (text::equalsNoCase(r.name, name)) {
-            type = r.type;
-            data = r.data;
-            return ERROR_SUCCESS;
-        }
-    }
-    return ERROR_FILE_NOT_FOUND;
-}
-
-void Pending::values(KeyId key, std::vector<Value>& out) const {
-    out.clear();
-    const Node& n = isNew(key) ? madeNode(key) : stored_.at(key);
-    for (const Row& r : n.values) out.push_back({std::string(r.name), r.type, std::string(r.data)});
-}
-
-void Pending::valueInfo(KeyId key, KeyInfo& out) const {
-    const Node& n = isNew(key) ? madeNode(key) : stored_.at(key);
-    out.values = static_cast<DWORD>(n.values.size());
-    for (const Row& r : n.values) {
-        out.maxValueName = std::max(out.maxValueName, static_cast<DWORD>(r.name.size()));
-        out.maxValueData = std::max(out.maxValueData, static_cast<DWORD>(r.data.size()));
-    }
-}
-
 LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& created) {
     created = false;
     Node* made = isNew(parent) ? &made_[static_cast<size_t>(parent - kFirstNew)] : nullptr;
@@ -274,62 +250,6 @@ LONG Pending::create(KeyId parent, std::string_view name, KeyId& out, bool& crea
     out = id;
     created = true;
     return ERROR_SUCCESS;
-}
-
-LONG Pending::holdValues(KeyId key, Node*& out) {
-    Node& n = nodeOf(key);
-    if (!n.valuesHeld) {
-        // Made keys hold theirs from the first: this is a stored key.
-        std::vector<FileValue>& stored = stored_.at(key).stored;
-        if (LONG e = file_.values(key, stored)) {
-            stored.clear();
-            return e;
-        }
-        n.values.clear();
-        for (const FileValue& v : stored) append(n.values, {keep(v.name), v.type, keep(v.data), v.row});
-        n.valuesHeld = true;
-        n.summed = false;
-        bytes_ += sizeof(StoredNode) + 2 * stored.size() * (sizeof(Row) + 32);
-    }
-    out = &n;
-    return ERROR_SUCCESS;
-}
-
-LONG Pending::setValue(KeyId key, std::string_view name, DWORD type, const void* data, size_t size) {
-    Node* n;
-    if (LONG e = holdValues(key, n)) return e;
-    const char* bytes = static_cast<const char*>(data);
-    for (Row& r : n->values) {
-        if (text::equalsNoCase(r.name, name)) {
-            // Replaced in place: the value keeps its name as stored and its place.
-            r.type = type;
-            r.data = keep({bytes, size});
-            n->summed = false;
-            return ERROR_SUCCESS;
-        }
-    }
-    const Row& r = append(n->values, {keep(name), type, keep({bytes, size}), 0});
-    if (n->summed) n->sum.add(r.name, r.type, r.data);
-    bytes_ += sizeof(Row) + name.size() + size;
-    return ERROR_SUCCESS;
-}
-
-LONG Pending::deleteValue(KeyId key, std::string_view name) {
-    Node* n;
-    if (LONG e = holdValues(key, n)) return e;
-    auto it = std::find_if(n->values.begin(), n->values.end(),
-                           [&](const Row& r) { return text::equalsNoCase(r.name, name); });
-    if (it == n->values.end()) return ERROR_FILE_NOT_FOUND;
-    n->values.erase(it);
-    n->summed = false;
-    return ERROR_SUCCESS;
-}
-
-Fingerprint Pending::valuesFingerprint(const Node& n) {
-    if (n.summed) return n.sum;
-    Fingerprint f;
-    for (const Row& r : n.values) f.add(r.name, r.type, r.data);
-    return f;
 }
 
 LONG Pending::deleteTree(KeyId id) {

@@ -4,6 +4,14 @@
 // hold, it asks of the file); the commit works out from it and the file the
 // net difference the batch makes (net_change.h) and writes only that.
 //
+// A key's values are found by name in a table once it has more than a few
+// (ValueNames), and a value deleted there leaves its row behind, marked
+// gone, until the commit: a write by name costs the same in a key of a
+// million values as in a key of one. A stored key the batch writes values
+// of is not read whole for that: it holds only the values named so far,
+// each looked up in the file as it is first named; the rest stay as the
+// file has them. Only a listing of its values reads them all.
+//
 // A key made in the batch has an id of its own (from kFirstNew up), which
 // handles hold until the commit says what it became: the stored key it
 // stands in for (one deleted in the batch and made again under the same
@@ -22,6 +30,7 @@
 #include "platform/registry/file_view.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/store.h"
+#include "platform/registry/value_names.h"
 
 namespace platform::registry {
 
@@ -31,8 +40,12 @@ public:
     static bool isNew(KeyId id) { return id >= kFirstNew; }
 
     // A value as the batch left it; `row` is the stored row it stands in
-    // (0 for a value the batch added). Names and data lie in the batch's
-    // text, which lasts until clear().
+    // (0 for a value the batch added, kGone for one deleted whose row is
+    // kept, kByName for one set by its name in a key the batch made and
+    // wrote ahead: the commit replaces the file's value of that name in its
+    // row, or adds it). Names and data lie in the batch's text, which lasts
+    // until clear().
+    static constexpr int64_t kGone = -1, kByName = -2;
     struct Row {
         std::string_view name;
         DWORD type;
@@ -69,6 +82,13 @@ public:
         bool made = false;
         bool gone = false;        // deleted in the batch
         bool valuesHeld = false;  // `values` is the whole list (always, for a made key)
+        // Of a stored key not held whole: `values` holds only the values
+        // named so far, in the order first named. One that stands in a
+        // stored row keeps that row, and with it its place among the rest;
+        // one the batch added goes last. Those stored rows, as the file
+        // holds them, are in `stored`; a name found gone stays as a gone
+        // row, so that the file is not asked again.
+        bool picked = false;
         // Of a made key, how many of its first children were made in their
         // order (a list written anew): those are found by halving and kept
         // out of the index; only the ones made after the first out of order
@@ -85,7 +105,7 @@ public:
     // A stored key the batch touched: what it knows of it from the file
     // besides. Made keys, a million of them in a save, are without it.
     struct StoredNode : Node {
-        std::vector<FileValue> stored;    // its values as the file holds them, once held
+        std::vector<FileValue> stored;    // its values as the file holds them, once held; else the ones picked
         std::vector<KeyId> goneChildren;  // its stored children deleted in the batch
     };
 
@@ -94,6 +114,10 @@ public:
     Pending& operator=(const Pending&) = delete;
 
     void clear();
+    // The keys from `id` up were made by the batch and written ahead of its
+    // commit: what the file holds of their values is the batch's own, and a
+    // value set there under a new name is not looked for in the file first.
+    void madeFrom(KeyId id) { madeFrom_ = id; }
     // True when the batch has written nothing.
     bool empty() const { return made_.empty() && stored_.empty(); }
     // About how much memory it holds.
@@ -107,11 +131,12 @@ public:
     bool holdsChildren(KeyId key) const;
     bool holdsValues(KeyId key) const;
     LONG children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>* ids);
-    // Of a key that holdsValues.
-    LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const;
-    void values(KeyId key, std::vector<Value>& out) const;
+    // Of a key that holdsValues. A listing of a stored key's values, or
+    // their info, reads those it has not picked from the file.
+    LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
+    LONG values(KeyId key, std::vector<Value>& out);
     // Their number and longest name and data, into `out`.
-    void valueInfo(KeyId key, KeyInfo& out) const;
+    LONG valueInfo(KeyId key, KeyInfo& out);
 
     // --- Writes ---
     LONG create(KeyId parent, std::string_view name, KeyId& out, bool& created);
@@ -120,6 +145,9 @@ public:
     LONG deleteTree(KeyId id);
 
     // --- What the commit reads ---
+    // Takes the gone rows out of the keys held whole: what the commit reads
+    // of them is then only their values.
+    void squeeze();
     // The fingerprint of a key's values as the batch left them.
     static Fingerprint valuesFingerprint(const Node& n);
     const Node& madeNode(KeyId id) const { return made_[static_cast<size_t>(id - kFirstNew)]; }
@@ -135,8 +163,36 @@ public:
 private:
     StoredNode* storedNode(KeyId id);
     Node& nodeOf(KeyId id);  // made, or stored (made on first use)
-    LONG holdValues(KeyId key, Node*& out);
+    // The node whose values `key`'s writes change: a stored key's picks
+    // them from here on unless it holds them whole.
+    Node& valuesOf(KeyId key);
+    // Reads a stored key's values whole, the picked ones in their places.
+    LONG holdValues(KeyId key, Node& n);
     static uint64_t slot(KeyId parent, std::string_view name);
+
+    // The latest row named `name` (letter case ignored) among `n`'s, gone or
+    // not, or null; `slot` is its slot in the node's table, if it has one.
+    struct Found {
+        Row* row = nullptr;
+        size_t slot = ValueNames::kMissing;
+    };
+    Found rowOf(Node& n, std::string_view name, uint64_t hash);
+    // Puts `r` last among `n`'s values and finds it by name from then on; a
+    // name that was `found` gone moves to it.
+    Row& addRow(Node& n, const Row& r, uint64_t hash, const Found& found);
+    void squeeze(Node& n);
+    void indexValues(Node& n);
+    // Nodes of more values than this find them in a table.
+    static constexpr size_t kTableFrom = 16;
+    std::unordered_map<const Node*, ValueNames> valueNames_;
+    std::vector<Node*> holed_;  // held nodes with gone rows, some twice
+    // The value of a stored key named `name` in the file: 0, or 2 when it has none.
+    LONG lookUp(KeyId key, std::string_view name, FileValue& out);
+    FileValue read_;  // what readValue found in the file
+    KeyId madeFrom_ = 0;
+    bool madeAhead(KeyId key) const { return madeFrom_ && key >= madeFrom_ && !isNew(key); }
+    // Looks up the values a key set by name: they become picked ones.
+    LONG resolveByName(KeyId key, Node& n);
 
     // Room handed out from blocks of kBlock that are let go all together:
     // a batch that writes a million values makes no allocation for each.

@@ -194,6 +194,7 @@ private:
     bool batch_ = false;
     bool batchWrote_ = false;    // the open batch has written into its transaction
     bool batchVersion_ = false;  // readVersion_ holds the open batch's data version
+    KeyId madeFrom_ = 0;         // the keys the open batch added ahead of its commit: from here up
     LONG batchFailure_ = 0;
     bool snapshot_ = false;
     bool readTxn_ = false;      // grouped reads are in a transaction

@@ -165,7 +165,7 @@ LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
             if (LONG e = fileSubkeyInfo(key, out)) return e;
         }
         if (values && pending_->holdsValues(key)) {
-            pending_->valueInfo(key, out);
+            if (LONG e = pending_->valueInfo(key, out)) return e;
         } else if (values) {
             if (LONG e = fileValueInfo(key, out)) return e;
         }
@@ -259,10 +259,7 @@ LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string
 }
 
 LONG Store::values(KeyId key, std::vector<Value>& out) {
-    if (batch_ && pending_ && pending_->holdsValues(key)) {
-        pending_->values(key, out);
-        return ERROR_SUCCESS;
-    }
+    if (batch_ && pending_ && pending_->holdsValues(key)) return pending_->values(key, out);
     out.clear();
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_SUCCESS;

@@ -60,6 +60,7 @@ struct Store::Statements {
     // What a batch's commit reads of the file, and writes.
     sqlite3_stmt* keyOf = nullptr;
     sqlite3_stmt* valueRows = nullptr;
+    sqlite3_stmt* valueRow = nullptr;
     sqlite3_stmt* childrenOfLevel = nullptr;
     sqlite3_stmt* valuesOfLevel = nullptr;
     sqlite3_stmt* childrenInRange = nullptr;
@@ -119,6 +120,7 @@ struct Store::Statements {
             {&deleteKey, "DELETE FROM key WHERE id = ?1"},
             {&keyOf, "SELECT parent, name FROM key WHERE id = ?1"},
             {&valueRows, "SELECT id, name, type, data FROM value WHERE key = ?1 ORDER BY id"},
+            {&valueRow, "SELECT id, name, type, data FROM value WHERE key = ?1 AND name = ?2"},
             // The keys of temp.level0, ascending, each looked up in the index
             // (CROSS JOIN keeps that order of the loops): their children,
             // each key's in name order, and their values, each key's together.
@@ -175,6 +177,7 @@ struct Store::Statements {
                                 deleteKey,
                                 keyOf,
                                 valueRows,
+                                valueRow,
                                 childrenOfLevel,
                                 valuesOfLevel,
                                 childrenInRange,
@@ -206,6 +209,7 @@ public:
     LONG keyOf(KeyId id, KeyId& parent, std::string& name) override;
     LONG children(KeyId parent, std::vector<std::string>& names, std::vector<KeyId>& ids) override;
     LONG values(KeyId key, std::vector<FileValue>& out) override;
+    LONG value(KeyId key, std::string_view name, FileValue& out) override;
     LONG childrenOf(std::span<const KeyId> parents, std::vector<FileChild>& out) override;
     LONG valuesOf(std::span<const KeyId> keys, std::vector<KeyId>& owners, std::vector<FileValue>& out) override;
     LONG nextId(KeyId& out) override;

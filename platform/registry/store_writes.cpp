@@ -273,6 +273,20 @@ LONG Store::FileReads::values(KeyId key, std::vector<FileValue>& out) {
     return rc == SQLITE_DONE ? ERROR_SUCCESS : s_.fail(rc);
 }
 
+// By the (key, name) index, in the file itself: the file in memory would
+// look through all of the key's values.
+LONG Store::FileReads::value(KeyId key, std::string_view name, FileValue& out) {
+    if (!s_.st_) return ERROR_FILE_NOT_FOUND;
+    Use u(s_.st_->valueRow);
+    sqlite3_bind_int64(u.s, 1, key);
+    bindText(u.s, 2, name);
+    int rc = sqlite3_step(u.s);
+    if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+    if (rc != SQLITE_ROW) return s_.fail(rc);
+    out = valueAt(u.s, 0);
+    return ERROR_SUCCESS;
+}
+
 // The keys of a level go into temp.level0, and one statement reads what
 // lies below them all.
 LONG Store::FileReads::level(std::span<const KeyId> keys) {
@@ -458,7 +472,7 @@ LONG Store::apply(const NetChange& c) {
             }))
             return e;
     for (const NetChange::NewValue& v : c.addedValues)
-        if (LONG e = run(st_->insertValue, [&](sqlite3_stmt* s) {
+        if (LONG e = run(v.byName ? st_->setValue : st_->insertValue, [&](sqlite3_stmt* s) {
                 sqlite3_bind_int64(s, 1, v.key);
                 bindText(s, 2, v.name);
                 sqlite3_bind_int64(s, 3, v.type);
@@ -496,6 +510,7 @@ LONG Store::beginBatch() {
         batchVersion_ = true;
     }
     nextId_ = 0;
+    madeFrom_ = 0;
     batchFailure_ = e;
     if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
     if (!pending_) pending_ = std::make_unique<Pending>(*fileReads_);
@@ -518,6 +533,10 @@ LONG Store::writePending() {
         batchWrote_ = true;
     }
     if (LONG e = apply(change)) return e;
+    // Keys are added with ids from the file's next one up, and no other
+    // writer adds any while the batch holds the lock: those from the first
+    // added here up are the batch's own.
+    if (!madeFrom_ && !change.addedKeys.empty()) madeFrom_ = change.addedKeys.front().id;
     if (handleFixer) {
         // Made keys are now the stored keys they stand in for or the keys
         // added; a stored key the batch deleted is gone, even where a key
@@ -530,6 +549,7 @@ LONG Store::writePending() {
         });
     }
     pending_->clear();
+    pending_->madeFrom(madeFrom_);
     keysRemoved();
     return ERROR_SUCCESS;
 }

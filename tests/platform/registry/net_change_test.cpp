@@ -140,6 +140,20 @@ LONG run(const Operation& op) {
     return e;
 }
 
+// The value a value's call names, as a read by name shows it ("" for a
+// call on a key).
+std::string byName(const Operation& op) {
+    if (op.kind != OperationKind::SetValue && op.kind != OperationKind::DeleteValue) return "";
+    HKEY k;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, op.keyPath.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "<no key>";
+    BYTE data[1024];
+    DWORD size = sizeof data, type = 0;
+    LONG e = RegQueryValueExA(k, op.valueName.c_str(), nullptr, &type, data, &size);
+    RegCloseKey(k);
+    if (e != ERROR_SUCCESS) return "<" + std::to_string(e) + ">";
+    return std::to_string(type) + " " + hex(std::string(reinterpret_cast<char*>(data), size));
+}
+
 void use(const std::string& path) {
     ::setenv("KELVAD_REGISTRY", path.c_str(), 1);
     closeHive();
@@ -191,6 +205,55 @@ constexpr const char* kRewrite = R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
 [HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\carol]
 "Password"="pw3"
 )";
+
+// A key of more values than a batch looks through one by one: they are
+// found by name in a table, and a stored key's are looked up in the file
+// one at a time rather than read whole.
+std::string manyValues(const char* key, const char* prefix, int count) {
+    std::string text = std::string("[HKEY_LOCAL_MACHINE\\SOFTWARE\\K\\") + key + "]\n";
+    char line[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "\"%s%02d\"=\"%d\"\n", prefix, i, i);
+        text += line;
+    }
+    return text;
+}
+
+const std::string kMany = manyValues("Many", "v", 40);
+
+// Each value set, replaced and deleted in another letter case, set again
+// after it went, added and deleted: in place or last, as one by one.
+constexpr const char* kManyEdited = R"([HKEY_LOCAL_MACHINE\SOFTWARE\K\Many]
+"V05"="replaced, its name and place kept"
+"v10"=-
+"v10"="deleted, then set again: last"
+"V20"=-
+"nothere"=-
+"added"="new"
+"ADDED"="added, then replaced"
+"added"=-
+"Added"="added again"
+"v30"=-
+"v31"=hex:01,02
+"V30"=dword:00000005
+"v20"=-
+"v39"="the last, replaced"
+)";
+
+// Written anew in another letter case, one changed, one left out and one
+// set again at the end; beside it a key made with as many values, then
+// some of them deleted, replaced, set again: a batch that writes ahead has
+// written the key by then.
+const std::string kManyRewritten = [] {
+    std::string text = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\K\\Many]\n" + manyValues("Many", "V", 40);
+    const std::string left = "\"V12\"=\"12\"\n", seven = "\"V07\"=\"7\"";
+    text.erase(text.find(left), left.size());
+    text.replace(text.find(seven), seven.size(), "\"V07\"=\"changed\"");
+    text += "\"v12\"=\"back, last\"\n\"v03\"=-\n\"V03\"=\"again\"\n";
+    return text + manyValues("Fresh", "f", 30) +
+        "\"F05\"=-\n\"f06\"=\"replaced\"\n\"f05\"=\"back\"\n\"f29\"=-\n"
+        "\"f07\"=\"replaced, then deleted\"\n\"F07\"=-\n";
+}();
 
 const Case kCases[] = {
     {"unchanged", kUsers, kRewrite},
@@ -312,6 +375,8 @@ const Case kCases[] = {
 )"},
     // Made in their order, then out of it, then one deleted and made again
     // under a key made in the batch: each found by its name all along.
+    {"many values edited in place", kMany.c_str(), kManyEdited},
+    {"many values written anew", kMany.c_str(), kManyRewritten.c_str()},
     {"children of a made key in and out of order", kUsers, R"([-HKEY_LOCAL_MACHINE\SOFTWARE\K\Users]
 [HKEY_LOCAL_MACHINE\SOFTWARE\K\Users\alice]
 "Password"="1"
@@ -349,6 +414,7 @@ protected:
         for (const Operation& op : calls_) {
             run(op);
             after_.push_back(tree());
+            named_.push_back(byName(op));
         }
         use(net_);
     }
@@ -357,12 +423,15 @@ protected:
         TempHive::TearDown();
     }
 
-    // The calls in one batch, the tree read after each inside it.
-    void runBatch() {
+    // The calls in one batch, the tree read after each inside it; or,
+    // when `whole` is false, only the value each call names, by its name:
+    // a key's values not listed are not read whole.
+    void runBatch(bool whole = true) {
         ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
         for (size_t i = 0; i < calls_.size(); ++i) {
             run(calls_[i]);
-            ASSERT_EQ(tree(), after_[i]) << "after line " << calls_[i].line << " inside the batch";
+            if (whole) ASSERT_EQ(tree(), after_[i]) << "after line " << calls_[i].line << " inside the batch";
+            else ASSERT_EQ(byName(calls_[i]), named_[i]) << "after line " << calls_[i].line << " inside the batch";
         }
         ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
         EXPECT_EQ(tree(), after_.back()) << "after the commit";
@@ -373,6 +442,7 @@ protected:
     std::string net_;
     std::vector<Operation> calls_;
     std::vector<std::string> after_;
+    std::vector<std::string> named_;
 };
 
 TEST_P(NetChange, LeavesWhatTheCallsOneByOneLeaveAndWritesOnlyTheChange) {
@@ -380,6 +450,29 @@ TEST_P(NetChange, LeavesWhatTheCallsOneByOneLeaveAndWritesOnlyTheChange) {
     runBatch();
     // The fixtures change at most a few rows: a few pages of the log.
     EXPECT_LE(fileSize(net_ + "-wal") - walBefore, 10 * 4096 + 64) << "the commit wrote more than the change";
+}
+
+TEST_P(NetChange, ReadByNameOnlyLeavesTheSameAndWritesOnlyTheChange) {
+    const long walBefore = fileSize(net_ + "-wal");
+    runBatch(false);
+    EXPECT_LE(fileSize(net_ + "-wal") - walBefore, 10 * 4096 + 64) << "the commit wrote more than the change";
+}
+
+TEST_P(NetChange, ReadByNameOnlyAndWrittenAheadOfTheCommitLeavesTheSame) {
+    setBatchMemory(0);
+    runBatch(false);
+}
+
+// Written ahead now and then, several calls apart: a key made and written
+// ahead takes more values, set by their names, before the next.
+TEST_P(NetChange, WrittenAheadNowAndThenLeavesTheSame) {
+    setBatchMemory(2048);
+    runBatch();
+}
+
+TEST_P(NetChange, ReadByNameOnlyAndWrittenAheadNowAndThenLeavesTheSame) {
+    setBatchMemory(2048);
+    runBatch(false);
 }
 
 // The commit compares with what a loader read of the file before the batch
