@@ -35,7 +35,7 @@ std::string itemText(HWND list, LRESULT i) {
     return t;
 }
 
-// The Users list reads choices again after a change, `sel` selected.
+// The Users list reads `choices` again after a change, `sel` selected.
 void choicesChanged(HWND users, LRESULT sel) {
     SendMessageA(users, LB_SETSOURCE, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(choices.source()));
 }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 // The name a deleted group's record is given.
-#define kDeletedGroup "__FunkelSkuzzy"
+inline constexpr const char* kDeletedGroup = "__FunkelSkuzzy";
 
 struct GroupEntry {
     char groupName[32];

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 struct MimeEntry {
     char extension[5];  // 1 to 4 characters, as typed; its subkey's name

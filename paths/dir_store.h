@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 struct DirEntry {
     char httpPath[51];  // also the name of its subkey

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr PageField kFields[] = {
-    {IDC_CGI_PIPES, RECORDFIELD(cgiPipes), "\\HTTPd", "CGI Pipes", 200, textField},
+    {IDC_CGI_PIPES, RECORDFIELD(cgiPipes), "\\HTTPd", "CGI Pipes", 200, FieldKind::text},
 };
 static_assert(readsFit(kFields));
 

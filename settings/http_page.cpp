@@ -9,10 +9,10 @@
 
 namespace {
 constexpr PageField kFields[] = {
-    {IDC_HTTP_DNS_ENTRY, RECORDFIELD(dnsEntry), "", "DNS Entry", 150, textField},
-    {IDC_HTTP_PORT, RECORDFIELD(port), "\\HTTPd", "Port", 5, numberField},
-    {IDC_HTTP_INDEX_FILE, RECORDFIELD(indexFileName), "\\HTTPd", "Index File Name", 20, textField},
-    {IDC_HTTP_ERROR_PATH, RECORDFIELD(errorPath), "\\HTTPd", "Error Path", 200, textField},
+    {IDC_HTTP_DNS_ENTRY, RECORDFIELD(dnsEntry), "", "DNS Entry", 150, FieldKind::text},
+    {IDC_HTTP_PORT, RECORDFIELD(port), "\\HTTPd", "Port", 5, FieldKind::number},
+    {IDC_HTTP_INDEX_FILE, RECORDFIELD(indexFileName), "\\HTTPd", "Index File Name", 20, FieldKind::text},
+    {IDC_HTTP_ERROR_PATH, RECORDFIELD(errorPath), "\\HTTPd", "Error Path", 200, FieldKind::text},
 };
 static_assert(readsFit(kFields));
 }  // namespace

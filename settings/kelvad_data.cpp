@@ -29,7 +29,7 @@ struct Setting {
 };
 
 Setting settingOf(const PageField& f) {
-    return {f.key, f.name, f.limit, f.readInto ? f.readInto : f.field, f.kind == flagField};
+    return {f.key, f.name, f.limit, f.readInto ? f.readInto : f.field, f.kind == FieldKind::flag};
 }
 
 // The settings in loading order, from the pages' tables: the old

@@ -12,18 +12,20 @@ namespace {
 // Each log's key as the server reads it; a missing one is created only for a
 // change of the user's (saveKey).
 constexpr PageField kFields[] = {
-    {IDC_LOG_PATH, RECORDFIELD(logPath), "\\Logs", "Log Path", 200, textField},
-    {IDC_LOG_GENERAL_ENABLED, RECORDFIELD(commonEnabled), "\\Logs\\HTTPd Common", "Enabled", 2, flagField},
-    {IDC_LOG_GENERAL_FILE, RECORDFIELD(commonFileName), "\\Logs\\HTTPd Common", "File Name", 200, textField},
+    {IDC_LOG_PATH, RECORDFIELD(logPath), "\\Logs", "Log Path", 200, FieldKind::text},
+    {IDC_LOG_GENERAL_ENABLED, RECORDFIELD(commonEnabled), "\\Logs\\HTTPd Common", "Enabled", 2, FieldKind::flag},
+    {IDC_LOG_GENERAL_FILE, RECORDFIELD(commonFileName), "\\Logs\\HTTPd Common", "File Name", 200, FieldKind::text},
     {IDC_LOG_GENERAL_REVERSE_DNS, RECORDFIELD(reverseDnsLookup), "\\Logs\\HTTPd Common", "Reverse DNS Lookup", 2,
-     flagField},
-    {IDC_LOG_HIT_ENABLED, RECORDFIELD(countEnabled), "\\Logs\\HTTPd Count", "Enabled", 2, flagField},
-    {IDC_LOG_HIT_FILE, RECORDFIELD(countFileName), "\\Logs\\HTTPd Count", "File Name", 200, textField},
-    {IDC_LOG_HIT_FILES_SENT, RECORDFIELD(countFiles), "\\Logs\\HTTPd Count", "Count Files", 2, flagField},
-    {IDC_LOG_HIT_CONNECTIONS, RECORDFIELD(countConnects), "\\Logs\\HTTPd Count", "Count Connects", 2, flagField},
-    {IDC_LOG_HIT_KB_SENT, RECORDFIELD(countKbytes), "\\Logs\\HTTPd Count", "Count Kbytes", 2, flagField},
-    {IDC_LOG_REFERENCE_ENABLED, RECORDFIELD(referenceEnabled), "\\Logs\\HTTPd Reference", "Enabled", 2, flagField},
-    {IDC_LOG_REFERENCE_FILE, RECORDFIELD(referenceFileName), "\\Logs\\HTTPd Reference", "File Name", 200, textField},
+     FieldKind::flag},
+    {IDC_LOG_HIT_ENABLED, RECORDFIELD(countEnabled), "\\Logs\\HTTPd Count", "Enabled", 2, FieldKind::flag},
+    {IDC_LOG_HIT_FILE, RECORDFIELD(countFileName), "\\Logs\\HTTPd Count", "File Name", 200, FieldKind::text},
+    {IDC_LOG_HIT_FILES_SENT, RECORDFIELD(countFiles), "\\Logs\\HTTPd Count", "Count Files", 2, FieldKind::flag},
+    {IDC_LOG_HIT_CONNECTIONS, RECORDFIELD(countConnects), "\\Logs\\HTTPd Count", "Count Connects", 2, FieldKind::flag},
+    {IDC_LOG_HIT_KB_SENT, RECORDFIELD(countKbytes), "\\Logs\\HTTPd Count", "Count Kbytes", 2, FieldKind::flag},
+    {IDC_LOG_REFERENCE_ENABLED, RECORDFIELD(referenceEnabled), "\\Logs\\HTTPd Reference", "Enabled", 2,
+     FieldKind::flag},
+    {IDC_LOG_REFERENCE_FILE, RECORDFIELD(referenceFileName), "\\Logs\\HTTPd Reference", "File Name", 200,
+     FieldKind::text},
 };
 static_assert(readsFit(kFields));
 

@@ -14,7 +14,7 @@
 void showPage(HWND page, std::span<const PageField> fields) {
     for (const PageField& f : fields) {
         if (f.id == kNoControl) continue;
-        if (f.kind == flagField) showFlag(page, f.id, f.field);
+        if (f.kind == FieldKind::flag) showFlag(page, f.id, f.field);
         else showField(page, f.id, f.field, f.capacity);
     }
 }
@@ -22,7 +22,7 @@ void showPage(HWND page, std::span<const PageField> fields) {
 void takePage(HWND page, std::span<const PageField> fields) {
     for (const PageField& f : fields) {
         if (f.id == kNoControl) continue;
-        if (f.kind == flagField) takeFlag(page, f.id, f.field);
+        if (f.kind == FieldKind::flag) takeFlag(page, f.id, f.field);
         else takeField(page, f.id, f.field, f.capacity);
     }
 }

@@ -13,7 +13,7 @@
 
 // What a field holds: text, a number typed as text, or an on/off flag ("1" or
 // "0") shown as a check box.
-enum FieldKind { textField, numberField, flagField };
+enum class FieldKind { text, number, flag };
 
 // The id of a row whose value has no control of its own: it is saved from
 // the field of another row.
@@ -37,7 +37,7 @@ struct PageField {
 // back. A flag reads both of its bytes and keeps the first.
 constexpr bool readsFit(std::span<const PageField> fields) {
     for (const PageField& f : fields) {
-        bool fits = f.kind == flagField ? f.capacity == 2 && f.limit == 2 : f.limit + 1 == DWORD(f.capacity);
+        bool fits = f.kind == FieldKind::flag ? f.capacity == 2 && f.limit == 2 : f.limit + 1 == DWORD(f.capacity);
         if (!fits) return false;
     }
     return true;

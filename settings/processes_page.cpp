@@ -12,13 +12,14 @@ namespace {
 constexpr PageField kFields[] = {
     // "Processes" holds the maximum too: the server reads it so. The loader
     // reads it into the field "Initial Processes" replaces later.
-    {kNoControl, RECORDFIELD(maxProcesses), "\\HTTPd", "Processes", 5, numberField, KELVADDATA.initialProcesses},
-    {IDC_PROCESSES_INITIAL, RECORDFIELD(initialProcesses), "\\HTTPd", "Initial Processes", 5, numberField},
-    {IDC_PROCESSES_MAX, RECORDFIELD(maxProcesses), "\\HTTPd", "Max Processes", 5, numberField},
-    {IDC_PROCESSES_FREE, RECORDFIELD(freeProcesses), "\\HTTPd", "Free Processes", 5, numberField},
-    {IDC_PROCESSES_COMPACT_PERIOD, RECORDFIELD(processTimeToLive), "\\HTTPd", "Process Time-To-Live", 5, numberField},
+    {kNoControl, RECORDFIELD(maxProcesses), "\\HTTPd", "Processes", 5, FieldKind::number, KELVADDATA.initialProcesses},
+    {IDC_PROCESSES_INITIAL, RECORDFIELD(initialProcesses), "\\HTTPd", "Initial Processes", 5, FieldKind::number},
+    {IDC_PROCESSES_MAX, RECORDFIELD(maxProcesses), "\\HTTPd", "Max Processes", 5, FieldKind::number},
+    {IDC_PROCESSES_FREE, RECORDFIELD(freeProcesses), "\\HTTPd", "Free Processes", 5, FieldKind::number},
+    {IDC_PROCESSES_COMPACT_PERIOD, RECORDFIELD(processTimeToLive), "\\HTTPd", "Process Time-To-Live", 5,
+     FieldKind::number},
     {IDC_PROCESSES_COMPACT_LAZINESS, RECORDFIELD(timeToLiveChecking), "\\HTTPd", "Time-To-Live Checking", 5,
-     numberField},
+     FieldKind::number},
 };
 static_assert(readsFit(kFields));
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 struct UserEntry {
     char userName[31];

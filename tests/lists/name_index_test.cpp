@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "lists/name_view.h"
 #include "platform/text/no_case.h"
 #include "platform/ui/controls/item_list.h"
-#include "lists/name_view.h"
 
 namespace {
 
