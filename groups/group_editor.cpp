@@ -15,17 +15,17 @@
 
 namespace {
 
-constexpr int USERS = IDC_GROUP_EDITOR_USERS, MEMBERS = IDC_GROUP_EDITOR_MEMBERS, ADD = IDC_GROUP_EDITOR_ADD,
-              REMOVE = IDC_GROUP_EDITOR_REMOVE, NAME = IDC_GROUP_EDITOR_NAME;
+constexpr int kUsers = IDC_GROUP_EDITOR_USERS, kMembers = IDC_GROUP_EDITOR_MEMBERS, kAdd = IDC_GROUP_EDITOR_ADD,
+              kRemove = IDC_GROUP_EDITOR_REMOVE, kName = IDC_GROUP_EDITOR_NAME;
 // The loader reads names of up to 29 characters: the editor takes no more.
-constexpr int NAMECAPACITY = 30;
+constexpr int kNameCapacity = 30;
 
 // The page's list of every group's name (null when not given).
-HWND NAMES = nullptr;
+HWND pageList = nullptr;
 
 // The users who are not members, as the Users list shows them: every user
 // but those the members hide, and the names put back from the members.
-NAMEVIEW CHOICES;
+NameView choices;
 
 std::string itemText(HWND list, LRESULT i) {
     LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -35,9 +35,9 @@ std::string itemText(HWND list, LRESULT i) {
     return t;
 }
 
-// The Users list reads CHOICES again after a change, `sel` selected.
+// The Users list reads `choices` again after a change, `sel` selected.
 void choicesChanged(HWND users, LRESULT sel) {
-    SendMessageA(users, LB_SETSOURCE, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(CHOICES.source()));
+    SendMessageA(users, LB_SETSOURCE, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(choices.source()));
 }
 
 // Moves the selected name of one list into the other: out of one, the
@@ -47,42 +47,42 @@ void move(HWND editor, int from, int to) {
     LRESULT i = SendMessageA(a, LB_GETCURSEL, 0, 0);
     if (i == LB_ERR) return;
     std::string name = itemText(a, i);
-    if (from == USERS) {
-        CHOICES.remove(static_cast<int>(i));
+    if (from == kUsers) {
+        choices.remove(static_cast<int>(i));
         choicesChanged(a, LB_ERR);
         SendMessageA(b, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     } else {
         SendMessageA(a, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-        const int at = CHOICES.add(name);
-        choicesChanged(b, SELECTIONAFTERADD(SendMessageA(b, LB_GETCURSEL, 0, 0), static_cast<size_t>(at)));
+        const int at = choices.add(name);
+        choicesChanged(b, selectionAfterAdd(SendMessageA(b, LB_GETCURSEL, 0, 0), static_cast<size_t>(at)));
     }
 }
 
-const NAMECHECK CHECK = {
+const NameCheck kCheck = {
     .backslash = "Names cannot contain a backslash (\\).",
     .duplicate = "A group of this name already exists.",
     .duplicateCaption = "Duplicate Name",
-    .reserved = DELETEDGROUP,
+    .reserved = kDeletedGroup,
     .reservedText = "This group name is reserved.",
     .rival = ListKind::users,
     .rivalText = "A user or group of this name already exists.",
 };
 
 void accept(HWND editor) {
-    if (GetWindowTextLengthA(GetDlgItem(editor, NAME)) == 0) return CLOSEEDITOR(editor, false);
-    char name[NAMECAPACITY] = {};
-    GetWindowTextA(GetDlgItem(editor, NAME), name, NAMECAPACITY);
-    if (NAMEREFUSED(editor, GROUPLIST(), NAMES, name, CHECK)) return;
+    if (GetWindowTextLengthA(GetDlgItem(editor, kName)) == 0) return closeEditor(editor, false);
+    char name[kNameCapacity] = {};
+    GetWindowTextA(GetDlgItem(editor, kName), name, kNameCapacity);
+    if (nameRefused(editor, groupList(), pageList, name, kCheck)) return;
     // A rename asks first when mappings name the group.
     std::string old = BEDIT ? GROUPINFO[static_cast<size_t>(INDEX)]->groupName : "";
-    int carry = ASKRENAME(editor, false, old, name);
+    int carry = askRename(editor, false, old, name);
     if (carry == IDCANCEL) return;  // back to the editor, nothing changed
     // A new group: the record after the last one in use; the table grows as needed.
-    if (!BEDIT) NEWRECORD(GROUPLIST());
+    if (!BEDIT) newRecord(groupList());
     GroupEntry& g = *GROUPINFO[static_cast<size_t>(INDEX)];
     std::memset(g.groupName, 0, sizeof g.groupName);
     std::memcpy(g.groupName, name, sizeof name);
-    HWND members = GetDlgItem(editor, MEMBERS);
+    HWND members = GetDlgItem(editor, kMembers);
     g.members.clear();
     LRESULT count = SendMessageA(members, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -92,9 +92,9 @@ void accept(HWND editor) {
         g.members.push_back(m);
     }
     g.memberCount = static_cast<int32_t>(g.members.size());
-    if (carry == IDYES) CARRYNAME(old.c_str(), name, false);
-    PRINCIPALSCHANGED();
-    CLOSEEDITOR(editor, true);
+    if (carry == IDYES) carryName(old.c_str(), name, false);
+    principalsChanged();
+    closeEditor(editor, true);
 }
 
 }  // namespace
@@ -102,9 +102,9 @@ void accept(HWND editor) {
 INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
-            NAMES = OPENEDITOR(editor, lParam, {{NAME, NAMECAPACITY}});
-            HWND users = GetDlgItem(editor, USERS), members = GetDlgItem(editor, MEMBERS);
-            CHOICES.show(&listOf(ListKind::users).names());
+            pageList = openEditor(editor, lParam, {{kName, kNameCapacity}});
+            HWND users = GetDlgItem(editor, kUsers), members = GetDlgItem(editor, kMembers);
+            choices.show(&listOf(ListKind::users).names());
             choicesChanged(users, LB_ERR);
             if (BEDIT) {
                 const GroupEntry& g = *GROUPINFO[static_cast<size_t>(INDEX)];
@@ -114,21 +114,21 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
                     LRESULT at = SendMessageA(users, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                               reinterpret_cast<LPARAM>(m.data()));
                     if (at == LB_ERR) continue;
-                    CHOICES.remove(static_cast<int>(at));
+                    choices.remove(static_cast<int>(at));
                     choicesChanged(users, LB_ERR);
                 }
-                SetDlgItemTextA(editor, NAME, g.groupName);
+                SetDlgItemTextA(editor, kName, g.groupName);
             }
             return TRUE;
         }
         case WM_COMMAND:
-            if (EDITORBUTTON(editor, wParam, accept)) return TRUE;
+            if (editorButton(editor, wParam, accept)) return TRUE;
             switch (LOWORD(wParam)) {
-                case ADD:
-                    if (HIWORD(wParam) == BN_CLICKED) move(editor, USERS, MEMBERS);
+                case kAdd:
+                    if (HIWORD(wParam) == BN_CLICKED) move(editor, kUsers, kMembers);
                     return TRUE;
-                case REMOVE:
-                    if (HIWORD(wParam) == BN_CLICKED) move(editor, MEMBERS, USERS);
+                case kRemove:
+                    if (HIWORD(wParam) == BN_CLICKED) move(editor, kMembers, kUsers);
                     return TRUE;
             }
             return FALSE;

@@ -13,19 +13,19 @@ std::vector<std::unique_ptr<GroupEntry>> GROUPINFO;
 
 namespace {
 
-constexpr const char* MEMBERCOUNT = "Number of Members";
-const char* const KEYS[] = {"Members"};
+constexpr const char* kMemberCount = "Number of Members";
+const char* const kKeys[] = {"Members"};
 
 // The member count, then as many members, all of them or the group is not
 // kept: a save would drop the members it did not read.
 LONG readMembers(HKEY group, GroupEntry& g) {
     char count[8] = {};
     DWORD limit = 6;
-    if (LONG read = RegQueryValueExA(group, MEMBERCOUNT, nullptr, nullptr, reinterpret_cast<LPBYTE>(count), &limit))
+    if (LONG read = RegQueryValueExA(group, kMemberCount, nullptr, nullptr, reinterpret_cast<LPBYTE>(count), &limit))
         return read;
     // A member count that is no number would load no members, and a save
     // would then drop every one of them.
-    if (!COUNTVALID(count)) return ERROR_INVALID_DATA;
+    if (!validCount(count)) return ERROR_INVALID_DATA;
     g.memberCount = static_cast<int32_t>(std::atol(count));
     HKEY members;
     if (LONG opened = RegOpenKeyExA(group, "Members", 0, KEY_ALL_ACCESS, &members)) return opened;
@@ -64,7 +64,7 @@ void writeMembers(HKEY group, const GroupEntry& g) {
 
 bool namesMember(const GroupEntry& g, const char* name) {
     for (const auto& m : g.members)
-        if (SAMENAME(m.data(), name)) return true;
+        if (sameName(m.data(), name)) return true;
     return false;
 }
 
@@ -73,12 +73,12 @@ bool carryMember(GroupEntry& g, const char* from, const char* to) {
     // earlier delete) must not list it twice: the two would be saved as one
     // member under a count of two.
     bool listed = false;
-    if (!SAMENAME(from, to))
-        for (const auto& m : g.members) listed = listed || SAMENAME(m.data(), to);
+    if (!sameName(from, to))
+        for (const auto& m : g.members) listed = listed || sameName(m.data(), to);
     bool changed = false;
     for (size_t i = g.members.size(); i-- > 0;) {
         auto& m = g.members[i];
-        if (!SAMENAME(m.data(), from)) continue;
+        if (!sameName(m.data(), from)) continue;
         changed = true;
         if (listed) {
             g.members.erase(g.members.begin() + static_cast<std::ptrdiff_t>(i));
@@ -95,7 +95,7 @@ bool carryMember(GroupEntry& g, const char* from, const char* to) {
 bool dropMember(GroupEntry& g, const char* name) {
     bool changed = false;
     for (size_t i = g.members.size(); i-- > 0;) {
-        if (!SAMENAME(g.members[i].data(), name)) continue;
+        if (!sameName(g.members[i].data(), name)) continue;
         g.members.erase(g.members.begin() + static_cast<std::ptrdiff_t>(i));
         changed = true;
     }
@@ -104,41 +104,41 @@ bool dropMember(GroupEntry& g, const char* name) {
 }
 
 // A group names its members.
-const PRINCIPALREFS<GroupEntry> MEMBERS = {namesMember, carryMember, dropMember};
+const PrincipalRefs<GroupEntry> kMembers = {namesMember, carryMember, dropMember};
 
 // A deleted group keeps its record, under the marker's name and emptied.
 void markDeleted(GroupEntry& g) {
-    std::strcpy(g.groupName, DELETEDGROUP);
+    std::strcpy(g.groupName, kDeletedGroup);
     g.memberCount = 0;
     g.members.clear();
     g.unknown.reset();
 }
 
 // A group: its name, its member count and its members.
-const ENTRYDESC<GroupEntry> ENTRY = {
+const EntryDesc<GroupEntry> kEntry = {
     .name = [](GroupEntry& g) { return g.groupName; },
     .nameCapacity = sizeof GroupEntry::groupName,
     .texts = {},
-    .keys = KEYS,
+    .keys = kKeys,
     .readMore = readMembers,
     .moreText = memberCount,
-    .moreName = MEMBERCOUNT,
+    .moreName = kMemberCount,
     .writeMore = writeMembers,
-    .live = LIVEGROUP,
+    .live = liveGroup,
     .markDead = markDeleted,
-    .refs = &MEMBERS,
+    .refs = &kMembers,
 };
 
 // The count of groups is read with 6 digits, and names of up to 29 characters.
-ENTRYSTORE<GroupEntry> STORE({"Groups", "Number of Groups", RECORDFIELD(numberOfGroups), 6, 30, ListKind::groups},
-                             ENTRY, GROUPINFO);
+EntryStore<GroupEntry> store({"Groups", "Number of Groups", RECORDFIELD(numberOfGroups), 6, 30, ListKind::groups},
+                             kEntry, GROUPINFO);
 
 }  // namespace
 
-LISTSTORE& GROUPLIST() { return STORE; }
+ListStore& groupList() { return store; }
 
-bool LIVEGROUP(const GroupEntry& g) { return std::strcmp(g.groupName, DELETEDGROUP) != 0; }
+bool liveGroup(const GroupEntry& g) { return std::strcmp(g.groupName, kDeletedGroup) != 0; }
 
-void GETGROUPSDATA() { STORE.load(); }
+void GETGROUPSDATA() { store.load(); }
 
-void FETCHGROUPDATA(HWND) { STORE.save(); }
+void FETCHGROUPDATA(HWND) { store.save(); }

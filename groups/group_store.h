@@ -7,17 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 // The name a deleted group's record is given.
-#define DELETEDGROUP "__FunkelSkuzzy"
+inline constexpr const char* kDeletedGroup = "__FunkelSkuzzy";
 
 struct GroupEntry {
     char groupName[32];
     int32_t memberCount;
     std::vector<std::array<char, 31>> members;  // memberCount names, in order
-    std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides its count and "Members"; mostly null
+    std::unique_ptr<KeptKey> unknown;  // what its stored key holds besides its count and "Members"; mostly null
 };
 
 // Records in use, live and marked, in table order. It grows as groups are
@@ -27,9 +27,9 @@ extern std::vector<std::unique_ptr<GroupEntry>> GROUPINFO;
 // The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
-LISTSTORE& GROUPLIST();
+ListStore& groupList();
 
-bool LIVEGROUP(const GroupEntry& g);
+bool liveGroup(const GroupEntry& g);
 
 // Loads the key "Groups"; a failure shows the registry error message, and
 // only the groups read completely, each with all its members, stay. A count

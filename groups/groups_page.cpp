@@ -13,11 +13,11 @@ namespace {
 
 // Mappings that name the group keep the name: asked first.
 int askDelete(HWND page, const char* name) {
-    return ASKABOUTREFERENCES(page, false, name, nullptr, REFERENCESTO(name, false));
+    return askAboutReferences(page, false, name, nullptr, referencesTo(name, false));
 }
 
-const LISTPAGE PAGE = {
-    .store = GROUPLIST,
+const ListPageDesc kPage = {
+    .store = groupList,
     .fetch = FETCHGROUPDATA,
     .done = &SHT7,
     .editor = IDD_GROUP_EDITOR,
@@ -29,6 +29,6 @@ const LISTPAGE PAGE = {
 
 }  // namespace
 
-UINT CALLBACK GroupsPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return LISTPAGECALLBACK(message); }
+UINT CALLBACK GroupsPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return listPageCallback(message); }
 
-INT_PTR CALLBACK GroupsDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LISTPAGEPROC(PAGE, h, m, w, l); }
+INT_PTR CALLBACK GroupsDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return listPageProc(kPage, h, m, w, l); }

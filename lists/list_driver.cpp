@@ -9,10 +9,12 @@
 
 namespace {
 
-const LISTPAGE& described(HWND page) { return *reinterpret_cast<const LISTPAGE*>(GetWindowLongPtrA(page, DWLP_USER)); }
+const ListPageDesc& described(HWND page) {
+    return *reinterpret_cast<const ListPageDesc*>(GetWindowLongPtrA(page, DWLP_USER));
+}
 
 // The editor is given the page's list: it holds every entry's name.
-void runEditor(const LISTPAGE& list, HWND page) {
+void runEditor(const ListPageDesc& list, HWND page) {
     DialogBoxParamA(HINST, list.editor, page, list.editorProc,
                     reinterpret_cast<LPARAM>(GetDlgItem(page, list.id.list)));
 }
@@ -20,37 +22,37 @@ void runEditor(const LISTPAGE& list, HWND page) {
 // The page's list shows the store's index: told of a change, it reads the
 // index again, `sel` selected (CB_ERR: nothing, as when the selected item
 // of a list's own went).
-void shown(const LISTPAGE& list, HWND page, LRESULT sel) {
+void shown(const ListPageDesc& list, HWND page, LRESULT sel) {
     SendDlgItemMessageA(page, list.id.list, CB_SETSOURCE, static_cast<WPARAM>(sel),
                         reinterpret_cast<LPARAM>(list.store().names().source()));
 }
 
-void command(const LISTPAGE& list, HWND page, int id) {
-    LISTSTORE& store = list.store();
-    NAMEINDEX& names = store.names();
+void command(const ListPageDesc& list, HWND page, int id) {
+    ListStore& store = list.store();
+    NameIndex& names = store.names();
     LRESULT at;
     if (id == list.id.add) {
         // The count is read back with the loader's limit of digits.
-        if (LISTFULL(page, store.count(), static_cast<int>(store.desc().digits), list.words.many)) return;
+        if (listFull(page, store.count(), static_cast<int>(store.desc().digits), list.words.many)) return;
         BEDIT = false;
         runEditor(list, page);
         if (!BOKFLAG) return;
         const size_t to = names.insert(static_cast<size_t>(INDEX));
-        shown(list, page, SELECTIONAFTERADD(SendDlgItemMessageA(page, list.id.list, CB_GETCURSEL, 0, 0), to));
+        shown(list, page, selectionAfterAdd(SendDlgItemMessageA(page, list.id.list, CB_GETCURSEL, 0, 0), to));
     } else if (id == list.id.edit) {
-        std::string text = SELECTEDITEM(page, list.id.list, at);
+        std::string text = selectedItem(page, list.id.list, at);
         if (at == CB_ERR || (INDEX = static_cast<int32_t>(store.find(text.c_str()))) < 0) return;
         const size_t was = names.place(static_cast<size_t>(INDEX));
         BEDIT = true;
         runEditor(list, page);
-        if (!BOKFLAG || was == NAMEINDEX::NONE) return;
+        if (!BOKFLAG || was == NameIndex::kNone) return;
         // Out of its place, the selection with it, and into its new one.
         names.eraseAt(was);
         shown(list, page, CB_ERR);
         names.insert(static_cast<size_t>(INDEX));
         shown(list, page, CB_ERR);
     } else if (id == list.id.remove) {
-        std::string text = SELECTEDITEM(page, list.id.list, at);
+        std::string text = selectedItem(page, list.id.list, at);
         if (at == CB_ERR) return;
         int answer = list.askDelete ? list.askDelete(page, text.c_str()) : IDNO;
         if (answer == IDCANCEL) return;
@@ -62,9 +64,9 @@ void command(const LISTPAGE& list, HWND page, int id) {
     }
 }
 
-void showSelected(const LISTPAGE& list, HWND page) {
+void showSelected(const ListPageDesc& list, HWND page) {
     LRESULT at;
-    std::string text = SELECTEDITEM(page, list.id.list, at);
+    std::string text = selectedItem(page, list.id.list, at);
     if (at == CB_ERR || (INDEX = static_cast<int32_t>(list.store().find(text.c_str()))) < 0) return;
     list.selected(page, static_cast<size_t>(INDEX));
 }
@@ -72,31 +74,31 @@ void showSelected(const LISTPAGE& list, HWND page) {
 // The page's save step: its list, and for users and groups the lists a
 // rename or a delete there changed whose pages were never shown.
 void save(HWND page) {
-    const LISTPAGE& list = described(page);
+    const ListPageDesc& list = described(page);
     list.fetch(page);
-    if (holdsPrincipals(list.store().desc().kind)) SAVEUPDATEDLISTS(page);
+    if (holdsPrincipals(list.store().desc().kind)) saveUpdatedLists(page);
 }
 
-void show(const LISTPAGE& list, HWND page) {
-    const LISTSTORE& store = list.store();
+void show(const ListPageDesc& list, HWND page) {
+    const ListStore& store = list.store();
     *list.done = 0;
     SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(&list));
-    LISTPAGESHOWN(list.store());
+    listPageShown(list.store());
     // Every live record's name, read by the list as it shows them.
     SendDlgItemMessageA(page, list.id.list, CB_SETSOURCE, 0, reinterpret_cast<LPARAM>(store.names().source()));
     if (store.incomplete()) {
         // Shown as loaded, but not to be changed: a save keeps the stored list.
-        SHOWINCOMPLETE(page, {list.id.add, list.id.edit, list.id.remove}, list.id.notice, list.words.what);
+        showIncomplete(page, {list.id.add, list.id.edit, list.id.remove}, list.id.notice, list.words.what);
     } else {
-        SHOWSURPLUS(page, list.id.notice, store.surplus(), list.words.one, list.words.many);
+        showSurplus(page, list.id.notice, store.surplus(), list.words.one, list.words.many);
     }
 }
 
 }  // namespace
 
-UINT LISTPAGECALLBACK(UINT message) { return message == PSPCB_CREATE ? 1 : 0; }
+UINT listPageCallback(UINT message) { return message == PSPCB_CREATE ? 1 : 0; }
 
-INT_PTR LISTPAGEPROC(const LISTPAGE& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR listPageProc(const ListPageDesc& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: show(list, page); return TRUE;
         case WM_COMMAND:
@@ -104,8 +106,8 @@ INT_PTR LISTPAGEPROC(const LISTPAGE& list, HWND page, UINT message, WPARAM wPara
             else if (LOWORD(wParam) == list.id.list && HIWORD(wParam) == CBN_SELCHANGE && list.selected)
                 showSelected(list, page);
             return TRUE;
-        case WM_NOTIFY: return PAGENOTIFY(page, lParam, list.done, save);
-        case WM_HELP: PAGEHELP(page, false); return TRUE;
+        case WM_NOTIFY: return pageNotify(page, lParam, list.done, save);
+        case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;
 }

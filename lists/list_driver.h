@@ -2,7 +2,7 @@
 // a sorted simple combo box, with New, Edit and Delete through the list's
 // editor (lists/list_editor.h), and a notice when the list could not be read
 // completely or holds more entries than counted. Each page is described by
-// one table (LISTPAGE) and run by LISTPAGEPROC.
+// one table (ListPageDesc) and run by listPageProc.
 #pragma once
 
 #include <cstddef>
@@ -13,25 +13,25 @@
 #include "platform/win32.h"
 
 // The controls of a list page.
-struct LISTCONTROLS {
+struct ListControls {
     int list, add, edit, remove, notice;
 };
 
 // What a list page calls its entries.
-struct LISTWORDS {
+struct ListWords {
     const char* what;  // in "The user list could not be read completely"
     const char* one;   // "user", "users": the entries stored beyond the count,
     const char* many;  // and the many in "the server reads at most 999999 users"
 };
 
-struct LISTPAGE {
-    LISTSTORE& (*store)();
+struct ListPageDesc {
+    ListStore& (*store)();
     void (*fetch)(HWND page);  // the list's save step: FETCHUSERDATA
     LONG* done;                // the page's flag: SHT6
     const char* editor;        // the editor's template
     DLGPROC editorProc;        // given the page's list as lParam
-    LISTCONTROLS id;
-    LISTWORDS words;
+    ListControls id;
+    ListWords words;
     // Asked before entry `name` is deleted: IDCANCEL keeps it, and the answer
     // goes to `deleted` after it went (null: nothing asked, IDNO).
     int (*askDelete)(HWND page, const char* name) = nullptr;
@@ -41,6 +41,6 @@ struct LISTPAGE {
 };
 
 // The dialog procedure of the page `list` describes.
-INT_PTR LISTPAGEPROC(const LISTPAGE& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR listPageProc(const ListPageDesc& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 // The sheet's callback of a list page: it creates the page.
-UINT LISTPAGECALLBACK(UINT message);
+UINT listPageCallback(UINT message);

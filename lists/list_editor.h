@@ -11,7 +11,7 @@
 
 // The rules an editor holds a name to, and the texts it refuses one with.
 // Those of the format are told as "Incorrect Format", the others as taken.
-struct NAMECHECK {
+struct NameCheck {
     const char* backslash;         // "Names cannot contain a backslash (\\)."
     const char* duplicate;         // "A user of this name already exists."
     const char* duplicateCaption;  // "Duplicate Name"
@@ -34,20 +34,20 @@ struct NAMECHECK {
 // unless the entry keeps its stored name (such a pair, as stored, may still
 // be edited). `names` is the page's sorted list, asked first (null: the
 // table only).
-bool NAMEREFUSED(HWND editor, const LISTSTORE& store, HWND names, const char* name, const NAMECHECK& check);
+bool nameRefused(HWND editor, const ListStore& store, HWND names, const char* name, const NameCheck& check);
 // An edit of an editor and the size of the field it is saved into, the NUL counted.
-struct EDITLIMIT {
+struct EditLimit {
     int id;
     int capacity;
 };
 // The editor opens, given `lParam` (the page's list of names, which it
 // returns): each edit takes no more than its field keeps, so what it shows
 // is what is saved.
-HWND OPENEDITOR(HWND editor, LPARAM lParam, std::initializer_list<EDITLIMIT> edits);
+HWND openEditor(HWND editor, LPARAM lParam, std::initializer_list<EditLimit> edits);
 // A new record after the last, counted; INDEX is its position.
-void NEWRECORD(LISTSTORE& store);
+void newRecord(ListStore& store);
 // Closes the editor; `wrote` tells the page whether it changed the entry.
-void CLOSEEDITOR(HWND editor, bool wrote);
+void closeEditor(HWND editor, bool wrote);
 // OK runs `accept`; Cancel closes the editor as unchanged. True when the
 // command was one of them.
-bool EDITORBUTTON(HWND editor, WPARAM wParam, void (*accept)(HWND editor));
+bool editorButton(HWND editor, WPARAM wParam, void (*accept)(HWND editor));

@@ -3,25 +3,25 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool LISTKEYEXISTS(const char* path) {
+bool listKeyExists(const char* path) {
     HKEY k;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
     RegCloseKey(k);
     return true;
 }
 
-long COUNTOF(const char* field) { return std::atol(field); }
+long countOf(const char* field) { return std::atol(field); }
 
-void SETCOUNT(char* field, size_t capacity, long n) { std::snprintf(field, capacity, "%ld", n); }
+void writeCount(char* field, size_t capacity, long n) { std::snprintf(field, capacity, "%ld", n); }
 
-bool COUNTVALID(const char* field) {
+bool validCount(const char* field) {
     if (!*field) return false;
     for (const char* c = field; *c; ++c)
         if (*c < '0' || *c > '9') return false;
     return true;
 }
 
-long SUBKEYCOUNT(HKEY key) {
+long subkeyCount(HKEY key) {
     DWORD subkeys = 0;
     if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr) != ERROR_SUCCESS)

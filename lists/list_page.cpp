@@ -2,7 +2,7 @@
 
 #include "pages/globals.h"
 
-std::string SELECTEDITEM(HWND page, int list, LRESULT& at) {
+std::string selectedItem(HWND page, int list, LRESULT& at) {
     HWNDCTRL = GetDlgItem(page, list);
     at = SendMessageA(HWNDCTRL, CB_GETCURSEL, 0, 0);
     if (at == CB_ERR) return {};
@@ -13,14 +13,14 @@ std::string SELECTEDITEM(HWND page, int list, LRESULT& at) {
     return text;
 }
 
-bool NOTLISTED(HWND names, const char* name) {
+bool notListed(HWND names, const char* name) {
     return names &&
         SendMessageA(names, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) == CB_ERR;
 }
 
-LRESULT SELECTIONAFTERADD(LRESULT sel, size_t at) { return sel >= 0 && at <= static_cast<size_t>(sel) ? sel + 1 : sel; }
+LRESULT selectionAfterAdd(LRESULT sel, size_t at) { return sel >= 0 && at <= static_cast<size_t>(sel) ? sel + 1 : sel; }
 
-bool LISTFULL(HWND page, long count, int digits, const char* what) {
+bool listFull(HWND page, long count, int digits, const char* what) {
     long most = 1;
     for (int i = 0; i < digits; ++i) most *= 10;
     if (count < most - 1) return false;
@@ -29,13 +29,13 @@ bool LISTFULL(HWND page, long count, int digits, const char* what) {
     return true;
 }
 
-void SHOWINCOMPLETE(HWND page, std::initializer_list<int> buttons, int notice, const char* what) {
+void showIncomplete(HWND page, std::initializer_list<int> buttons, int notice, const char* what) {
     for (int id : buttons) EnableWindow(GetDlgItem(page, id), FALSE);
     std::string text = std::string("The ") + what + " list could not be read completely and will not be saved.";
     SetDlgItemTextA(page, notice, text.c_str());
 }
 
-void SHOWSURPLUS(HWND page, int notice, long n, const char* one, const char* many) {
+void showSurplus(HWND page, int notice, long n, const char* one, const char* many) {
     if (n <= 0) return;
     std::string text = std::to_string(n) + " more " + (n == 1 ? one : many) + (n == 1 ? " is" : " are") +
         " stored than counted; the server does not read " + (n == 1 ? "it" : "them") +

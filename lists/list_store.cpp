@@ -8,39 +8,39 @@
 #include "lists/same_name.h"
 #include "pages/registry_error.h"
 
-std::string LISTSTORE::path() const { return std::string(KELVAD_ROOT "\\") + list_.key; }
+std::string ListStore::path() const { return std::string(KELVAD_ROOT "\\") + list_.key; }
 
-long LISTSTORE::count() const { return COUNTOF(list_.count); }
+long ListStore::count() const { return countOf(list_.count); }
 
-void LISTSTORE::setCount(long n) { SETCOUNT(list_.count, list_.countCapacity, n); }
+void ListStore::setCount(long n) { writeCount(list_.count, list_.countCapacity, n); }
 
-long LISTSTORE::liveRecords() const {
+long ListStore::liveRecords() const {
     long live = 0;
     for (size_t i = 0, n = records(); i < n; ++i) live += liveAt(i);
     return live;
 }
 
 // The load stopped: what loaded completely stays, and the live records are counted.
-void LISTSTORE::stop(HKEY key) {
+void ListStore::stop(HKEY key) {
     if (key) RegCloseKey(key);
-    REGISTRYERROR();
-    incomplete_ = LISTKEYEXISTS(path().c_str());
+    showRegistryError();
+    incomplete_ = listKeyExists(path().c_str());
     setCount(liveRecords());
 }
 
 // No key to load: the list starts empty and may be edited, and a save
 // creates the key with a count the next load can read.
-void LISTSTORE::noKey() {
-    incomplete_ = LISTKEYEXISTS(path().c_str());
+void ListStore::noKey() {
+    incomplete_ = listKeyExists(path().c_str());
     if (!incomplete_) setCount(0);
 }
 
-void LISTSTORE::notLoaded() {
+void ListStore::notLoaded() {
     noKey();
     names_.clear();
 }
 
-void LISTSTORE::load() {
+void ListStore::load() {
     read();
     // What loaded, whole or not: the page shows it.
     names_.clear();
@@ -49,16 +49,16 @@ void LISTSTORE::load() {
     names_.order();
 }
 
-void LISTSTORE::read() {
+void ListStore::read() {
     // A load starts from an empty table that is complete until it fails.
     clear();
-    if (holdsPrincipals(list_.kind)) PRINCIPALSCHANGED();
+    if (holdsPrincipals(list_.kind)) principalsChanged();
     incomplete_ = false;
     surplus_ = 0;
     unknown_.reset();
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path().c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-        REGISTRYERROR();
+        showRegistryError();
         noKey();
         return;
     }
@@ -67,11 +67,11 @@ void LISTSTORE::read() {
         ERROR_SUCCESS) {
         list_.count[0] = '\0';
         RegCloseKey(key);
-        REGISTRYERROR();
+        showRegistryError();
         incomplete_ = true;
         return;
     }
-    if (!COUNTVALID(list_.count)) return stop(key);
+    if (!validCount(list_.count)) return stop(key);
     // Room for the entries an administrator adds next, without copying the table.
     reserve(static_cast<size_t>(count()) + 50);
     char name[64];
@@ -87,8 +87,8 @@ void LISTSTORE::read() {
         if (read != ERROR_SUCCESS) return stop(key);
     }
     const char* const countName[] = {list_.countName};
-    if (READUNKNOWN(key, countName, {}, true, unknown_) != ERROR_SUCCESS) return stop(key);
-    surplus_ = std::max(0L, SUBKEYCOUNT(key) - count());
+    if (readUnknown(key, countName, {}, true, unknown_) != ERROR_SUCCESS) return stop(key);
+    surplus_ = std::max(0L, subkeyCount(key) - count());
     RegCloseKey(key);
     // A stored record that loads dead (a group named as the deleted-group
     // marker) is passed over and left out of the save: the count is of live
@@ -96,7 +96,7 @@ void LISTSTORE::read() {
     if (long dead = static_cast<long>(records()) - liveRecords()) setCount(count() - dead);
 }
 
-void LISTSTORE::save() {
+void ListStore::save() {
     if (incomplete_) return;  // what could not be read is not replaced by less
     HKEY root;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KELVAD_ROOT, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return;
@@ -106,8 +106,8 @@ void LISTSTORE::save() {
         RegCreateKeyExA(root, list_.key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     RegCloseKey(root);
     if (made != ERROR_SUCCESS) return;
-    const NAMEDTEXT countValue[] = {{list_.countName, list_.count}};
-    WRITEKEPT(key, unknown_.get(), countValue);
+    const NamedText countValue[] = {{list_.countName, list_.count}};
+    writeKept(key, unknown_.get(), countValue);
     // As many live records as the count says, in table order.
     const long most = count();
     long written = 0;
@@ -124,25 +124,25 @@ void LISTSTORE::save() {
     RegCloseKey(key);
 }
 
-void LISTSTORE::remove(size_t i) {
-    if (size_t k = names_.place(i); k != NAMEINDEX::NONE) names_.eraseAt(k);
+void ListStore::remove(size_t i) {
+    if (size_t k = names_.place(i); k != NameIndex::kNone) names_.eraseAt(k);
     if (erase(i)) names_.erased(i);
     setCount(count() - 1);
-    if (holdsPrincipals(list_.kind)) PRINCIPALSCHANGED();
+    if (holdsPrincipals(list_.kind)) principalsChanged();
 }
 
 // Both look among the names equal to `name` alone, found by halving.
-long LISTSTORE::find(const char* name) const {
+long ListStore::find(const char* name) const {
     long first = -1;
-    for (size_t k = names_.lowerBound(name); k < names_.size() && SAMENAME(names_.nameAt(k), name); ++k) {
+    for (size_t k = names_.lowerBound(name); k < names_.size() && sameName(names_.nameAt(k), name); ++k) {
         const long i = static_cast<long>(names_.recordAt(k));
         if (std::strcmp(names_.nameAt(k), name) == 0 && (first < 0 || i < first)) first = i;
     }
     return first;
 }
 
-bool LISTSTORE::named(const char* name, long except) const {
-    for (size_t k = names_.lowerBound(name); k < names_.size() && SAMENAME(names_.nameAt(k), name); ++k)
+bool ListStore::named(const char* name, long except) const {
+    for (size_t k = names_.lowerBound(name); k < names_.size() && sameName(names_.nameAt(k), name); ++k)
         if (static_cast<long>(names_.recordAt(k)) != except) return true;
     return false;
 }

@@ -2,7 +2,7 @@
 // A list is a key below the root holding its count, as decimal text, and one
 // subkey per entry, named by the entry; an entry's key holds text values and,
 // for a group, a subkey of member names. Each list is described by a table
-// (LISTDESC, ENTRYDESC) and loaded and saved by the one LISTSTORE.
+// (ListDesc, EntryDesc) and loaded and saved by the one ListStore.
 //
 // The load reads the count, then that many entries in the key's order; a
 // failure shows the registry error message and keeps what loaded completely,
@@ -25,7 +25,7 @@
 #include "platform/win32.h"
 
 // A list as stored: its key and its count.
-struct LISTDESC {
+struct ListDesc {
     const char* key;        // below the root key: "Users"
     const char* countName;  // the value holding the count: "Number of Users"
     char* count;            // the count's text in KELVADDATA (RECORDFIELD)
@@ -38,18 +38,18 @@ struct LISTDESC {
 // A text field of a list's entry and its size, for a row: ENTRYFIELD(UserEntry, password).
 #define ENTRYFIELD(Entry, member) [](Entry& e) { return e.member; }, sizeof Entry::member
 
-class LISTSTORE {
+class ListStore {
 public:
-    explicit LISTSTORE(const LISTDESC& list)
+    explicit ListStore(const ListDesc& list)
         : list_(list),
-          names_([](const void* s, size_t i) { return static_cast<const LISTSTORE*>(s)->nameAt(i); }, this) {
+          names_([](const void* s, size_t i) { return static_cast<const ListStore*>(s)->nameAt(i); }, this) {
         enrollList(list.kind, *this);
     }
-    virtual ~LISTSTORE() = default;
-    LISTSTORE(const LISTSTORE&) = delete;
-    LISTSTORE& operator=(const LISTSTORE&) = delete;
+    virtual ~ListStore() = default;
+    ListStore(const ListStore&) = delete;
+    ListStore& operator=(const ListStore&) = delete;
 
-    const LISTDESC& desc() const { return list_; }
+    const ListDesc& desc() const { return list_; }
 
     // Loads the list's key into the table, which it empties first, and
     // indexes the names of what loaded.
@@ -84,8 +84,8 @@ public:
     // list loads, kept by remove(), and told of a record named anew by the
     // one who named it (insert(); a rename takes the record's place() before
     // and, after, erases it there and inserts it again).
-    NAMEINDEX& names() { return names_; }
-    const NAMEINDEX& names() const { return names_; }
+    NameIndex& names() { return names_; }
+    const NameIndex& names() const { return names_; }
 
     // The principals the records name (a group its members, a mapping its
     // "Authorized User"), letter case ignored: whether record `i` names
@@ -120,28 +120,28 @@ private:
     void noKey();
     std::string path() const;
 
-    LISTDESC list_;
-    NAMEINDEX names_;
+    ListDesc list_;
+    NameIndex names_;
     bool incomplete_ = false;
     long surplus_ = 0;
-    std::unique_ptr<KEPTKEY> unknown_;  // the list key's values besides its count
+    std::unique_ptr<KeptKey> unknown_;  // the list key's values besides its count
 };
 
 // One text value of an entry's key: its name, how many bytes the loader
 // reads of it, and the entry's field it is kept in.
 template <class Entry>
-struct ENTRYTEXT {
+struct EntryText {
     const char* name;
     DWORD limit;
     char* (*field)(Entry&);
     size_t capacity;  // of the field, the NUL counted
 };
 
-// How an entry names principals: the three operations of LISTSTORE on one
+// How an entry names principals: the three operations of ListStore on one
 // entry (namesPrincipal, carryPrincipal, dropPrincipal); `drop` null when
 // the entry keeps a deleted principal's name.
 template <class Entry>
-struct PRINCIPALREFS {
+struct PrincipalRefs {
     bool (*names)(const Entry& e, const char* name);
     bool (*carry)(Entry& e, const char* from, const char* to);
     bool (*drop)(Entry& e, const char* name) = nullptr;
@@ -150,10 +150,10 @@ struct PRINCIPALREFS {
 // An entry as stored: its name's field, its text values in the order they
 // are written, and what a list needs besides (the members of a group).
 template <class Entry>
-struct ENTRYDESC {
+struct EntryDesc {
     char* (*name)(Entry&);
     size_t nameCapacity;
-    std::span<const ENTRYTEXT<Entry>> texts;
+    std::span<const EntryText<Entry>> texts;
     // The subkeys an entry's key holds that are the editor's own.
     std::span<const char* const> keys = {};
     // Reads what the entry holds besides its texts; 0 or the failure.
@@ -168,16 +168,16 @@ struct ENTRYDESC {
     bool (*live)(const Entry& e) = nullptr;
     void (*markDead)(Entry& e) = nullptr;
     // How an entry names principals (null: it names none).
-    const PRINCIPALREFS<Entry>* refs = nullptr;
+    const PrincipalRefs<Entry>* refs = nullptr;
 };
 
 // The store of one list whose table is `table`.
 template <class Entry>
-class ENTRYSTORE final : public LISTSTORE {
+class EntryStore final : public ListStore {
 public:
-    ENTRYSTORE(const LISTDESC& list, const ENTRYDESC<Entry>& entry, std::vector<std::unique_ptr<Entry>>& table)
-        : LISTSTORE(list), entry_(entry), table_(table) {
-        for (const ENTRYTEXT<Entry>& t : entry_.texts) known_.push_back(t.name);
+    EntryStore(const ListDesc& list, const EntryDesc<Entry>& entry, std::vector<std::unique_ptr<Entry>>& table)
+        : ListStore(list), entry_(entry), table_(table) {
+        for (const EntryText<Entry>& t : entry_.texts) known_.push_back(t.name);
         if (entry_.moreName) known_.push_back(entry_.moreName);
     }
 
@@ -212,7 +212,7 @@ protected:
 
     LONG readEntry(HKEY key, const char* name) override {
         auto e = std::make_unique<Entry>();
-        for (const ENTRYTEXT<Entry>& t : entry_.texts) {
+        for (const EntryText<Entry>& t : entry_.texts) {
             DWORD limit = t.limit;
             char* field = t.field(*e);
             if (LONG read = RegQueryValueExA(key, t.name, nullptr, nullptr, reinterpret_cast<LPBYTE>(field), &limit))
@@ -222,7 +222,7 @@ protected:
         }
         if (entry_.readMore)
             if (LONG read = entry_.readMore(key, *e)) return read;
-        if (LONG read = READUNKNOWN(key, known_, entry_.keys, false, e->unknown)) return read;
+        if (LONG read = readUnknown(key, known_, entry_.keys, false, e->unknown)) return read;
         std::strncpy(entry_.name(*e), name, entry_.nameCapacity - 1);
         table_.push_back(std::move(e));
         return ERROR_SUCCESS;
@@ -231,19 +231,19 @@ protected:
     void writeEntry(HKEY key, size_t i) const override {
         Entry& e = *table_[i];
         // Made once for the whole list: a save writes a million entries.
-        std::vector<NAMEDTEXT>& values = entryValues_;
+        std::vector<NamedText>& values = entryValues_;
         values.clear();
-        for (const ENTRYTEXT<Entry>& t : entry_.texts) values.push_back({t.name, t.field(e)});
+        for (const EntryText<Entry>& t : entry_.texts) values.push_back({t.name, t.field(e)});
         std::string& scratch = scratch_;
         if (entry_.moreText) values.push_back({entry_.moreName, entry_.moreText(e, scratch)});
-        WRITEKEPT(key, e.unknown.get(), values);
+        writeKept(key, e.unknown.get(), values);
         if (entry_.writeMore) entry_.writeMore(key, e);
     }
 
 private:
-    ENTRYDESC<Entry> entry_;
+    EntryDesc<Entry> entry_;
     std::vector<std::unique_ptr<Entry>>& table_;
     std::vector<const char*> known_;  // the values the editor reads and writes
-    mutable std::vector<NAMEDTEXT> entryValues_;
+    mutable std::vector<NamedText> entryValues_;
     mutable std::string scratch_;
 };

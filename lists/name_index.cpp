@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-int NAMEORDER(std::string_view a, std::string_view b) {
+int nameOrder(std::string_view a, std::string_view b) {
     auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
@@ -16,14 +16,14 @@ int NAMEORDER(std::string_view a, std::string_view b) {
 
 namespace {
 
-const NAMEINDEX& of(void* context) { return *static_cast<const NAMEINDEX*>(context); }
+const NameIndex& of(void* context) { return *static_cast<const NameIndex*>(context); }
 
 }  // namespace
 
-NAMEINDEX::NAMEINDEX(NAMEOF nameOf, const void* owner)
+NameIndex::NameIndex(NameOf nameOf, const void* owner)
     : nameOf_(nameOf),
       owner_(owner),
-      source_{const_cast<NAMEINDEX*>(this), [](void* c) { return static_cast<int>(of(c).size()); },
+      source_{const_cast<NameIndex*>(this), [](void* c) { return static_cast<int>(of(c).size()); },
               [](void* c, int k, size_t* length) {
                   const char* name = of(c).nameAt(static_cast<size_t>(k));
                   *length = std::strlen(name);
@@ -39,54 +39,54 @@ NAMEINDEX::NAMEINDEX(NAMEOF nameOf, const void* owner)
                   }
               }} {}
 
-void NAMEINDEX::order() {
+void NameIndex::order() {
     // The registry lists a list's keys in this order already: one look at
     // each pair of neighbours, and a sort only for a table that is not.
     for (size_t k = 1; k < records_.size(); ++k) {
-        if (NAMEORDER(nameAt(k - 1), nameAt(k)) <= 0) continue;
+        if (nameOrder(nameAt(k - 1), nameAt(k)) <= 0) continue;
         std::stable_sort(records_.begin(), records_.end(), [this](uint32_t a, uint32_t b) {
-            return NAMEORDER(nameOf_(owner_, a), nameOf_(owner_, b)) < 0;
+            return nameOrder(nameOf_(owner_, a), nameOf_(owner_, b)) < 0;
         });
         return;
     }
 }
 
-size_t NAMEINDEX::lowerBound(std::string_view name) const {
+size_t NameIndex::lowerBound(std::string_view name) const {
     size_t lo = 0, hi = records_.size();
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
-        if (NAMEORDER(nameAt(mid), name) < 0) lo = mid + 1;
+        if (nameOrder(nameAt(mid), name) < 0) lo = mid + 1;
         else hi = mid;
     }
     return lo;
 }
 
-size_t NAMEINDEX::upperBound(std::string_view name) const {
+size_t NameIndex::upperBound(std::string_view name) const {
     size_t lo = 0, hi = records_.size();
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
-        if (NAMEORDER(nameAt(mid), name) <= 0) lo = mid + 1;
+        if (nameOrder(nameAt(mid), name) <= 0) lo = mid + 1;
         else hi = mid;
     }
     return lo;
 }
 
-size_t NAMEINDEX::place(size_t record) const {
+size_t NameIndex::place(size_t record) const {
     const char* name = nameOf_(owner_, record);
-    for (size_t k = lowerBound(name); k < records_.size() && NAMEORDER(nameAt(k), name) == 0; ++k)
+    for (size_t k = lowerBound(name); k < records_.size() && nameOrder(nameAt(k), name) == 0; ++k)
         if (records_[k] == record) return k;
-    return NONE;
+    return kNone;
 }
 
-size_t NAMEINDEX::insert(size_t record) {
+size_t NameIndex::insert(size_t record) {
     const size_t k = upperBound(nameOf_(owner_, record));
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(k), static_cast<uint32_t>(record));
     return k;
 }
 
-void NAMEINDEX::eraseAt(size_t k) { records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(k)); }
+void NameIndex::eraseAt(size_t k) { records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(k)); }
 
-void NAMEINDEX::erased(size_t record) {
+void NameIndex::erased(size_t record) {
     for (uint32_t& r : records_)
         if (r > record) --r;
 }

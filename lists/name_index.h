@@ -23,17 +23,17 @@
 // sorted list: the ASCII letters folded, every other byte as itself
 // (unsigned), and of two names alike as far as the shorter goes, the
 // shorter first.
-int NAMEORDER(std::string_view a, std::string_view b);
+int nameOrder(std::string_view a, std::string_view b);
 
-class NAMEINDEX {
+class NameIndex {
 public:
     // The name of record `i` of the table of `owner`.
-    using NAMEOF = const char* (*)(const void* owner, size_t i);
-    NAMEINDEX(NAMEOF nameOf, const void* owner);
-    NAMEINDEX(const NAMEINDEX&) = delete;
-    NAMEINDEX& operator=(const NAMEINDEX&) = delete;
+    using NameOf = const char* (*)(const void* owner, size_t i);
+    NameIndex(NameOf nameOf, const void* owner);
+    NameIndex(const NameIndex&) = delete;
+    NameIndex& operator=(const NameIndex&) = delete;
 
-    static constexpr size_t NONE = static_cast<size_t>(-1);
+    static constexpr size_t kNone = static_cast<size_t>(-1);
 
     size_t size() const { return records_.size(); }
     // The record k-th in name order, and its name.
@@ -46,7 +46,7 @@ public:
     void push(size_t record) { records_.push_back(static_cast<uint32_t>(record)); }
     void order();
 
-    // Where `record` stands, found by its name as it is now; NONE when it
+    // Where `record` stands, found by its name as it is now; kNone when it
     // is not in the index.
     size_t place(size_t record) const;
     // Puts `record` in after the names equal to its own, as a sorted add
@@ -64,7 +64,7 @@ public:
     const ITEMSOURCE* source() const { return &source_; }
 
 private:
-    NAMEOF nameOf_;
+    NameOf nameOf_;
     const void* owner_;
     std::vector<uint32_t> records_;  // in name order
     ITEMSOURCE source_;

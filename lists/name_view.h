@@ -16,15 +16,15 @@
 #include "lists/name_index.h"
 #include "platform/win32.h"
 
-class NAMEVIEW {
+class NameView {
 public:
-    NAMEVIEW();
-    NAMEVIEW(const NAMEVIEW&) = delete;
-    NAMEVIEW& operator=(const NAMEVIEW&) = delete;
+    NameView();
+    NameView(const NameView&) = delete;
+    NameView& operator=(const NameView&) = delete;
 
     // Shows the names of `first` and `second` (null: none), every one of
     // them, and none of its own.
-    void show(const NAMEINDEX* first, const NAMEINDEX* second = nullptr);
+    void show(const NameIndex* first, const NameIndex* second = nullptr);
 
     int count() const;
     // Valid until the view next changes.
@@ -43,8 +43,8 @@ public:
 
 private:
     // One index and the places in it taken out, ascending.
-    struct PART {
-        const NAMEINDEX* index = nullptr;
+    struct Part {
+        const NameIndex* index = nullptr;
         std::vector<size_t> hidden;
 
         size_t size() const { return index ? index->size() - hidden.size() : 0; }
@@ -58,15 +58,15 @@ private:
     };
     // Where item `i` comes from: part 0 or 1 and the name's number there,
     // or 2 and the number of a name of its own.
-    struct ITEM {
+    struct Item {
         int part;
         size_t at;
     };
-    ITEM locate(size_t i) const;
+    Item locate(size_t i) const;
     // The item of its own name `j`.
     size_t itemOfOwn(size_t j) const;
 
-    PART parts_[2];
+    Part parts_[2];
     std::vector<std::string> own_;  // in order, equal names as they came
     ITEMSOURCE source_;
 };

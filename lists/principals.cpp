@@ -14,7 +14,7 @@ std::string counted(long n, const char* one, const char* many) {
 }
 
 // "is a member of 2 groups and is named by 1 directory mapping"
-std::string whoNames(const REFERENCES& r) {
+std::string whoNames(const References& r) {
     std::string s;
     if (r.groups) s = "is a member of " + counted(r.groups, "group", "groups");
     if (r.groups && r.mappings) s += " and ";
@@ -23,7 +23,7 @@ std::string whoNames(const REFERENCES& r) {
 }
 
 // "the group and the mapping go on naming", "the 2 groups go on naming"
-std::string theyName(const REFERENCES& r) {
+std::string theyName(const References& r) {
     auto the = [](long n, const char* one, const char* many) {
         return n == 1 ? std::string("the ") + one : "the " + std::to_string(n) + " " + many;
     };
@@ -36,7 +36,7 @@ std::string theyName(const REFERENCES& r) {
 
 // The live records of `list` that name `name`; none when the list did not
 // load completely.
-long naming(const LISTSTORE& list, const char* name) {
+long naming(const ListStore& list, const char* name) {
     long n = 0;
     if (list.incomplete()) return n;
     for (size_t i = 0, records = list.records(); i < records; ++i) n += list.liveAt(i) && list.namesPrincipal(i, name);
@@ -46,39 +46,39 @@ long naming(const LISTSTORE& list, const char* name) {
 // Runs `change` on each live record of `list`, which it is saved with when
 // any of them changed; nothing when the list did not load completely.
 template <class Change>
-void changeRecords(LISTSTORE& list, Change change) {
+void changeRecords(ListStore& list, Change change) {
     if (list.incomplete()) return;
     bool changed = false;
     for (size_t i = 0, records = list.records(); i < records; ++i)
         if (list.liveAt(i)) changed = change(i) || changed;
-    if (changed) LISTUPDATED(list);
+    if (changed) listUpdated(list);
 }
 
 }  // namespace
 
 // Asked on every selection of the Paths page, among lists of up to a
 // million names: each list's name index finds it by halving.
-bool KNOWNPRINCIPAL(const char* name) {
-    return SAMENAME(name, "Anyone") || listOf(ListKind::users).named(name, -1) ||
+bool knownPrincipal(const char* name) {
+    return sameName(name, "Anyone") || listOf(ListKind::users).named(name, -1) ||
         listOf(ListKind::groups).named(name, -1);
 }
 
-std::string MARKEDNAME(const char* name, const char* mark) {
+std::string markedName(const char* name, const char* mark) {
     return std::string(*name ? name : "(empty)") + " " + mark;
 }
 
-std::string PRINCIPALSHOWN(const char* name) {
-    return KNOWNPRINCIPAL(name) ? std::string(name) : MARKEDNAME(name, UNKNOWNPRINCIPAL);
+std::string principalShown(const char* name) {
+    return knownPrincipal(name) ? std::string(name) : markedName(name, kUnknownPrincipal);
 }
 
-REFERENCES REFERENCESTO(const char* name, bool asMember) {
-    REFERENCES r;
+References referencesTo(const char* name, bool asMember) {
+    References r;
     if (asMember) r.groups = naming(listOf(ListKind::groups), name);
     r.mappings = naming(listOf(ListKind::mappings), name);
     return r;
 }
 
-int ASKABOUTREFERENCES(HWND owner, bool isUser, const char* name, const char* to, const REFERENCES& r) {
+int askAboutReferences(HWND owner, bool isUser, const char* name, const char* to, const References& r) {
     if (!r.groups && !r.mappings) return IDNO;
     const std::string quoted = std::string("\"") + name + "\"";
     const char* kind = isUser ? "user" : "group";
@@ -105,19 +105,19 @@ int ASKABOUTREFERENCES(HWND owner, bool isUser, const char* name, const char* to
     return MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
-int ASKRENAME(HWND owner, bool isUser, const std::string& old, const char* name) {
+int askRename(HWND owner, bool isUser, const std::string& old, const char* name) {
     if (old.empty() || old == name) return IDNO;
-    return ASKABOUTREFERENCES(owner, isUser, old.c_str(), name, REFERENCESTO(old.c_str(), isUser));
+    return askAboutReferences(owner, isUser, old.c_str(), name, referencesTo(old.c_str(), isUser));
 }
 
-void DROPMEMBER(const char* name) {
-    LISTSTORE& groups = listOf(ListKind::groups);
+void dropFromGroups(const char* name) {
+    ListStore& groups = listOf(ListKind::groups);
     changeRecords(groups, [&](size_t i) { return groups.dropPrincipal(i, name); });
 }
 
-void CARRYNAME(const char* from, const char* to, bool asMember) {
-    LISTSTORE& groups = listOf(ListKind::groups);
+void carryName(const char* from, const char* to, bool asMember) {
+    ListStore& groups = listOf(ListKind::groups);
     if (asMember) changeRecords(groups, [&](size_t i) { return groups.carryPrincipal(i, from, to); });
-    LISTSTORE& mappings = listOf(ListKind::mappings);
+    ListStore& mappings = listOf(ListKind::mappings);
     changeRecords(mappings, [&](size_t i) { return mappings.carryPrincipal(i, from, to); });
 }

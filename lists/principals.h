@@ -12,27 +12,27 @@
 #include "platform/win32.h"
 
 // What follows a stored "Authorized User" that names no user or group.
-inline constexpr const char* UNKNOWNPRINCIPAL = "(no such user or group)";
+inline constexpr const char* kUnknownPrincipal = "(no such user or group)";
 
 // True when `name` is "Anyone", a user or a live group: a name a mapping's
 // "Authorized User" can mean. Fast on large lists: each list's sorted index
 // of names is asked.
-bool KNOWNPRINCIPAL(const char* name);
+bool knownPrincipal(const char* name);
 // A stored name shown with `mark` after it, "(empty)" standing for no name.
-std::string MARKEDNAME(const char* name, const char* mark);
+std::string markedName(const char* name, const char* mark);
 // `name` as a mapping's "Authorized User" is shown: marked with
-// UNKNOWNPRINCIPAL when it is not KNOWNPRINCIPAL.
-std::string PRINCIPALSHOWN(const char* name);
+// kUnknownPrincipal when it is not knownPrincipal.
+std::string principalShown(const char* name);
 
 // Where a name stands in the other lists: the groups that list it among
 // their members, and the mappings that name it as "Authorized User". Lists
 // that did not load completely are not counted: they are not saved, so
 // nothing in them could be changed.
-struct REFERENCES {
+struct References {
     long groups = 0;
     long mappings = 0;
 };
-REFERENCES REFERENCESTO(const char* name, bool asMember);
+References referencesTo(const char* name, bool asMember);
 
 // The user or group `name` is being deleted (`to` null) or renamed to `to`,
 // and `r` says who names it. When nothing does, nothing is asked and the
@@ -42,14 +42,14 @@ REFERENCES REFERENCESTO(const char* name, bool asMember);
 // delete or rename). A delete that only mappings name is asked as OK or
 // Cancel, since the mappings keep the name either way (nobody matches it,
 // so access stays closed): OK comes back as IDNO.
-int ASKABOUTREFERENCES(HWND owner, bool isUser, const char* name, const char* to, const REFERENCES& r);
+int askAboutReferences(HWND owner, bool isUser, const char* name, const char* to, const References& r);
 
 // An editor saves the user or group `old` (empty for a new one) as `name`:
-// a rename asks as ASKABOUTREFERENCES does when others name `old`. IDNO
+// a rename asks as askAboutReferences does when others name `old`. IDNO
 // when it is no rename.
-int ASKRENAME(HWND owner, bool isUser, const std::string& old, const char* name);
+int askRename(HWND owner, bool isUser, const std::string& old, const char* name);
 
 // Takes the user `name` out of every group's members.
-void DROPMEMBER(const char* name);
+void dropFromGroups(const char* name);
 // Carries a new name into the groups' members (for a user) and the mappings.
-void CARRYNAME(const char* from, const char* to, bool asMember);
+void carryName(const char* from, const char* to, bool asMember);

@@ -2,10 +2,10 @@
 
 namespace {
 
-uint64_t VERSION = 0;
+uint64_t version = 0;
 
 }  // namespace
 
-void PRINCIPALSCHANGED() { ++VERSION; }
+void principalsChanged() { ++version; }
 
-uint64_t PRINCIPALSVERSION() { return VERSION; }
+uint64_t principalsVersion() { return version; }

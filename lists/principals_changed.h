@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Users or live groups were added, renamed or deleted.
-void PRINCIPALSCHANGED();
-// How many times PRINCIPALSCHANGED ran: an index made at one count is stale
+void principalsChanged();
+// How many times principalsChanged ran: an index made at one count is stale
 // at any other.
-uint64_t PRINCIPALSVERSION();
+uint64_t principalsVersion();

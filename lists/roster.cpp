@@ -8,18 +8,18 @@ namespace {
 
 // Zero before any store is made: the stores enroll as the program's
 // statics are made, this table being made before them all.
-LISTSTORE* LISTS[4];
+ListStore* stores[4];
 
 size_t slot(ListKind kind) { return static_cast<size_t>(kind); }
 
 }  // namespace
 
-void enrollList(ListKind kind, LISTSTORE& store) { LISTS[slot(kind)] = &store; }
+void enrollList(ListKind kind, ListStore& store) { stores[slot(kind)] = &store; }
 
-LISTSTORE& listOf(ListKind kind) {
-    if (!LISTS[slot(kind)]) {
+ListStore& listOf(ListKind kind) {
+    if (!stores[slot(kind)]) {
         std::fprintf(stderr, "kelvad: list %zu is not linked into this program\n", slot(kind));
         std::abort();
     }
-    return *LISTS[slot(kind)];
+    return *stores[slot(kind)];
 }

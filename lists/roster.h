@@ -5,7 +5,7 @@
 // other.
 #pragma once
 
-class LISTSTORE;
+class ListStore;
 
 enum class ListKind { mappings, users, groups, mimeTypes };
 
@@ -14,7 +14,7 @@ enum class ListKind { mappings, users, groups, mimeTypes };
 constexpr bool holdsPrincipals(ListKind kind) { return kind == ListKind::users || kind == ListKind::groups; }
 
 // A list's store enrolls as it is made; there is one store of each kind.
-void enrollList(ListKind kind, LISTSTORE& store);
+void enrollList(ListKind kind, ListStore& store);
 // The store of the list of `kind`. A program that runs the pages links all
 // four; asking for one that is not linked ends the program with a message.
-LISTSTORE& listOf(ListKind kind);
+ListStore& listOf(ListKind kind);

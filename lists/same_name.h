@@ -3,4 +3,4 @@
 
 // Whether two names are the same to the lists: equal with the ASCII letters
 // case ignored, as the registry's keys and the sorted lists compare them.
-bool SAMENAME(const char* a, const char* b);
+bool sameName(const char* a, const char* b);

@@ -8,7 +8,7 @@
 namespace {
 
 bool named(std::span<const char* const> names, const char* name) {
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return SAMENAME(n, name); });
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return sameName(n, name); });
 }
 
 struct Sizes {
@@ -21,7 +21,7 @@ LONG sizesOf(HKEY key, Sizes& s) {
 }
 
 // The values of `key` in their order; those named in `known` only hold their place.
-LONG readValues(HKEY key, const Sizes& s, std::span<const char* const> known, std::vector<KEPTVALUE>& out) {
+LONG readValues(HKEY key, const Sizes& s, std::span<const char* const> known, std::vector<KeptValue>& out) {
     // Lengths are told in characters: a character takes up to four bytes.
     std::string name(4 * static_cast<size_t>(s.longestName) + 1, '\0');
     std::string data(std::max<DWORD>(s.longestData, 1), '\0');
@@ -31,7 +31,7 @@ LONG readValues(HKEY key, const Sizes& s, std::span<const char* const> known, st
                                &dataSize);
         if (e == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
         if (e != ERROR_SUCCESS) return e;
-        KEPTVALUE v{std::string(name.data(), nameSize), type, {}, false};
+        KeptValue v{std::string(name.data(), nameSize), type, {}, false};
         v.known = named(known, v.name.c_str());
         if (!v.known) v.data.assign(data.data(), dataSize);
         out.push_back(std::move(v));
@@ -39,16 +39,16 @@ LONG readValues(HKEY key, const Sizes& s, std::span<const char* const> known, st
 }
 
 // `key` whole: every value and every subkey with what lies below it.
-LONG readTree(HKEY key, KEPTKEY& out);
+LONG readTree(HKEY key, KeptKey& out);
 
-LONG readSubkeys(HKEY key, const Sizes& s, std::span<const char* const> known, std::vector<KEPTKEY>& out) {
+LONG readSubkeys(HKEY key, const Sizes& s, std::span<const char* const> known, std::vector<KeptKey>& out) {
     std::string name(4 * static_cast<size_t>(std::max<DWORD>(s.longestSubkey, REG_MAX_KEY_NAME)) + 1, '\0');
     for (DWORD i = 0;; ++i) {
         DWORD size = static_cast<DWORD>(name.size());
         LONG e = RegEnumKeyExA(key, i, name.data(), &size, nullptr, nullptr, nullptr, nullptr);
         if (e == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
         if (e != ERROR_SUCCESS) return e;
-        KEPTKEY sub;
+        KeptKey sub;
         sub.name.assign(name.data(), size);
         if (named(known, sub.name.c_str())) continue;
         HKEY k;
@@ -60,7 +60,7 @@ LONG readSubkeys(HKEY key, const Sizes& s, std::span<const char* const> known, s
     }
 }
 
-LONG readTree(HKEY key, KEPTKEY& out) {
+LONG readTree(HKEY key, KeptKey& out) {
     Sizes s;
     if (LONG e = sizesOf(key, s)) return e;
     if (LONG e = readValues(key, s, {}, out.values)) return e;
@@ -71,15 +71,15 @@ void writeValue(HKEY key, const char* name, DWORD type, const void* data, size_t
     RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
 }
 
-void writeText(HKEY key, const NAMEDTEXT& v) { writeValue(key, v.name, REG_SZ, v.text, std::strlen(v.text)); }
+void writeText(HKEY key, const NamedText& v) { writeValue(key, v.name, REG_SZ, v.text, std::strlen(v.text)); }
 
-void writeSubkeys(HKEY key, const std::vector<KEPTKEY>& subkeys) {
-    for (const KEPTKEY& sub : subkeys) {
+void writeSubkeys(HKEY key, const std::vector<KeptKey>& subkeys) {
+    for (const KeptKey& sub : subkeys) {
         HKEY k;
         if (RegCreateKeyExA(key, sub.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k,
                             nullptr) != ERROR_SUCCESS)
             continue;
-        for (const KEPTVALUE& v : sub.values) writeValue(k, v.name.c_str(), v.type, v.data.data(), v.data.size());
+        for (const KeptValue& v : sub.values) writeValue(k, v.name.c_str(), v.type, v.data.data(), v.data.size());
         writeSubkeys(k, sub.subkeys);
         RegCloseKey(k);
     }
@@ -87,14 +87,14 @@ void writeSubkeys(HKEY key, const std::vector<KEPTKEY>& subkeys) {
 
 }  // namespace
 
-LONG READUNKNOWN(HKEY key, std::span<const char* const> known, std::span<const char* const> knownKeys,
-                 bool subkeysAreEntries, std::unique_ptr<KEPTKEY>& out) {
+LONG readUnknown(HKEY key, std::span<const char* const> known, std::span<const char* const> knownKeys,
+                 bool subkeysAreEntries, std::unique_ptr<KeptKey>& out) {
     out.reset();
     Sizes s;
     if (LONG e = sizesOf(key, s)) return e;
     bool otherKeys = !subkeysAreEntries && s.subkeys > knownKeys.size();
     if (s.values <= known.size() && !otherKeys) return ERROR_SUCCESS;
-    auto kept = std::make_unique<KEPTKEY>();
+    auto kept = std::make_unique<KeptKey>();
     if (LONG e = readValues(key, s, known, kept->values)) return e;
     if (otherKeys)
         if (LONG e = readSubkeys(key, s, knownKeys, kept->subkeys)) return e;
@@ -102,20 +102,20 @@ LONG READUNKNOWN(HKEY key, std::span<const char* const> known, std::span<const c
     return ERROR_SUCCESS;
 }
 
-void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::span<const NAMEDTEXT> values) {
+void writeKept(HKEY key, const KeptKey* kept, std::span<const NamedText> values) {
     if (!kept) {
-        for (const NAMEDTEXT& v : values) writeText(key, v);
+        for (const NamedText& v : values) writeText(key, v);
         return;
     }
     std::vector<bool> written(values.size());
-    for (const KEPTVALUE& v : kept->values) {
+    for (const KeptValue& v : kept->values) {
         if (!v.known) {
             writeValue(key, v.name.c_str(), v.type, v.data.data(), v.data.size());
             continue;
         }
         for (size_t i = 0; i < values.size(); ++i) {
-            const NAMEDTEXT& t = values[i];
-            if (!written[i] && SAMENAME(t.name, v.name.c_str())) {
+            const NamedText& t = values[i];
+            if (!written[i] && sameName(t.name, v.name.c_str())) {
                 writeText(key, t);
                 written[i] = true;
             }

@@ -13,7 +13,7 @@
 
 #include "platform/win32.h"
 
-struct KEPTVALUE {
+struct KeptValue {
     std::string name;
     DWORD type;
     std::string data;
@@ -21,14 +21,14 @@ struct KEPTVALUE {
 };
 
 // A key as stored: its values in their order, and its subkeys whole.
-struct KEPTKEY {
+struct KeptKey {
     std::string name;
-    std::vector<KEPTVALUE> values;
-    std::vector<KEPTKEY> subkeys;
+    std::vector<KeptValue> values;
+    std::vector<KeptKey> subkeys;
 };
 
 // A value the editor writes: its name and its text (REG_SZ, no NUL).
-struct NAMEDTEXT {
+struct NamedText {
     const char* name;
     const char* text;
 };
@@ -40,11 +40,11 @@ struct NAMEDTEXT {
 // the key holds just as many values and subkeys as are known there is
 // nothing else, which one query tells: `out` is then null, as it is for
 // nearly every entry. 0, or the failure of a read.
-LONG READUNKNOWN(HKEY key, std::span<const char* const> known, std::span<const char* const> knownKeys,
-                 bool subkeysAreEntries, std::unique_ptr<KEPTKEY>& out);
+LONG readUnknown(HKEY key, std::span<const char* const> known, std::span<const char* const> knownKeys,
+                 bool subkeysAreEntries, std::unique_ptr<KeptKey>& out);
 
 // Writes `values` into the open `key` and, when `kept` is given, what it
 // kept: the values in the order they were stored (a known one at its old
 // place, with the editor's text), then the unknown subkeys with everything
 // below them. Results are not looked at, as for every other write of a save.
-void WRITEKEPT(HKEY key, const KEPTKEY* kept, std::span<const NAMEDTEXT> values);
+void writeKept(HKEY key, const KeptKey* kept, std::span<const NamedText> values);

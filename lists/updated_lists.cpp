@@ -7,30 +7,30 @@
 namespace {
 
 struct ListState {
-    LISTSTORE* list;
+    ListStore* list;
     bool updated, shown;
 };
-std::vector<ListState> LISTS;
+std::vector<ListState> states;
 
-ListState& stateOf(LISTSTORE& list) {
-    for (ListState& l : LISTS)
+ListState& stateOf(ListStore& list) {
+    for (ListState& l : states)
         if (l.list == &list) return l;
-    LISTS.push_back({&list, false, false});
-    return LISTS.back();
+    states.push_back({&list, false, false});
+    return states.back();
 }
 
 }  // namespace
 
-void LISTUPDATED(LISTSTORE& list) { stateOf(list).updated = true; }
+void listUpdated(ListStore& list) { stateOf(list).updated = true; }
 
-void LISTPAGESHOWN(LISTSTORE& list) { stateOf(list).shown = true; }
+void listPageShown(ListStore& list) { stateOf(list).shown = true; }
 
-void SAVEUPDATEDLISTS(HWND) {
-    for (ListState& l : LISTS) {
+void saveUpdatedLists(HWND) {
+    for (ListState& l : states) {
         if (!l.updated || l.shown) continue;
         l.list->save();
         l.updated = false;
     }
 }
 
-void RESETLISTPAGES() { LISTS.clear(); }
+void resetListPages() { states.clear(); }

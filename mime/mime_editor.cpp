@@ -12,30 +12,30 @@
 
 namespace {
 
-constexpr int EXTENSION = IDC_MIME_EDITOR_EXTENSION, DESCRIPTION = IDC_MIME_EDITOR_DESCRIPTION;
+constexpr int kExtension = IDC_MIME_EDITOR_EXTENSION, kDescription = IDC_MIME_EDITOR_DESCRIPTION;
 
 // The page's list of every MIME type's extension (null when not given).
-HWND NAMES = nullptr;
+HWND pageList = nullptr;
 
-const NAMECHECK CHECK = {
+const NameCheck kCheck = {
     .backslash = "Extensions cannot contain a backslash (\\).",
     .duplicate = "This extension already has a MIME type.",
     .duplicateCaption = "Duplicate Extension",
 };
 
 void accept(HWND editor) {
-    if (GetWindowTextLengthA(GetDlgItem(editor, EXTENSION)) == 0 ||
-        GetWindowTextLengthA(GetDlgItem(editor, DESCRIPTION)) == 0)
-        return CLOSEEDITOR(editor, false);
+    if (GetWindowTextLengthA(GetDlgItem(editor, kExtension)) == 0 ||
+        GetWindowTextLengthA(GetDlgItem(editor, kDescription)) == 0)
+        return closeEditor(editor, false);
     // Compared as it will be stored: cut to four characters.
     char extension[5] = {};
-    GetWindowTextA(GetDlgItem(editor, EXTENSION), extension, sizeof extension);
-    if (NAMEREFUSED(editor, MIMELIST(), NAMES, extension, CHECK)) return;
-    if (!BEDIT) NEWRECORD(MIMELIST());
+    GetWindowTextA(GetDlgItem(editor, kExtension), extension, sizeof extension);
+    if (nameRefused(editor, mimeList(), pageList, extension, kCheck)) return;
+    if (!BEDIT) newRecord(mimeList());
     MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
     std::memcpy(m.extension, extension, sizeof extension);
-    GetWindowTextA(GetDlgItem(editor, DESCRIPTION), m.description, sizeof m.description);
-    CLOSEEDITOR(editor, true);
+    GetWindowTextA(GetDlgItem(editor, kDescription), m.description, sizeof m.description);
+    closeEditor(editor, true);
 }
 
 }  // namespace
@@ -43,16 +43,16 @@ void accept(HWND editor) {
 INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            NAMES =
-                OPENEDITOR(editor, lParam,
-                           {{EXTENSION, sizeof MimeEntry::extension}, {DESCRIPTION, sizeof MimeEntry::description}});
+            pageList =
+                openEditor(editor, lParam,
+                           {{kExtension, sizeof MimeEntry::extension}, {kDescription, sizeof MimeEntry::description}});
             if (BEDIT) {
                 const MimeEntry& m = *MIMEINFO[static_cast<size_t>(INDEX)];
-                SetDlgItemTextA(editor, EXTENSION, m.extension);
-                SetDlgItemTextA(editor, DESCRIPTION, m.description);
+                SetDlgItemTextA(editor, kExtension, m.extension);
+                SetDlgItemTextA(editor, kDescription, m.description);
             }
             return TRUE;
-        case WM_COMMAND: return EDITORBUTTON(editor, wParam, accept);
+        case WM_COMMAND: return editorButton(editor, wParam, accept);
     }
     return FALSE;
 }

@@ -12,8 +12,8 @@ namespace {
 
 void showDescription(HWND page, size_t i) { SetDlgItemTextA(page, IDC_MIME_DESCRIPTION, MIMEINFO[i]->description); }
 
-const LISTPAGE PAGE = {
-    .store = MIMELIST,
+const ListPageDesc kPage = {
+    .store = mimeList,
     .fetch = FETCHMIMEDATA,
     .done = &SHT8,
     .editor = IDD_MIME_EDITOR,
@@ -25,6 +25,6 @@ const LISTPAGE PAGE = {
 
 }  // namespace
 
-UINT CALLBACK MIMEPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return LISTPAGECALLBACK(message); }
+UINT CALLBACK MIMEPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return listPageCallback(message); }
 
-INT_PTR CALLBACK MIMEDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LISTPAGEPROC(PAGE, h, m, w, l); }
+INT_PTR CALLBACK MIMEDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return listPageProc(kPage, h, m, w, l); }

@@ -7,15 +7,15 @@ std::vector<std::unique_ptr<MimeEntry>> MIMEINFO;
 namespace {
 
 // An extension of up to 4 characters names its entry, which holds its description.
-const ENTRYTEXT<MimeEntry> TEXTS[] = {{"MIME Description", 127, ENTRYFIELD(MimeEntry, description)}};
+const EntryText<MimeEntry> kTexts[] = {{"MIME Description", 127, ENTRYFIELD(MimeEntry, description)}};
 
-ENTRYSTORE<MimeEntry> STORE({"MIME", "MIME Types", RECORDFIELD(numberOfMimeTypes), 6, 5, ListKind::mimeTypes},
-                            {ENTRYFIELD(MimeEntry, extension), TEXTS}, MIMEINFO);
+EntryStore<MimeEntry> store({"MIME", "MIME Types", RECORDFIELD(numberOfMimeTypes), 6, 5, ListKind::mimeTypes},
+                            {ENTRYFIELD(MimeEntry, extension), kTexts}, MIMEINFO);
 
 }  // namespace
 
-LISTSTORE& MIMELIST() { return STORE; }
+ListStore& mimeList() { return store; }
 
-void GETMIMEDATA() { STORE.load(); }
+void GETMIMEDATA() { store.load(); }
 
-void FETCHMIMEDATA(HWND) { STORE.save(); }
+void FETCHMIMEDATA(HWND) { store.save(); }

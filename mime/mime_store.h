@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 struct MimeEntry {
     char extension[5];  // 1 to 4 characters, as typed; its subkey's name
     char description[128];
-    std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides its description; mostly null
+    std::unique_ptr<KeptKey> unknown;  // what its stored key holds besides its description; mostly null
 };
 
 extern std::vector<std::unique_ptr<MimeEntry>> MIMEINFO;
@@ -18,7 +18,7 @@ extern std::vector<std::unique_ptr<MimeEntry>> MIMEINFO;
 // The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
-LISTSTORE& MIMELIST();
+ListStore& mimeList();
 
 // Loads the key "MIME"; a failure, or a count that is not a plain number,
 // shows the registry error message and leaves the list incomplete.

@@ -6,17 +6,17 @@
 
 namespace {
 
-LONG* const FLAGS[] = {&SHT1, &SHT2, &SHT3, &SHT4, &SHT5, &SHT6, &SHT7, &SHT8};
+LONG* const kPageFlags[] = {&SHT1, &SHT2, &SHT3, &SHT4, &SHT5, &SHT6, &SHT7, &SHT8};
 
 bool othersDone(const LONG* own) {
-    for (LONG* f : FLAGS)
+    for (LONG* f : kPageFlags)
         if (f != own && *f == 0) return false;
     return true;
 }
 
 }  // namespace
 
-BOOL PAGENOTIFY(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
+BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     UINT code = header->code;
     if (code == PSN_HELP) WinHelpA(page, "Kelvad.hlp", HELP_FINDER, 0);
@@ -32,7 +32,7 @@ BOOL PAGENOTIFY(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
     return TRUE;
 }
 
-void PAGEHELP(HWND page, bool openHelpFile) {
+void pageHelp(HWND page, bool openHelpFile) {
     MessageBoxA(page, "Help not yet implemented", "Help Dialog", MB_OK);
     if (openHelpFile) WinHelpA(page, "Kelvad.hlp", HELP_FINDER, 0);
 }

@@ -6,8 +6,8 @@
 // The common part of every page's WM_NOTIFY: Help opens the help file;
 // Apply and OK run `save`; OK and Cancel run the quit test over the flags,
 // where `own` is the page's flag. The result is always TRUE.
-BOOL PAGENOTIFY(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));
+BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));
 
 // F1 on a page: the "not yet implemented" box; the HTTP page also opens the
 // help file.
-void PAGEHELP(HWND page, bool openHelpFile);
+void pageHelp(HWND page, bool openHelpFile);

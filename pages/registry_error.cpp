@@ -5,7 +5,7 @@
 #include "pages/globals.h"
 #include "platform/win32.h"
 
-void REGISTRYERROR() {
+void showRegistryError() {
     // A hive this user may only read refuses the full access the loader asks
     // for: that is no damage, and the user is told so first.
     char hive[4096];

@@ -7,4 +7,4 @@
 
 // MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR),
 // after saying so first when the hive may only be read.
-void REGISTRYERROR();
+void showRegistryError();

@@ -11,7 +11,7 @@ namespace {
 
 // The five values of a mapping, in the order a save writes them. The flag
 // reads both of its bytes and keeps the first.
-const ENTRYTEXT<DirEntry> TEXTS[] = {
+const EntryText<DirEntry> kTexts[] = {
     {"Local Directory", 200, ENTRYFIELD(DirEntry, localDirectory)},
     {"Authorized User", 30, ENTRYFIELD(DirEntry, authorizedUser)},
     {"Allow Directory Listings", 2, ENTRYFIELD(DirEntry, allowListing)},
@@ -19,10 +19,10 @@ const ENTRYTEXT<DirEntry> TEXTS[] = {
     {"Authorized Location", 30, ENTRYFIELD(DirEntry, authorizedLocation)},
 };
 
-bool namesPrincipal(const DirEntry& d, const char* name) { return SAMENAME(d.authorizedUser, name); }
+bool namesPrincipal(const DirEntry& d, const char* name) { return sameName(d.authorizedUser, name); }
 
 bool carryPrincipal(DirEntry& d, const char* from, const char* to) {
-    if (!SAMENAME(d.authorizedUser, from)) return false;
+    if (!sameName(d.authorizedUser, from)) return false;
     std::memset(d.authorizedUser, 0, sizeof d.authorizedUser);
     std::strncpy(d.authorizedUser, to, sizeof d.authorizedUser - 1);
     return true;
@@ -30,24 +30,24 @@ bool carryPrincipal(DirEntry& d, const char* from, const char* to) {
 
 // A mapping names its "Authorized User", and keeps the name of one deleted:
 // nobody matches it, so its directory stays closed.
-const PRINCIPALREFS<DirEntry> AUTHORIZED = {namesPrincipal, carryPrincipal};
+const PrincipalRefs<DirEntry> kAuthorized = {namesPrincipal, carryPrincipal};
 
-const ENTRYDESC<DirEntry> ENTRY = {
+const EntryDesc<DirEntry> kEntry = {
     .name = [](DirEntry& d) { return d.httpPath; },
     .nameCapacity = sizeof DirEntry::httpPath,
-    .texts = TEXTS,
-    .refs = &AUTHORIZED,
+    .texts = kTexts,
+    .refs = &kAuthorized,
 };
 
 // The count is read with 5 digits, and HTTP paths of up to 49 characters.
-ENTRYSTORE<DirEntry> STORE({"Directory Mappings", "Number of Directories", RECORDFIELD(numberOfDirectories), 5, 50,
+EntryStore<DirEntry> store({"Directory Mappings", "Number of Directories", RECORDFIELD(numberOfDirectories), 5, 50,
                             ListKind::mappings},
-                           ENTRY, DIRINFO);
+                           kEntry, DIRINFO);
 
 }  // namespace
 
-LISTSTORE& DIRLIST() { return STORE; }
+ListStore& dirList() { return store; }
 
-void GETPATHDATA() { STORE.load(); }
+void GETPATHDATA() { store.load(); }
 
-void FETCHPATHDATA(HWND) { STORE.save(); }
+void FETCHPATHDATA(HWND) { store.save(); }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 struct DirEntry {
     char httpPath[51];  // also the name of its subkey
@@ -15,7 +15,7 @@ struct DirEntry {
     char scripting[11];                // "CGI" or "None"
     char authorizedUser[31];           // "Anyone", a user or a group
     char authorizedLocation[31];       // "Anywhere" or "Class A Subnet" ... "Class D Subnet"
-    std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides the five values; mostly null
+    std::unique_ptr<KeptKey> unknown;  // what its stored key holds besides the five values; mostly null
 };
 
 // In table order; exactly atol(KELVADDATA.numberOfDirectories) entries.
@@ -24,7 +24,7 @@ extern std::vector<std::unique_ptr<DirEntry>> DIRINFO;
 // The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
-LISTSTORE& DIRLIST();
+ListStore& dirList();
 
 // Loads "Directory Mappings"; a failure, or a count that is not a plain
 // number, shows the registry error message and leaves the list incomplete.

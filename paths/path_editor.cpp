@@ -15,36 +15,36 @@
 
 namespace {
 
-constexpr int LOCAL = IDC_PATH_EDITOR_LOCAL, HTTP = IDC_PATH_EDITOR_HTTP, LISTING = IDC_PATH_EDITOR_LISTING,
-              NONE = IDC_PATH_EDITOR_NONE, CGI = IDC_PATH_EDITOR_CGI, WHO = IDC_PATH_EDITOR_WHO,
-              WHERE = IDC_PATH_EDITOR_WHERE, BROWSE = IDC_PATH_EDITOR_BROWSE;
+constexpr int kLocal = IDC_PATH_EDITOR_LOCAL, kHttp = IDC_PATH_EDITOR_HTTP, kListing = IDC_PATH_EDITOR_LISTING,
+              kNone = IDC_PATH_EDITOR_NONE, kCgi = IDC_PATH_EDITOR_CGI, kWho = IDC_PATH_EDITOR_WHO,
+              kWhere = IDC_PATH_EDITOR_WHERE, kBrowse = IDC_PATH_EDITOR_BROWSE;
 // The loader reads HTTP paths of up to 49 characters: the editor takes no more.
-constexpr int HTTPCAPACITY = 50, LOCALCAPACITY = 201;
+constexpr int kHttpCapacity = 50, kLocalCapacity = 201;
 
 // The page's list of every mapping's HTTP path (null when not given).
-HWND NAMES = nullptr;
+HWND pageList = nullptr;
 
 // The choices of "Authorized User": every user and live group, "Anyone",
 // and the stored name when it is none of them. Two million names: the list
 // reads them from the indexes as it shows them.
-NAMEVIEW WHOCHOICES;
+NameView whoChoices;
 
 // Adds `text` at its sorted place, to a list of its own or to the choices
 // of "Authorized User"; returns its index. The selection stays on its item.
 LRESULT add(HWND list, const char* text) { return SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
 
 LRESULT addChoice(HWND who, const char* text) {
-    const int at = WHOCHOICES.add(text);
+    const int at = whoChoices.add(text);
     SendMessageA(who, CB_SETSOURCE,
-                 static_cast<WPARAM>(SELECTIONAFTERADD(SendMessageA(who, CB_GETCURSEL, 0, 0), static_cast<size_t>(at))),
-                 reinterpret_cast<LPARAM>(WHOCHOICES.source()));
+                 static_cast<WPARAM>(selectionAfterAdd(SendMessageA(who, CB_GETCURSEL, 0, 0), static_cast<size_t>(at))),
+                 reinterpret_cast<LPARAM>(whoChoices.source()));
     return at;
 }
 
 // The item of each list that stands for a stored name no other item
 // equals (-1: none): it is shown with the mark, and OK keeps the stored
 // name unchanged.
-LRESULT STOREDWHO = -1, STOREDWHERE = -1;
+LRESULT storedWho = -1, storedWhere = -1;
 
 // Selects the item whose text is `stored`, letter case ignored. When there
 // is none (a user deleted since, a typo, a name cut short), the stored name
@@ -56,7 +56,7 @@ LRESULT selectStored(HWND editor, int id, const char* stored, const char* mark,
     HWND list = GetDlgItem(editor, id);
     LRESULT at = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(stored));
     LRESULT own = -1;
-    if (at == CB_ERR) at = own = put(list, MARKEDNAME(stored, mark).c_str());  // as the Paths page shows it
+    if (at == CB_ERR) at = own = put(list, markedName(stored, mark).c_str());  // as the Paths page shows it
     SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
     return own;
 }
@@ -81,7 +81,7 @@ void refuse(HWND editor, const char* text, const char* caption) {
     MessageBoxA(editor, text, caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-const NAMECHECK CHECK = {
+const NameCheck kCheck = {
     .backslash = "HTTP paths cannot contain a backslash (\\).",
     .duplicate = "This HTTP path is already mapped.",
     .duplicateCaption = "Duplicate Path",
@@ -90,29 +90,29 @@ const NAMECHECK CHECK = {
 };
 
 void accept(HWND editor) {
-    if (GetWindowTextLengthA(GetDlgItem(editor, LOCAL)) == 0)
+    if (GetWindowTextLengthA(GetDlgItem(editor, kLocal)) == 0)
         return refuse(editor, "Please enter a local path to be served.", "Missing Data");
-    if (GetWindowTextLengthA(GetDlgItem(editor, HTTP)) == 0)
+    if (GetWindowTextLengthA(GetDlgItem(editor, kHttp)) == 0)
         return refuse(editor, "Please enter an HTTP path.", "Missing Data");
-    char http[HTTPCAPACITY] = {};
-    GetWindowTextA(GetDlgItem(editor, HTTP), http, HTTPCAPACITY);
-    if (NAMEREFUSED(editor, DIRLIST(), NAMES, http, CHECK)) return;
-    if (!BEDIT) NEWRECORD(DIRLIST());
+    char http[kHttpCapacity] = {};
+    GetWindowTextA(GetDlgItem(editor, kHttp), http, kHttpCapacity);
+    if (nameRefused(editor, dirList(), pageList, http, kCheck)) return;
+    if (!BEDIT) newRecord(dirList());
     DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
     std::memset(d.httpPath, 0, sizeof d.httpPath);
     std::memcpy(d.httpPath, http, sizeof http);
-    GetWindowTextA(GetDlgItem(editor, LOCAL), d.localDirectory, LOCALCAPACITY);
-    std::strcpy(d.scripting, SendDlgItemMessageA(editor, CGI, BM_GETCHECK, 0, 0) ? "CGI" : "None");
-    std::strcpy(d.allowListing, SendDlgItemMessageA(editor, LISTING, BM_GETCHECK, 0, 0) ? "1" : "0");
-    selectedText(editor, WHO, d.authorizedUser, "Anyone", STOREDWHO);
-    selectedText(editor, WHERE, d.authorizedLocation, "Anywhere", STOREDWHERE);
-    CLOSEEDITOR(editor, true);
+    GetWindowTextA(GetDlgItem(editor, kLocal), d.localDirectory, kLocalCapacity);
+    std::strcpy(d.scripting, SendDlgItemMessageA(editor, kCgi, BM_GETCHECK, 0, 0) ? "CGI" : "None");
+    std::strcpy(d.allowListing, SendDlgItemMessageA(editor, kListing, BM_GETCHECK, 0, 0) ? "1" : "0");
+    selectedText(editor, kWho, d.authorizedUser, "Anyone", storedWho);
+    selectedText(editor, kWhere, d.authorizedLocation, "Anywhere", storedWhere);
+    closeEditor(editor, true);
 }
 
 void browse(HWND editor) {
     char path[MAX_PATH] = {};
-    char typed[LOCALCAPACITY] = {};
-    GetDlgItemTextA(editor, LOCAL, typed, LOCALCAPACITY);
+    char typed[kLocalCapacity] = {};
+    GetDlgItemTextA(editor, kLocal, typed, kLocalCapacity);
     BROWSEINFOA bi = {};
     bi.hwndOwner = editor;
     bi.pidlRoot = nullptr;
@@ -130,7 +130,7 @@ void browse(HWND editor) {
     if (!chosen) return;
     bool found = SHGetPathFromIDListA(chosen, path);
     CoTaskMemFree(chosen);
-    if (found) SendDlgItemMessageA(editor, LOCAL, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
+    if (found) SendDlgItemMessageA(editor, kLocal, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
 }
 
 }  // namespace
@@ -138,35 +138,35 @@ void browse(HWND editor) {
 INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
-            NAMES = OPENEDITOR(editor, lParam, {{HTTP, HTTPCAPACITY}, {LOCAL, LOCALCAPACITY}});
-            HWND who = GetDlgItem(editor, WHO), where = GetDlgItem(editor, WHERE);
-            WHOCHOICES.show(&listOf(ListKind::users).names(), &listOf(ListKind::groups).names());
-            SendMessageA(who, CB_SETSOURCE, 0, reinterpret_cast<LPARAM>(WHOCHOICES.source()));
+            pageList = openEditor(editor, lParam, {{kHttp, kHttpCapacity}, {kLocal, kLocalCapacity}});
+            HWND who = GetDlgItem(editor, kWho), where = GetDlgItem(editor, kWhere);
+            whoChoices.show(&listOf(ListKind::users).names(), &listOf(ListKind::groups).names());
+            SendMessageA(who, CB_SETSOURCE, 0, reinterpret_cast<LPARAM>(whoChoices.source()));
             SendMessageA(who, CB_SETCURSEL, static_cast<WPARAM>(addChoice(who, "Anyone")), 0);
-            STOREDWHO = STOREDWHERE = -1;
+            storedWho = storedWhere = -1;
             for (const char* place :
                  {"Anywhere", "Class A Subnet", "Class B Subnet", "Class C Subnet", "Class D Subnet"})
                 add(where, place);
-            SendDlgItemMessageA(editor, WHERE, CB_SETCURSEL, 0, 0);
-            SendDlgItemMessageA(editor, NONE, BM_SETCHECK, BST_CHECKED, 0);
+            SendDlgItemMessageA(editor, kWhere, CB_SETCURSEL, 0, 0);
+            SendDlgItemMessageA(editor, kNone, BM_SETCHECK, BST_CHECKED, 0);
             if (BEDIT) {
                 const DirEntry& d = *DIRINFO[static_cast<size_t>(INDEX)];
-                SetDlgItemTextA(editor, HTTP, d.httpPath);
-                SetDlgItemTextA(editor, LOCAL, d.localDirectory);
-                if (std::strcmp(d.allowListing, "1") == 0) SendDlgItemMessageA(editor, LISTING, BM_SETCHECK, 1, 0);
+                SetDlgItemTextA(editor, kHttp, d.httpPath);
+                SetDlgItemTextA(editor, kLocal, d.localDirectory);
+                if (std::strcmp(d.allowListing, "1") == 0) SendDlgItemMessageA(editor, kListing, BM_SETCHECK, 1, 0);
                 if (std::strcmp(d.scripting, "CGI") == 0) {
-                    SendDlgItemMessageA(editor, CGI, BM_SETCHECK, 1, 0);
-                    SendDlgItemMessageA(editor, NONE, BM_SETCHECK, 0, 0);
+                    SendDlgItemMessageA(editor, kCgi, BM_SETCHECK, 1, 0);
+                    SendDlgItemMessageA(editor, kNone, BM_SETCHECK, 0, 0);
                 }
-                STOREDWHO = selectStored(editor, WHO, d.authorizedUser, UNKNOWNPRINCIPAL, addChoice);
-                STOREDWHERE = selectStored(editor, WHERE, d.authorizedLocation, "(no such location)", add);
+                storedWho = selectStored(editor, kWho, d.authorizedUser, kUnknownPrincipal, addChoice);
+                storedWhere = selectStored(editor, kWhere, d.authorizedLocation, "(no such location)", add);
             }
             return TRUE;
         }
         case WM_COMMAND:
-            if (EDITORBUTTON(editor, wParam, accept)) return TRUE;
+            if (editorButton(editor, wParam, accept)) return TRUE;
             switch (LOWORD(wParam)) {
-                case BROWSE:
+                case kBrowse:
                     if (HIWORD(wParam) == BN_CLICKED) browse(editor);
                     return FALSE;
             }

@@ -26,12 +26,12 @@ void showDetails(HWND page, size_t i) {
     showValue(page, IDC_PATHS_TYPE, std::strcmp(d.scripting, "CGI") == 0 ? "CGI" : "Normal");
     showValue(page, IDC_PATHS_LISTING, std::strcmp(d.allowListing, "1") == 0 ? "Yes" : "No");
     // A name that is no user or group is shown as such: nobody matches it.
-    showValue(page, IDC_PATHS_WHO, PRINCIPALSHOWN(d.authorizedUser).c_str());
+    showValue(page, IDC_PATHS_WHO, principalShown(d.authorizedUser).c_str());
     showValue(page, IDC_PATHS_WHERE, std::strlen(d.authorizedLocation) >= 10 ? d.authorizedLocation : "Anywhere");
 }
 
-const LISTPAGE PAGE = {
-    .store = DIRLIST,
+const ListPageDesc kPage = {
+    .store = dirList,
     .fetch = FETCHPATHDATA,
     .done = &SHT5,
     .editor = IDD_PATH_EDITOR,
@@ -43,6 +43,6 @@ const LISTPAGE PAGE = {
 
 }  // namespace
 
-UINT CALLBACK PathsPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return LISTPAGECALLBACK(message); }
+UINT CALLBACK PathsPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return listPageCallback(message); }
 
-INT_PTR CALLBACK PathsDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LISTPAGEPROC(PAGE, h, m, w, l); }
+INT_PTR CALLBACK PathsDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return listPageProc(kPage, h, m, w, l); }

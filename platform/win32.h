@@ -2,7 +2,8 @@
 //
 // This is the one platform header the application includes. Every type,
 // constant and record here is declared from the platform's documented
-// behaviour and values; the implementation lives in platform/registry and
+// behaviour and values, but for those of section 10, which are this
+// platform's own; the implementation lives in platform/registry and
 // platform/ui and never shows the application SQLite, ncurses or a C++ class.
 //
 // Map of this header:
@@ -15,6 +16,8 @@
 //   7. Property sheet
 //   8. Folder browser, help
 //   9. Functions of the window system
+//  10. This platform's own: lists shown from their owner's items, the
+//      hive's read-only state
 #pragma once
 
 #include <cstddef>
@@ -236,13 +239,6 @@ LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
 // Releases a handle. HKEY_LOCAL_MACHINE: 0 and nothing happens. A bad or
 // already closed handle: 6.
 LONG RegCloseKey(HKEY hKey);
-
-// Whether this user may read the hive but not write it (the file, or its
-// folder, is read-only to them): TRUE with the hive's path in `lpPath`, cut
-// to fit `cchPath` bytes with its NUL; FALSE when there is no hive file yet,
-// when it may be written, or when it cannot be read either. A program refused
-// 5 on opening the tree for writing asks it to tell the user why.
-BOOL RegIsHiveReadOnlyA(LPSTR lpPath, DWORD cchPath);
 
 // ---------------------------------------------------------------------------
 // 4. Windows
@@ -587,52 +583,6 @@ typedef NMHDR* LPNMHDR;
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 
-// A list whose items its owner keeps (this platform's own): a list box or
-// a combo box's list shows the items of a source in place of items of its
-// own, reading only those it needs, so that a list of a million names
-// opens without a copy of them. Texts are UTF-8 and `length` bytes long
-// (a NUL after them is not needed). A list that searches its items (the
-// find line, Ctrl+F) may call text() and texts() from several threads at
-// once: they must only read.
-struct ITEMTEXT {
-    const char* text;
-    size_t length;
-};
-struct ITEMSOURCE {
-    void* context;  // given back to each function
-    int (*count)(void* context);
-    // Item `index`'s text, in the list's order; valid until the source next
-    // changes.
-    const char* (*text)(void* context, int index, size_t* length);
-    // Optional, for a sorted list: the first item that does not sort before
-    // the text (ASCII letter case ignored), or the count when every item
-    // does. Null: the list finds it by halving with text().
-    int (*lowerBound)(void* context, const char* text, size_t length);
-    // Optional: the texts of the `count` items from `first` on, in order,
-    // into `out`, as text() gives each; every one of them exists. Null: the
-    // list reads them one by one with text().
-    void (*texts)(void* context, int first, int count, ITEMTEXT* out);
-};
-typedef ITEMSOURCE* LPITEMSOURCE;
-
-// LB_SETSOURCE, CB_SETSOURCE: lParam points at the source, which the owner
-// keeps as long as the list shows it; null gives the list back its own items,
-// none yet. A source other than the one shown starts with nothing selected and
-// its first item at the top, a combo box's field emptied. Sent again with the
-// source shown, it says that its items changed: their count is read again, and
-// wParam is the selection now, the index to which the owner's change moved the
-// selected item (-1, or any index out of range: none); the view keeps its
-// place, and a field its text, as when items of the list's own come and go.
-// Returns LB_OKAY / CB_OKAY. While a source is shown, counting, texts,
-// finding, selecting, drawing, scrolling, the keys and the mouse work on its
-// items as on items of the list's own; a sorted list (LBS_SORT, CBS_SORT)
-// takes them to be sorted, ASCII letter case ignored, and finds by halving.
-// Adding, inserting, deleting, emptying and setting item data answer LB_ERR /
-// CB_ERR, and item data reads 0. The values lie in the lists' own ranges,
-// beyond the messages the platform defines there.
-#define CB_SETSOURCE 0x0170
-#define LB_SETSOURCE 0x01C0
-
 // ---------------------------------------------------------------------------
 // 6. Dialogs, message boxes, keys
 // ---------------------------------------------------------------------------
@@ -957,3 +907,68 @@ void CoTaskMemFree(LPVOID pv);
 // Opens the help viewer on a plain-text help file, looked for beside the
 // program and in its resources folder.
 BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
+
+// ---------------------------------------------------------------------------
+// 10. This platform's own
+// ---------------------------------------------------------------------------
+
+// The desktop platform has none of what follows; this stand-in adds it for
+// what the editor meets here and the desktop never shows a program. A list
+// of a million names must open at once, so a list box or combo box shows the
+// items its owner keeps, in place, instead of a copy made item by item. The
+// hive is a file that this user may be allowed to read but not to write, and
+// the editor must be able to tell them so rather than call the tree damaged.
+// The names follow the platform's own style, so that a call reads as the
+// calls around it.
+
+// A list whose items its owner keeps: a list box or a combo box's list
+// shows the items of a source in place of items of its own, reading only
+// those it needs. Texts are UTF-8 and `length` bytes long (a NUL after them
+// is not needed). A list that searches its items (the find line, Ctrl+F)
+// may call text() and texts() from several threads at once: they must only
+// read.
+struct ITEMTEXT {
+    const char* text;
+    size_t length;
+};
+struct ITEMSOURCE {
+    void* context;  // given back to each function
+    int (*count)(void* context);
+    // Item `index`'s text, in the list's order; valid until the source next
+    // changes.
+    const char* (*text)(void* context, int index, size_t* length);
+    // Optional, for a sorted list: the first item that does not sort before
+    // the text (ASCII letter case ignored), or the count when every item
+    // does. Null: the list finds it by halving with text().
+    int (*lowerBound)(void* context, const char* text, size_t length);
+    // Optional: the texts of the `count` items from `first` on, in order,
+    // into `out`, as text() gives each; every one of them exists. Null: the
+    // list reads them one by one with text().
+    void (*texts)(void* context, int first, int count, ITEMTEXT* out);
+};
+typedef ITEMSOURCE* LPITEMSOURCE;
+
+// LB_SETSOURCE, CB_SETSOURCE: lParam points at the source, which the owner
+// keeps as long as the list shows it; null gives the list back its own items,
+// none yet. A source other than the one shown starts with nothing selected and
+// its first item at the top, a combo box's field emptied. Sent again with the
+// source shown, it says that its items changed: their count is read again, and
+// wParam is the selection now, the index to which the owner's change moved the
+// selected item (-1, or any index out of range: none); the view keeps its
+// place, and a field its text, as when items of the list's own come and go.
+// Returns LB_OKAY / CB_OKAY. While a source is shown, counting, texts,
+// finding, selecting, drawing, scrolling, the keys and the mouse work on its
+// items as on items of the list's own; a sorted list (LBS_SORT, CBS_SORT)
+// takes them to be sorted, ASCII letter case ignored, and finds by halving.
+// Adding, inserting, deleting, emptying and setting item data answer LB_ERR /
+// CB_ERR, and item data reads 0. The values lie in the lists' own ranges,
+// beyond the messages the platform defines there.
+#define CB_SETSOURCE 0x0170
+#define LB_SETSOURCE 0x01C0
+
+// Whether this user may read the hive but not write it (the file, or its
+// folder, is read-only to them): TRUE with the hive's path in `lpPath`, cut
+// to fit `cchPath` bytes with its NUL; FALSE when there is no hive file yet,
+// when it may be written, or when it cannot be read either. A program refused
+// 5 on opening the tree for writing asks it to tell the user why.
+BOOL RegIsHiveReadOnlyA(LPSTR lpPath, DWORD cchPath);

@@ -8,15 +8,15 @@
 #include "settings/settings_pages.h"
 
 namespace {
-constexpr PAGEFIELD FIELDS[] = {
-    {IDC_CGI_PIPES, RECORDFIELD(cgiPipes), "\\HTTPd", "CGI Pipes", 200, TEXTFIELD},
+constexpr PageField kFields[] = {
+    {IDC_CGI_PIPES, RECORDFIELD(cgiPipes), "\\HTTPd", "CGI Pipes", 200, FieldKind::text},
 };
-static_assert(READSFIT(FIELDS));
+static_assert(readsFit(kFields));
 
-bool FILLING;  // WM_INITDIALOG is filling the page: not a change of the user's
+bool filling;  // WM_INITDIALOG is filling the page: not a change of the user's
 }  // namespace
 
-constinit const std::span<const PAGEFIELD> CGIFIELDS{FIELDS};
+constinit const std::span<const PageField> kCgiFields{kFields};
 
 UINT CALLBACK CGIPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
@@ -24,20 +24,20 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
         case WM_INITDIALOG:
             SHT2 = 0;
-            FILLING = true;
-            SHOWPAGE(page, CGIFIELDS);
-            FILLING = false;
+            filling = true;
+            showPage(page, kCgiFields);
+            filling = false;
             return TRUE;
         case WM_COMMAND:
-            if (!FILLING && LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
+            if (!filling && LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) markChanged(page);
             return TRUE;
-        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT2, FETCHCGIDATA);
-        case WM_HELP: PAGEHELP(page, false); return TRUE;
+        case WM_NOTIFY: return pageNotify(page, lParam, &SHT2, FETCHCGIDATA);
+        case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;
 }
 
 void FETCHCGIDATA(HWND page) {
-    TAKEPAGE(page, CGIFIELDS);
-    SAVEPAGE(CGIFIELDS);
+    takePage(page, kCgiFields);
+    savePage(kCgiFields);
 }

@@ -8,16 +8,16 @@
 #include "settings/settings_pages.h"
 
 namespace {
-constexpr PAGEFIELD FIELDS[] = {
-    {IDC_HTTP_DNS_ENTRY, RECORDFIELD(dnsEntry), "", "DNS Entry", 150, TEXTFIELD},
-    {IDC_HTTP_PORT, RECORDFIELD(port), "\\HTTPd", "Port", 5, NUMBERFIELD},
-    {IDC_HTTP_INDEX_FILE, RECORDFIELD(indexFileName), "\\HTTPd", "Index File Name", 20, TEXTFIELD},
-    {IDC_HTTP_ERROR_PATH, RECORDFIELD(errorPath), "\\HTTPd", "Error Path", 200, TEXTFIELD},
+constexpr PageField kFields[] = {
+    {IDC_HTTP_DNS_ENTRY, RECORDFIELD(dnsEntry), "", "DNS Entry", 150, FieldKind::text},
+    {IDC_HTTP_PORT, RECORDFIELD(port), "\\HTTPd", "Port", 5, FieldKind::number},
+    {IDC_HTTP_INDEX_FILE, RECORDFIELD(indexFileName), "\\HTTPd", "Index File Name", 20, FieldKind::text},
+    {IDC_HTTP_ERROR_PATH, RECORDFIELD(errorPath), "\\HTTPd", "Error Path", 200, FieldKind::text},
 };
-static_assert(READSFIT(FIELDS));
+static_assert(readsFit(kFields));
 }  // namespace
 
-constinit const std::span<const PAGEFIELD> HTTPFIELDS{FIELDS};
+constinit const std::span<const PageField> kHttpFields{kFields};
 
 UINT CALLBACK HTTPPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
@@ -25,22 +25,22 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_INITDIALOG:
             SHT1 = 0;
-            SHOWPAGE(page, HTTPFIELDS);
+            showPage(page, kHttpFields);
             return TRUE;
         case WM_COMMAND: {
             // Any notification of the four fields, filling them included,
             // marks the page changed.
             int id = LOWORD(wParam);
-            if (id >= IDC_HTTP_DNS_ENTRY && id <= IDC_HTTP_ERROR_PATH) MARKCHANGED(page);
+            if (id >= IDC_HTTP_DNS_ENTRY && id <= IDC_HTTP_ERROR_PATH) markChanged(page);
             return TRUE;
         }
-        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT1, FETCHHTTPDATA);
-        case WM_HELP: PAGEHELP(page, true); return TRUE;
+        case WM_NOTIFY: return pageNotify(page, lParam, &SHT1, FETCHHTTPDATA);
+        case WM_HELP: pageHelp(page, true); return TRUE;
     }
     return FALSE;
 }
 
 void FETCHHTTPDATA(HWND page) {
-    TAKEPAGE(page, HTTPFIELDS);
-    SAVEPAGE(HTTPFIELDS);
+    takePage(page, kHttpFields);
+    savePage(kHttpFields);
 }

@@ -14,7 +14,7 @@
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
 
-KELVADDATA_RECORD KELVADDATA;  // zero-filled: every field starts as empty text
+KelvadDataRecord KELVADDATA;  // zero-filled: every field starts as empty text
 
 namespace {
 
@@ -28,19 +28,19 @@ struct Setting {
     bool flag;  // a one-character flag field of capacity 2
 };
 
-Setting settingOf(const PAGEFIELD& f) {
-    return {f.key, f.name, f.limit, f.readInto ? f.readInto : f.field, f.kind == FLAGFIELD};
+Setting settingOf(const PageField& f) {
+    return {f.key, f.name, f.limit, f.readInto ? f.readInto : f.field, f.kind == FieldKind::flag};
 }
 
 // The settings in loading order, from the pages' tables: the old
 // "Processes" (the Processes page's first row, replaced by "Initial
 // Processes") is read right after the port.
-const std::vector<Setting>& SETTINGS() {
+const std::vector<Setting>& settingsInLoadOrder() {
     static const std::vector<Setting> settings = [] {
         std::vector<Setting> out;
-        for (std::span<const PAGEFIELD> rows : {HTTPFIELDS.first(2), PROCESSESFIELDS.first(1), HTTPFIELDS.subspan(2),
-                                                CGIFIELDS, PROCESSESFIELDS.subspan(1), LOGGINGFIELDS})
-            for (const PAGEFIELD& f : rows) out.push_back(settingOf(f));
+        for (std::span<const PageField> rows : {kHttpFields.first(2), kProcessesFields.first(1), kHttpFields.subspan(2),
+                                                kCgiFields, kProcessesFields.subspan(1), kLoggingFields})
+            for (const PageField& f : rows) out.push_back(settingOf(f));
         return out;
     }();
     return settings;
@@ -49,9 +49,9 @@ const std::vector<Setting>& SETTINGS() {
 // What the page shows for each field as the load left it: its text, or for
 // a flag the state its box takes ("1" or "0"). The user changed a field when
 // its text is no longer this: a save tells so what is the user's.
-std::map<const char*, std::string> SHOWN;
+std::map<const char*, std::string> shownTexts;
 // Fields whose stored value exists but was not read.
-std::set<const char*> UNREAD;
+std::set<const char*> unreadFields;
 
 std::string fullPath(const char* key) { return std::string(KELVAD_ROOT) + key; }
 
@@ -70,20 +70,20 @@ std::string shownText(const Setting& s) { return s.flag ? (std::atol(s.field) ? 
 // from another value ("Processes" is read into the field of "Initial
 // Processes"): what counts is what the page shows.
 void noteShown() {
-    for (const Setting& s : SETTINGS()) SHOWN[s.field] = shownText(s);
+    for (const Setting& s : settingsInLoadOrder()) shownTexts[s.field] = shownText(s);
 }
 
 // After a load stopped at setting `at`: every stored setting from there on
 // was not read, and a save must leave it alone unless the user changes it.
 void noteUnread(size_t at) {
-    const std::vector<Setting>& settings = SETTINGS();
+    const std::vector<Setting>& settings = settingsInLoadOrder();
     for (size_t i = at; i < settings.size(); ++i)
-        if (storedValueExists(settings[i])) UNREAD.insert(settings[i].field);
+        if (storedValueExists(settings[i])) unreadFields.insert(settings[i].field);
 }
 
 // The load stopped at setting `at`: the message, and nothing after it is read.
 bool stopLoading(size_t at) {
-    REGISTRYERROR();
+    showRegistryError();
     noteShown();
     noteUnread(at);
     return false;
@@ -91,13 +91,13 @@ bool stopLoading(size_t at) {
 
 }  // namespace
 
-bool GETSETTINGSDATA() {
+bool loadSettings() {
     // What a load before this one showed or could not read is its own affair.
-    SHOWN.clear();
-    UNREAD.clear();
+    shownTexts.clear();
+    unreadFields.clear();
     HKEY key = nullptr;
     const char* open = nullptr;
-    const std::vector<Setting>& settings = SETTINGS();
+    const std::vector<Setting>& settings = settingsInLoadOrder();
     for (size_t i = 0; i < settings.size(); ++i) {
         const Setting& s = settings[i];
         if (!open || std::strcmp(open, s.key) != 0) {
@@ -126,18 +126,18 @@ bool GETSETTINGSDATA() {
     return true;
 }
 
-bool UNREADSETTING(const char* field) { return UNREAD.count(field) != 0; }
+bool unreadSetting(const char* field) { return unreadFields.count(field) != 0; }
 
-bool SETTINGCHANGED(const char* field) {
-    auto shown = SHOWN.find(field);
-    return shown == SHOWN.end() || shown->second != field;
+bool settingChanged(const char* field) {
+    auto shown = shownTexts.find(field);
+    return shown == shownTexts.end() || shown->second != field;
 }
 
-void SAVESETTING(HKEY key, const char* name, const char* field) {
-    auto unread = UNREAD.find(field);
-    if (unread != UNREAD.end()) {
-        if (!SETTINGCHANGED(field)) return;  // never read, never changed: what is stored stays
-        UNREAD.erase(unread);
+void saveSetting(HKEY key, const char* name, const char* field) {
+    auto unread = unreadFields.find(field);
+    if (unread != unreadFields.end()) {
+        if (!settingChanged(field)) return;  // never read, never changed: what is stored stays
+        unreadFields.erase(unread);
     }
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(field), static_cast<DWORD>(std::strlen(field)));
 }

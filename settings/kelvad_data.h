@@ -6,7 +6,7 @@
 #include "platform/win32.h"
 
 // Every field is NUL-terminated text; a capacity counts the NUL.
-struct KELVADDATA_RECORD {
+struct KelvadDataRecord {
     char dnsEntry[151];
     char port[6];
     char indexFileName[21];
@@ -34,7 +34,7 @@ struct KELVADDATA_RECORD {
     char numberOfMimeTypes[7];
 };
 
-extern KELVADDATA_RECORD KELVADDATA;
+extern KelvadDataRecord KELVADDATA;
 
 // A field of KELVADDATA and its size, for a row of a table: RECORDFIELD(port).
 #define RECORDFIELD(name) KELVADDATA.name, sizeof KELVADDATA.name
@@ -42,18 +42,18 @@ extern KELVADDATA_RECORD KELVADDATA;
 // Reads fields 1 to 21 from the registry; false when it stopped at the first
 // failure, after the registry error message, with nothing more read. The
 // lists are loaded above this, by GETREGISTRYDATA (shell/load_tree.h).
-bool GETSETTINGSDATA();
+bool loadSettings();
 
 // A setting whose stored value exists but was not read (the load stopped
 // before it, or it was longer than its read limit) must not be overwritten
 // by a save unless the user changed it. True for such a field.
-bool UNREADSETTING(const char* field);
+bool unreadSetting(const char* field);
 
 // True when `field` no longer holds what its page showed as the last load
 // left it (for a flag: the state of its box, "1" or "0"), and for a field
 // no load noted.
-bool SETTINGCHANGED(const char* field);
+bool settingChanged(const char* field);
 
 // Writes `field` as the REG_SZ value `name` of `key`, unless it is an unread
 // setting whose control the user left as the page showed it.
-void SAVESETTING(HKEY key, const char* name, const char* field);
+void saveSetting(HKEY key, const char* name, const char* field);

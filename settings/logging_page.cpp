@@ -10,27 +10,29 @@
 
 namespace {
 // Each log's key as the server reads it; a missing one is created only for a
-// change of the user's (SAVEKEY).
-constexpr PAGEFIELD FIELDS[] = {
-    {IDC_LOG_PATH, RECORDFIELD(logPath), "\\Logs", "Log Path", 200, TEXTFIELD},
-    {IDC_LOG_GENERAL_ENABLED, RECORDFIELD(commonEnabled), "\\Logs\\HTTPd Common", "Enabled", 2, FLAGFIELD},
-    {IDC_LOG_GENERAL_FILE, RECORDFIELD(commonFileName), "\\Logs\\HTTPd Common", "File Name", 200, TEXTFIELD},
+// change of the user's (saveKey).
+constexpr PageField kFields[] = {
+    {IDC_LOG_PATH, RECORDFIELD(logPath), "\\Logs", "Log Path", 200, FieldKind::text},
+    {IDC_LOG_GENERAL_ENABLED, RECORDFIELD(commonEnabled), "\\Logs\\HTTPd Common", "Enabled", 2, FieldKind::flag},
+    {IDC_LOG_GENERAL_FILE, RECORDFIELD(commonFileName), "\\Logs\\HTTPd Common", "File Name", 200, FieldKind::text},
     {IDC_LOG_GENERAL_REVERSE_DNS, RECORDFIELD(reverseDnsLookup), "\\Logs\\HTTPd Common", "Reverse DNS Lookup", 2,
-     FLAGFIELD},
-    {IDC_LOG_HIT_ENABLED, RECORDFIELD(countEnabled), "\\Logs\\HTTPd Count", "Enabled", 2, FLAGFIELD},
-    {IDC_LOG_HIT_FILE, RECORDFIELD(countFileName), "\\Logs\\HTTPd Count", "File Name", 200, TEXTFIELD},
-    {IDC_LOG_HIT_FILES_SENT, RECORDFIELD(countFiles), "\\Logs\\HTTPd Count", "Count Files", 2, FLAGFIELD},
-    {IDC_LOG_HIT_CONNECTIONS, RECORDFIELD(countConnects), "\\Logs\\HTTPd Count", "Count Connects", 2, FLAGFIELD},
-    {IDC_LOG_HIT_KB_SENT, RECORDFIELD(countKbytes), "\\Logs\\HTTPd Count", "Count Kbytes", 2, FLAGFIELD},
-    {IDC_LOG_REFERENCE_ENABLED, RECORDFIELD(referenceEnabled), "\\Logs\\HTTPd Reference", "Enabled", 2, FLAGFIELD},
-    {IDC_LOG_REFERENCE_FILE, RECORDFIELD(referenceFileName), "\\Logs\\HTTPd Reference", "File Name", 200, TEXTFIELD},
+     FieldKind::flag},
+    {IDC_LOG_HIT_ENABLED, RECORDFIELD(countEnabled), "\\Logs\\HTTPd Count", "Enabled", 2, FieldKind::flag},
+    {IDC_LOG_HIT_FILE, RECORDFIELD(countFileName), "\\Logs\\HTTPd Count", "File Name", 200, FieldKind::text},
+    {IDC_LOG_HIT_FILES_SENT, RECORDFIELD(countFiles), "\\Logs\\HTTPd Count", "Count Files", 2, FieldKind::flag},
+    {IDC_LOG_HIT_CONNECTIONS, RECORDFIELD(countConnects), "\\Logs\\HTTPd Count", "Count Connects", 2, FieldKind::flag},
+    {IDC_LOG_HIT_KB_SENT, RECORDFIELD(countKbytes), "\\Logs\\HTTPd Count", "Count Kbytes", 2, FieldKind::flag},
+    {IDC_LOG_REFERENCE_ENABLED, RECORDFIELD(referenceEnabled), "\\Logs\\HTTPd Reference", "Enabled", 2,
+     FieldKind::flag},
+    {IDC_LOG_REFERENCE_FILE, RECORDFIELD(referenceFileName), "\\Logs\\HTTPd Reference", "File Name", 200,
+     FieldKind::text},
 };
-static_assert(READSFIT(FIELDS));
+static_assert(readsFit(kFields));
 
-bool FILLING;
+bool filling;
 }  // namespace
 
-constinit const std::span<const PAGEFIELD> LOGGINGFIELDS{FIELDS};
+constinit const std::span<const PageField> kLoggingFields{kFields};
 
 UINT CALLBACK LoggingPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
@@ -38,20 +40,20 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_INITDIALOG:
             SHT4 = 0;
-            FILLING = true;
-            SHOWPAGE(page, LOGGINGFIELDS);
-            FILLING = false;
+            filling = true;
+            showPage(page, kLoggingFields);
+            filling = false;
             return TRUE;
         case WM_COMMAND:
-            if (!FILLING && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)) MARKCHANGED(page);
+            if (!filling && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)) markChanged(page);
             return TRUE;
-        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT4, FETCHLOGDATA);
-        case WM_HELP: PAGEHELP(page, false); return TRUE;
+        case WM_NOTIFY: return pageNotify(page, lParam, &SHT4, FETCHLOGDATA);
+        case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;
 }
 
 void FETCHLOGDATA(HWND page) {
-    TAKEPAGE(page, LOGGINGFIELDS);
-    SAVEPAGE(LOGGINGFIELDS);
+    takePage(page, kLoggingFields);
+    savePage(kLoggingFields);
 }

@@ -11,70 +11,70 @@
 #include "pages/registry_error.h"
 #include "settings/kelvad_data.h"
 
-void SHOWPAGE(HWND page, std::span<const PAGEFIELD> fields) {
-    for (const PAGEFIELD& f : fields) {
-        if (f.id == NOCONTROL) continue;
-        if (f.kind == FLAGFIELD) SHOWFLAG(page, f.id, f.field);
-        else SHOWFIELD(page, f.id, f.field, f.capacity);
+void showPage(HWND page, std::span<const PageField> fields) {
+    for (const PageField& f : fields) {
+        if (f.id == kNoControl) continue;
+        if (f.kind == FieldKind::flag) showFlag(page, f.id, f.field);
+        else showField(page, f.id, f.field, f.capacity);
     }
 }
 
-void TAKEPAGE(HWND page, std::span<const PAGEFIELD> fields) {
-    for (const PAGEFIELD& f : fields) {
-        if (f.id == NOCONTROL) continue;
-        if (f.kind == FLAGFIELD) TAKEFLAG(page, f.id, f.field);
-        else TAKEFIELD(page, f.id, f.field, f.capacity);
+void takePage(HWND page, std::span<const PageField> fields) {
+    for (const PageField& f : fields) {
+        if (f.id == kNoControl) continue;
+        if (f.kind == FieldKind::flag) takeFlag(page, f.id, f.field);
+        else takeField(page, f.id, f.field, f.capacity);
     }
 }
 
-void SAVEPAGE(std::span<const PAGEFIELD> fields) {
+void savePage(std::span<const PageField> fields) {
     for (size_t at = 0; at < fields.size();) {
         const char* key = fields[at].key;
-        std::vector<SAVEDVALUE> values;
+        std::vector<SavedValue> values;
         for (; at < fields.size() && std::strcmp(fields[at].key, key) == 0; ++at)
             values.push_back({fields[at].name, fields[at].field});
-        SAVEKEY(key, values);
+        saveKey(key, values);
     }
 }
 
-void SHOWFIELD(HWND page, int id, const char* text, int capacity) {
+void showField(HWND page, int id, const char* text, int capacity) {
     HWNDCTRL = GetDlgItem(page, id);
     SendMessageA(HWNDCTRL, EM_LIMITTEXT, static_cast<WPARAM>(capacity - 1), 0);
     SetWindowTextA(HWNDCTRL, text);
 }
 
-void TAKEFIELD(HWND page, int id, char* field, int capacity) {
+void takeField(HWND page, int id, char* field, int capacity) {
     HWNDCTRL = GetDlgItem(page, id);
     GetWindowTextA(HWNDCTRL, field, capacity);
 }
 
-void SHOWFLAG(HWND page, int id, const char* flag) {
+void showFlag(HWND page, int id, const char* flag) {
     if (std::atol(flag) != 0) SendDlgItemMessageA(page, id, BM_SETCHECK, BST_CHECKED, 0);
 }
 
-void TAKEFLAG(HWND page, int id, char* flag) {
+void takeFlag(HWND page, int id, char* flag) {
     LRESULT state = SendDlgItemMessageA(page, id, BM_GETCHECK, 0, 0);
     std::snprintf(flag, 2, "%d", state == BST_CHECKED ? 1 : 0);
 }
 
-void SAVEKEY(const char* path, std::span<const SAVEDVALUE> values) {
+void saveKey(const char* path, std::span<const SavedValue> values) {
     HKEY key = nullptr;
     std::string full = std::string(KELVAD_ROOT) + path;
     LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, KEY_ALL_ACCESS, &key);
     if (opened == ERROR_FILE_NOT_FOUND) {
         // Missing: made only for what the user changed, else left as it is.
         bool changed =
-            std::any_of(values.begin(), values.end(), [](const SAVEDVALUE& v) { return SETTINGCHANGED(v.field); });
+            std::any_of(values.begin(), values.end(), [](const SavedValue& v) { return settingChanged(v.field); });
         if (!changed) return;
         opened = RegCreateKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                  nullptr, &key, nullptr);
     }
     if (opened != ERROR_SUCCESS) return;
-    for (const SAVEDVALUE& v : values) SAVESETTING(key, v.name, v.field);
+    for (const SavedValue& v : values) saveSetting(key, v.name, v.field);
     RegCloseKey(key);
 }
 
-void MARKCHANGED(HWND page) {
+void markChanged(HWND page) {
     HWNDCTRL = GetParent(page);
     SendMessageA(HWNDCTRL, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
 }

@@ -9,23 +9,24 @@
 #include "settings/settings_pages.h"
 
 namespace {
-constexpr PAGEFIELD FIELDS[] = {
+constexpr PageField kFields[] = {
     // "Processes" holds the maximum too: the server reads it so. The loader
     // reads it into the field "Initial Processes" replaces later.
-    {NOCONTROL, RECORDFIELD(maxProcesses), "\\HTTPd", "Processes", 5, NUMBERFIELD, KELVADDATA.initialProcesses},
-    {IDC_PROCESSES_INITIAL, RECORDFIELD(initialProcesses), "\\HTTPd", "Initial Processes", 5, NUMBERFIELD},
-    {IDC_PROCESSES_MAX, RECORDFIELD(maxProcesses), "\\HTTPd", "Max Processes", 5, NUMBERFIELD},
-    {IDC_PROCESSES_FREE, RECORDFIELD(freeProcesses), "\\HTTPd", "Free Processes", 5, NUMBERFIELD},
-    {IDC_PROCESSES_COMPACT_PERIOD, RECORDFIELD(processTimeToLive), "\\HTTPd", "Process Time-To-Live", 5, NUMBERFIELD},
+    {kNoControl, RECORDFIELD(maxProcesses), "\\HTTPd", "Processes", 5, FieldKind::number, KELVADDATA.initialProcesses},
+    {IDC_PROCESSES_INITIAL, RECORDFIELD(initialProcesses), "\\HTTPd", "Initial Processes", 5, FieldKind::number},
+    {IDC_PROCESSES_MAX, RECORDFIELD(maxProcesses), "\\HTTPd", "Max Processes", 5, FieldKind::number},
+    {IDC_PROCESSES_FREE, RECORDFIELD(freeProcesses), "\\HTTPd", "Free Processes", 5, FieldKind::number},
+    {IDC_PROCESSES_COMPACT_PERIOD, RECORDFIELD(processTimeToLive), "\\HTTPd", "Process Time-To-Live", 5,
+     FieldKind::number},
     {IDC_PROCESSES_COMPACT_LAZINESS, RECORDFIELD(timeToLiveChecking), "\\HTTPd", "Time-To-Live Checking", 5,
-     NUMBERFIELD},
+     FieldKind::number},
 };
-static_assert(READSFIT(FIELDS));
+static_assert(readsFit(kFields));
 
-bool FILLING;
+bool filling;
 }  // namespace
 
-constinit const std::span<const PAGEFIELD> PROCESSESFIELDS{FIELDS};
+constinit const std::span<const PageField> kProcessesFields{kFields};
 
 UINT CALLBACK ProcessesPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return message == PSPCB_CREATE ? 1 : 0; }
 
@@ -33,20 +34,20 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_INITDIALOG:
             SHT3 = 0;
-            FILLING = true;
-            SHOWPAGE(page, PROCESSESFIELDS);
-            FILLING = false;
+            filling = true;
+            showPage(page, kProcessesFields);
+            filling = false;
             return TRUE;
         case WM_COMMAND:
-            if (!FILLING && HIWORD(wParam) == EN_CHANGE) MARKCHANGED(page);
+            if (!filling && HIWORD(wParam) == EN_CHANGE) markChanged(page);
             return TRUE;
-        case WM_NOTIFY: return PAGENOTIFY(page, lParam, &SHT3, FETCHPROCESSDATA);
-        case WM_HELP: PAGEHELP(page, false); return TRUE;
+        case WM_NOTIFY: return pageNotify(page, lParam, &SHT3, FETCHPROCESSDATA);
+        case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;
 }
 
 void FETCHPROCESSDATA(HWND page) {
-    TAKEPAGE(page, PROCESSESFIELDS);
-    SAVEPAGE(PROCESSESFIELDS);
+    takePage(page, kProcessesFields);
+    savePage(kProcessesFields);
 }

@@ -8,11 +8,11 @@
 #include "settings/page_fields.h"
 
 // Each page's fields in the order its save writes them. The loader reads
-// the same rows (GETSETTINGSDATA).
-extern const std::span<const PAGEFIELD> HTTPFIELDS;
-extern const std::span<const PAGEFIELD> CGIFIELDS;
-extern const std::span<const PAGEFIELD> PROCESSESFIELDS;
-extern const std::span<const PAGEFIELD> LOGGINGFIELDS;
+// the same rows (loadSettings).
+extern const std::span<const PageField> kHttpFields;
+extern const std::span<const PageField> kCgiFields;
+extern const std::span<const PageField> kProcessesFields;
+extern const std::span<const PageField> kLoggingFields;
 
 INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

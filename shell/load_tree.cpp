@@ -9,9 +9,9 @@
 #include "users/user_store.h"
 
 void GETREGISTRYDATA() {
-    if (!GETSETTINGSDATA()) {
+    if (!loadSettings()) {
         // The lists, whose loaders do not run, are not to be saved either.
-        for (LISTSTORE* list : {&DIRLIST(), &USERLIST(), &GROUPLIST(), &MIMELIST()}) list->notLoaded();
+        for (ListStore* list : {&dirList(), &userList(), &groupList(), &mimeList()}) list->notLoaded();
         return;
     }
     // The list loaders, each whatever the one before it met.

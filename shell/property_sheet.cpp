@@ -19,7 +19,7 @@ struct PageRow {
 };
 
 // The pages in sheet order.
-const PageRow PAGES[] = {
+const PageRow kPages[] = {
     {IDD_HTTP_PAGE, HTTPDlgProc, HTTPPageProc},
     {IDD_CGI_PAGE, CGIDlgProc, CGIPageProc},
     {IDD_PROCESSES_PAGE, ProcessesDlgProc, ProcessesPageProc},
@@ -29,21 +29,21 @@ const PageRow PAGES[] = {
     {IDD_GROUPS_PAGE, GroupsDlgProc, GroupsPageProc},
     {IDD_MIME_PAGE, MIMEDlgProc, MIMEPageProc},
 };
-constexpr UINT PAGECOUNT = sizeof PAGES / sizeof PAGES[0];
+constexpr UINT kPageCount = sizeof kPages / sizeof kPages[0];
 
 }  // namespace
 
 int CALLBACK PropSheetProc(HWND, UINT, LPARAM) { return 0; }
 
 void CREATEPROPERTYSHEET(HWND parent) {
-    PROPSHEETPAGEA pages[PAGECOUNT] = {};
-    for (UINT i = 0; i < PAGECOUNT; ++i) {
+    PROPSHEETPAGEA pages[kPageCount] = {};
+    for (UINT i = 0; i < kPageCount; ++i) {
         pages[i].dwSize = PROPSHEETPAGEA_V1_SIZE;
         pages[i].dwFlags = PSP_USECALLBACK | PSP_HASHELP;
         pages[i].hInstance = HINST;
-        pages[i].pszTemplate = MAKEINTRESOURCEA(PAGES[i].templateId);
-        pages[i].pfnDlgProc = PAGES[i].dialog;
-        pages[i].pfnCallback = PAGES[i].callback;
+        pages[i].pszTemplate = MAKEINTRESOURCEA(kPages[i].templateId);
+        pages[i].pfnDlgProc = kPages[i].dialog;
+        pages[i].pfnCallback = kPages[i].callback;
         pages[i].lParam = 0;
     }
     PROPSHEETHEADERA header = {};
@@ -52,13 +52,13 @@ void CREATEPROPERTYSHEET(HWND parent) {
     header.hwndParent = parent;
     header.hInstance = HINST;
     header.pszCaption = "Kelvad HTTP Server";
-    header.nPages = PAGECOUNT;
+    header.nPages = kPageCount;
     header.nStartPage = 0;
     header.ppsp = pages;
     header.pfnCallback = PropSheetProc;
 
     SHT1 = SHT2 = SHT3 = SHT4 = SHT5 = SHT6 = SHT7 = SHT8 = 1;
-    RESETLISTPAGES();
+    resetListPages();
     // A sheet that cannot be shown posts no quit request from its pages:
     // the program must not wait for one behind a window never shown.
     if (PropertySheetA(&header) < 0) PostQuitMessage(1);

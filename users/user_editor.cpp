@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr int NAME = IDC_USER_EDITOR_NAME, PASSWORD = IDC_USER_EDITOR_PASSWORD;
+constexpr int kName = IDC_USER_EDITOR_NAME, kPassword = IDC_USER_EDITOR_PASSWORD;
 // The loader reads names of up to 29 characters: the editor takes no more.
-constexpr int NAMECAPACITY = 30, PASSWORDCAPACITY = 31;
+constexpr int kNameCapacity = 30, kPasswordCapacity = 31;
 
 // The page's list of every user's name (null when not given).
-HWND NAMES = nullptr;
+HWND pageList = nullptr;
 
-const NAMECHECK CHECK = {
+const NameCheck kCheck = {
     .backslash = "Names cannot contain a backslash (\\).",
     .duplicate = "A user of this name already exists.",
     .duplicateCaption = "Duplicate Name",
@@ -30,22 +30,22 @@ const NAMECHECK CHECK = {
 };
 
 void accept(HWND editor) {
-    if (GetWindowTextLengthA(GetDlgItem(editor, NAME)) == 0) return CLOSEEDITOR(editor, false);
-    char name[NAMECAPACITY] = {}, password[PASSWORDCAPACITY] = {};
-    GetWindowTextA(GetDlgItem(editor, NAME), name, NAMECAPACITY);
-    GetWindowTextA(GetDlgItem(editor, PASSWORD), password, PASSWORDCAPACITY);
-    if (NAMEREFUSED(editor, USERLIST(), NAMES, name, CHECK)) return;
+    if (GetWindowTextLengthA(GetDlgItem(editor, kName)) == 0) return closeEditor(editor, false);
+    char name[kNameCapacity] = {}, password[kPasswordCapacity] = {};
+    GetWindowTextA(GetDlgItem(editor, kName), name, kNameCapacity);
+    GetWindowTextA(GetDlgItem(editor, kPassword), password, kPasswordCapacity);
+    if (nameRefused(editor, userList(), pageList, name, kCheck)) return;
     // A rename asks first when groups or mappings name the user.
     std::string old = BEDIT ? USERINFO[static_cast<size_t>(INDEX)]->userName : "";
-    int carry = ASKRENAME(editor, true, old, name);
+    int carry = askRename(editor, true, old, name);
     if (carry == IDCANCEL) return;  // back to the editor, nothing changed
-    if (!BEDIT) NEWRECORD(USERLIST());
+    if (!BEDIT) newRecord(userList());
     UserEntry& u = *USERINFO[static_cast<size_t>(INDEX)];
     std::memcpy(u.userName, name, sizeof name);
     std::memcpy(u.password, password, sizeof password);
-    if (carry == IDYES) CARRYNAME(old.c_str(), name, true);
-    PRINCIPALSCHANGED();
-    CLOSEEDITOR(editor, true);
+    if (carry == IDYES) carryName(old.c_str(), name, true);
+    principalsChanged();
+    closeEditor(editor, true);
 }
 
 }  // namespace
@@ -53,14 +53,14 @@ void accept(HWND editor) {
 INT_PTR CALLBACK UserDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            NAMES = OPENEDITOR(editor, lParam, {{NAME, NAMECAPACITY}, {PASSWORD, PASSWORDCAPACITY}});
+            pageList = openEditor(editor, lParam, {{kName, kNameCapacity}, {kPassword, kPasswordCapacity}});
             if (BEDIT) {
                 const UserEntry& u = *USERINFO[static_cast<size_t>(INDEX)];
-                SetDlgItemTextA(editor, NAME, u.userName);
-                SetDlgItemTextA(editor, PASSWORD, u.password);
+                SetDlgItemTextA(editor, kName, u.userName);
+                SetDlgItemTextA(editor, kPassword, u.password);
             }
             return TRUE;
-        case WM_COMMAND: return EDITORBUTTON(editor, wParam, accept);
+        case WM_COMMAND: return editorButton(editor, wParam, accept);
     }
     return FALSE;
 }

@@ -7,15 +7,15 @@ std::vector<std::unique_ptr<UserEntry>> USERINFO;
 namespace {
 
 // Names of up to 29 characters, each with its password.
-const ENTRYTEXT<UserEntry> TEXTS[] = {{"Password", 30, ENTRYFIELD(UserEntry, password)}};
+const EntryText<UserEntry> kTexts[] = {{"Password", 30, ENTRYFIELD(UserEntry, password)}};
 
-ENTRYSTORE<UserEntry> STORE({"Users", "Number of Users", RECORDFIELD(numberOfUsers), 6, 30, ListKind::users},
-                            {ENTRYFIELD(UserEntry, userName), TEXTS}, USERINFO);
+EntryStore<UserEntry> store({"Users", "Number of Users", RECORDFIELD(numberOfUsers), 6, 30, ListKind::users},
+                            {ENTRYFIELD(UserEntry, userName), kTexts}, USERINFO);
 
 }  // namespace
 
-LISTSTORE& USERLIST() { return STORE; }
+ListStore& userList() { return store; }
 
-void GETUSERDATA() { STORE.load(); }
+void GETUSERDATA() { store.load(); }
 
-void FETCHUSERDATA(HWND) { STORE.save(); }
+void FETCHUSERDATA(HWND) { store.save(); }

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32.h"
 #include "lists/list_store.h"
+#include "platform/win32.h"
 
 struct UserEntry {
     char userName[31];
     char password[31];                 // plain text: the server reads it so
-    std::unique_ptr<KEPTKEY> unknown;  // what its stored key holds besides "Password"; null for nearly all
+    std::unique_ptr<KeptKey> unknown;  // what its stored key holds besides "Password"; null for nearly all
 };
 
 // In table order; exactly atol(KELVADDATA.numberOfUsers) entries.
@@ -19,7 +19,7 @@ extern std::vector<std::unique_ptr<UserEntry>> USERINFO;
 // The list's store (lists/list_store.h): its count, whether it loaded
 // completely, the entries stored beyond the count, and the table as the
 // list pages see it.
-LISTSTORE& USERLIST();
+ListStore& userList();
 
 // Loads the key "Users". A failure shows the registry error message; what
 // loaded completely stays, and the count is set to it. A count that is not

@@ -13,15 +13,15 @@ namespace {
 
 // Groups and mappings that name the user: asked first.
 int askDelete(HWND page, const char* name) {
-    return ASKABOUTREFERENCES(page, true, name, nullptr, REFERENCESTO(name, true));
+    return askAboutReferences(page, true, name, nullptr, referencesTo(name, true));
 }
 
 void deleted(const char* name, int answer) {
-    if (answer == IDYES) DROPMEMBER(name);
+    if (answer == IDYES) dropFromGroups(name);
 }
 
-const LISTPAGE PAGE = {
-    .store = USERLIST,
+const ListPageDesc kPage = {
+    .store = userList,
     .fetch = FETCHUSERDATA,
     .done = &SHT6,
     .editor = IDD_USER_EDITOR,
@@ -34,6 +34,6 @@ const LISTPAGE PAGE = {
 
 }  // namespace
 
-UINT CALLBACK UsersPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return LISTPAGECALLBACK(message); }
+UINT CALLBACK UsersPageProc(HWND, UINT message, LPPROPSHEETPAGEA) { return listPageCallback(message); }
 
-INT_PTR CALLBACK UsersDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LISTPAGEPROC(PAGE, h, m, w, l); }
+INT_PTR CALLBACK UsersDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return listPageProc(kPage, h, m, w, l); }

@@ -35,7 +35,7 @@ void changeEveryEntry() {
     GroupEntry* first = nullptr;
     GroupEntry* previous = nullptr;
     for (auto& g : GROUPINFO) {
-        if (!LIVEGROUP(*g)) continue;
+        if (!liveGroup(*g)) continue;
         if (previous) std::swap(previous->members, g->members);
         else first = g.get();
         previous = g.get();

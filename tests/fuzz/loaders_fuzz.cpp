@@ -406,7 +406,7 @@ std::vector<std::string> entriesOf(int list) {
         case 2:
             for (const auto& group : GROUPINFO) {
                 const GroupEntry& g = *group;
-                if (!LIVEGROUP(g)) continue;
+                if (!liveGroup(g)) continue;
                 std::string line = text(g.groupName) + "|" + std::to_string(g.memberCount);
                 for (const auto& m : g.members) line += "|" + std::string(m.data(), strnlen(m.data(), m.size()));
                 out.push_back(line);
@@ -421,10 +421,10 @@ std::vector<std::string> entriesOf(int list) {
 
 bool incomplete(int list) {
     switch (list) {
-        case 0: return DIRLIST().incomplete();
-        case 1: return USERLIST().incomplete();
-        case 2: return GROUPLIST().incomplete();
-        default: return MIMELIST().incomplete();
+        case 0: return dirList().incomplete();
+        case 1: return userList().incomplete();
+        case 2: return groupList().incomplete();
+        default: return mimeList().incomplete();
     }
 }
 
@@ -439,7 +439,7 @@ void loadList(int list) {
 
 // The record's 21 settings and its four counts.
 std::vector<std::string> recordOf() {
-    const KELVADDATA_RECORD& r = KELVADDATA;
+    const KelvadDataRecord& r = KELVADDATA;
     return {text(r.dnsEntry),          text(r.port),
             text(r.indexFileName),     text(r.errorPath),
             text(r.cgiPipes),          text(r.initialProcesses),
@@ -525,7 +525,7 @@ void runEditor(Run& run) {
             }
             if (!sheetSeen) {
                 sheetSeen = true;
-                for (size_t i = 0; i < SETTINGCOUNT; ++i) run.unread[i] = UNREADSETTING(WRITTENFROM[i]);
+                for (size_t i = 0; i < SETTINGCOUNT; ++i) run.unread[i] = unreadSetting(WRITTENFROM[i]);
                 for (int p = 0; p < 7; ++p) s.key(VK_NEXT, false, true);
                 return;
             }

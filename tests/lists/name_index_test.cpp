@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "lists/name_view.h"
 #include "platform/text/no_case.h"
 #include "platform/ui/controls/item_list.h"
-#include "lists/name_view.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ const std::vector<std::string> kNames = {"a", "A", "ab", "aB", "AB", "b", "B",  
 TEST(NameOrder, IsTheOrderOfTheSortedLists) {
     for (const std::string& a : kNames)
         for (const std::string& b : kNames)
-            EXPECT_EQ(sign(NAMEORDER(a, b)), sign(compareNoCase(a, b))) << "\"" << a << "\" and \"" << b << "\"";
+            EXPECT_EQ(sign(nameOrder(a, b)), sign(compareNoCase(a, b))) << "\"" << a << "\" and \"" << b << "\"";
 }
 
 // Records in the order a sorted list adds them: after the names equal to
@@ -51,7 +51,7 @@ struct Model {
     void drop(size_t record) { order.erase(std::find(order.begin(), order.end(), record)); }
 };
 
-std::vector<size_t> records(const NAMEINDEX& index) {
+std::vector<size_t> records(const NameIndex& index) {
     std::vector<size_t> out;
     for (size_t k = 0; k < index.size(); ++k) out.push_back(index.recordAt(k));
     return out;
@@ -64,7 +64,7 @@ TEST(NameIndex, StaysInTheOrderOfASortedListThroughEveryChange) {
     auto any = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     Table table;
     for (int i = 0; i < 60; ++i) table.push_back(kNames[any(kNames.size())]);
-    NAMEINDEX index(nameIn, &table);
+    NameIndex index(nameIn, &table);
     Model model{table, {}};
     for (size_t i = 0; i < table.size(); ++i) {
         index.push(i);
@@ -85,7 +85,7 @@ TEST(NameIndex, StaysInTheOrderOfASortedListThroughEveryChange) {
             }
             case 1: {  // renamed: its place taken before, the name then changed
                 const size_t k = index.place(record);
-                ASSERT_NE(k, NAMEINDEX::NONE);
+                ASSERT_NE(k, NameIndex::kNone);
                 EXPECT_EQ(model.order[k], record);
                 table[record] = kNames[any(kNames.size())];
                 index.eraseAt(k);
@@ -115,7 +115,7 @@ TEST(NameIndex, StaysInTheOrderOfASortedListThroughEveryChange) {
         EXPECT_EQ(index.upperBound(name), notAfter) << name;
     }
     table.push_back("not in the index");
-    EXPECT_EQ(index.place(table.size() - 1), NAMEINDEX::NONE);
+    EXPECT_EQ(index.place(table.size() - 1), NameIndex::kNone);
 }
 
 // The lists the editors filled: every user, then every live group, then
@@ -129,7 +129,7 @@ TEST(NameView, ShowsWhatTheSortedListFilledByAddsShowed) {
         Table users, groups;
         for (int i = 0; i < 40; ++i) users.push_back(kNames[any(kNames.size())]);
         for (int i = 0; i < (twoIndexes ? 30 : 0); ++i) groups.push_back(kNames[any(kNames.size())]);
-        NAMEINDEX userIndex(nameIn, &users), groupIndex(nameIn, &groups);
+        NameIndex userIndex(nameIn, &users), groupIndex(nameIn, &groups);
         platform::ui::ItemList list(true);
         for (auto [table, index] : {std::pair{&users, &userIndex}, std::pair{&groups, &groupIndex}}) {
             for (size_t i = 0; i < table->size(); ++i) {
@@ -138,7 +138,7 @@ TEST(NameView, ShowsWhatTheSortedListFilledByAddsShowed) {
             }
             index->order();
         }
-        NAMEVIEW view;
+        NameView view;
         view.show(&userIndex, twoIndexes ? &groupIndex : nullptr);
         auto same = [&](int step) {
             ASSERT_EQ(view.count(), list.count()) << "after step " << step;

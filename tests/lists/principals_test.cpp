@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int USERLIST = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW, EDITUSER = IDC_USERS_EDIT,
+constexpr int userList = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW, EDITUSER = IDC_USERS_EDIT,
               DELETEUSER = IDC_USERS_DELETE;
-constexpr int GROUPLIST = IDC_GROUPS_LIST, NEWGROUP = IDC_GROUPS_NEW, EDITGROUP = IDC_GROUPS_EDIT,
+constexpr int groupList = IDC_GROUPS_LIST, NEWGROUP = IDC_GROUPS_NEW, EDITGROUP = IDC_GROUPS_EDIT,
               DELETEGROUP = IDC_GROUPS_DELETE;
 
 // alice is in two groups and named by one mapping; staff by another; carol by none.
@@ -68,8 +68,8 @@ TEST_F(Principals, ANameOfTheOtherListIsRefused) {
         int field;
         const char* name;
     };
-    for (Try t : {Try{"Users", USERLIST, NEWUSER, "New/Edit User", IDC_USER_EDITOR_NAME, "STAFF"},
-                  Try{"Groups", GROUPLIST, NEWGROUP, "New/Edit Group", IDC_GROUP_EDITOR_NAME, "Alice"}}) {
+    for (Try t : {Try{"Users", userList, NEWUSER, "New/Edit User", IDC_USER_EDITOR_NAME, "STAFF"},
+                  Try{"Groups", groupList, NEWGROUP, "New/Edit Group", IDC_GROUP_EDITOR_NAME, "Alice"}}) {
         stepTab(script_, t.tab);
         stepPress(script_, t.button);
         script_.then([t](Script& s) {
@@ -89,7 +89,7 @@ TEST_F(Principals, ANameOfTheOtherListIsRefused) {
             s.key(VK_ESCAPE);
         });
     }
-    stepOk(script_, GROUPLIST);
+    stepOk(script_, groupList);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(exported(), before);
 }
@@ -111,7 +111,7 @@ TEST_P(AskedAbout, DeletingAUserInTwoGroupsAndAMapping) {
     tree(defaultTree() + kTree);
     std::string before = exported();
     stepTab(script_, "Users");
-    stepSelect(script_, USERLIST, "alice");
+    stepSelect(script_, userList, "alice");
     stepPress(script_, DELETEUSER);
     script_.then([a](Script& s) {
         EXPECT_EQ(s.caption(), "Delete User");
@@ -119,11 +119,11 @@ TEST_P(AskedAbout, DeletingAUserInTwoGroupsAndAMapping) {
         s.clickText(a.button);
     });
     script_.then([a](Script& s) {
-        bool listed = SendMessageA(s.find(USERLIST), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+        bool listed = SendMessageA(s.find(userList), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                    reinterpret_cast<LPARAM>("alice")) != CB_ERR;
         EXPECT_EQ(listed, !a.done);
     });
-    stepOk(script_, USERLIST);
+    stepOk(script_, userList);
     EXPECT_EQ(runEditor(), 0);
     std::string out = exported();
     if (!a.done) {
@@ -146,7 +146,7 @@ TEST_P(AskedAbout, RenamingAUserInTwoGroupsAndAMapping) {
     tree(defaultTree() + kTree);
     std::string before = exported();
     stepTab(script_, "Users");
-    stepSelect(script_, USERLIST, "alice");
+    stepSelect(script_, userList, "alice");
     stepPress(script_, EDITUSER);
     script_.then([](Script& s) {
         SetDlgItemTextA(s.active(), IDC_USER_EDITOR_NAME, "alicia");
@@ -165,7 +165,7 @@ TEST_P(AskedAbout, RenamingAUserInTwoGroupsAndAMapping) {
             s.key(VK_ESCAPE);
         });
     }
-    stepOk(script_, USERLIST);
+    stepOk(script_, userList);
     EXPECT_EQ(runEditor(), 0);
     std::string out = exported();
     if (!a.done) {
@@ -193,7 +193,7 @@ TEST_F(Principals, RenamingAndDeletingAGroupThatMappingsName) {
     stepSelect(script_, IDC_PATHS_LIST, "/b");
     script_.then([](Script& s) { EXPECT_EQ(s.text(IDC_PATHS_WHO), "staff"); });
     stepTab(script_, "Groups");
-    stepSelect(script_, GROUPLIST, "staff");
+    stepSelect(script_, groupList, "staff");
     stepPress(script_, EDITGROUP);
     script_.then([](Script& s) {
         SetDlgItemTextA(s.active(), IDC_GROUP_EDITOR_NAME, "team");
@@ -205,9 +205,9 @@ TEST_F(Principals, RenamingAndDeletingAGroupThatMappingsName) {
         EXPECT_TRUE(s.shows("\"staff\" is named by 1 directory mapping.")) << s.screenText();
         s.clickText("Yes");
     });
-    stepSelect(script_, GROUPLIST, "admins");
+    stepSelect(script_, groupList, "admins");
     stepPress(script_, DELETEGROUP);  // named by nothing: no question
-    stepSelect(script_, GROUPLIST, "team");
+    stepSelect(script_, groupList, "team");
     stepPress(script_, DELETEGROUP);
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Delete Group");
@@ -215,12 +215,12 @@ TEST_F(Principals, RenamingAndDeletingAGroupThatMappingsName) {
         s.clickText("Cancel");
     });
     script_.then([](Script& s) {
-        EXPECT_NE(SendMessageA(s.find(GROUPLIST), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+        EXPECT_NE(SendMessageA(s.find(groupList), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>("team")),
                   CB_ERR)
             << "Cancel keeps the group";
     });
-    stepSelect(script_, GROUPLIST, "team");
+    stepSelect(script_, groupList, "team");
     stepPress(script_, DELETEGROUP);
     script_.then([](Script& s) { s.clickText("OK"); });
     stepTab(script_, "Paths");
@@ -241,10 +241,10 @@ TEST_F(Principals, RenamingAndDeletingAGroupThatMappingsName) {
 TEST_F(Principals, AUserNamedByNothingIsDeletedWithoutAQuestion) {
     tree(defaultTree() + kTree);
     stepTab(script_, "Users");
-    stepSelect(script_, USERLIST, "carol");
+    stepSelect(script_, userList, "carol");
     stepPress(script_, DELETEUSER);
     script_.then([](Script& s) { EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties"); });
-    stepOk(script_, USERLIST);
+    stepOk(script_, userList);
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\Users\\carol", "Password"), "<missing>");
     EXPECT_EQ(value("\\Users", "Number of Users"), "2");

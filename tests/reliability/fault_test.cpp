@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 using fault_vfs::Kind;
 
 constexpr int PORT = IDC_HTTP_PORT;
-constexpr int USERLIST = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW;
-constexpr int MIMELIST = IDC_MIME_LIST, DELETEMIME = IDC_MIME_DELETE;
+constexpr int userList = IDC_USERS_LIST, NEWUSER = IDC_USERS_NEW;
+constexpr int mimeList = IDC_MIME_LIST, DELETEMIME = IDC_MIME_DELETE;
 
 // The default tree with a few entries in every list.
 const char* kLists = R"(
@@ -93,7 +93,7 @@ void edit(Script& script) {
         s.key(VK_RETURN);
     });
     stepTab(script, "MIME");
-    stepSelect(script, MIMELIST, "md");
+    stepSelect(script, mimeList, "md");
     stepPress(script, DELETEMIME);
 }
 
@@ -103,8 +103,8 @@ void expectEdits(Script& script) {
     script.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "the sheet stays open";
         EXPECT_TRUE(s.shows("[MIME]")) << "on the page it was on\n" << s.screenText();
-        EXPECT_FALSE(listed(s, MIMELIST, "md")) << "the deleted type stays deleted";
-        EXPECT_TRUE(listed(s, MIMELIST, "html"));
+        EXPECT_FALSE(listed(s, mimeList, "md")) << "the deleted type stays deleted";
+        EXPECT_TRUE(listed(s, mimeList, "html"));
         s.key(VK_NEXT, false, true);  // the next page is the first one
     });
     script.then([](Script& s) {
@@ -112,8 +112,8 @@ void expectEdits(Script& script) {
         s.clickText("Users");
     });
     script.then([](Script& s) {
-        EXPECT_TRUE(listed(s, USERLIST, "dave")) << "the new user is still listed";
-        EXPECT_TRUE(listed(s, USERLIST, "alice"));
+        EXPECT_TRUE(listed(s, userList, "dave")) << "the new user is still listed";
+        EXPECT_TRUE(listed(s, userList, "alice"));
     });
 }
 
@@ -216,7 +216,7 @@ protected:
             edit(script_);
             script_.then([](Script& s) {
                 fault_vfs::reset();
-                SetFocus(s.find(MIMELIST));
+                SetFocus(s.find(mimeList));
                 s.key(VK_RETURN);
             });
             platform::registry::closeHive();
@@ -240,7 +240,7 @@ protected:
         edit(script_);
         script_.then([arm](Script& s) {
             arm();
-            SetFocus(s.find(MIMELIST));
+            SetFocus(s.find(mimeList));
             s.key(VK_RETURN);
         });
         script_.then([this, fix](Script& s) {
@@ -252,7 +252,7 @@ protected:
             s.key(VK_RETURN);
         });
         expectEdits(script_);
-        stepOk(script_, USERLIST);
+        stepOk(script_, userList);
     }
 
     Report* report_ = nullptr;
@@ -351,7 +351,7 @@ TEST_F(HiveFaults, AFailedSaveLeftOnAFailingDiskIsWholeOrAbsentAndTheAppliedOneS
                   });
                   script_.then([](Script& s) {
                       fault_vfs::arm(Kind::Sync, 1, true);
-                      SetFocus(s.find(USERLIST));
+                      SetFocus(s.find(userList));
                       s.key(VK_RETURN);
                   });
                   script_.then([](Script& s) {

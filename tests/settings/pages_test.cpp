@@ -219,11 +219,11 @@ const LongText kLongTexts[] = {
     {"ReferenceLogFile", LOGGING, IDC_LOG_REFERENCE_FILE, {{"\\Logs\\HTTPd Reference", "File Name"}}},
 };
 
-const PAGEFIELD& rowOf(const LongText& c) { return settingRow(c.values[0].key, c.values[0].name); }
+const PageField& rowOf(const LongText& c) { return settingRow(c.values[0].key, c.values[0].name); }
 
 // 300 characters: digits for the number fields, "日本語" repeated for the rest.
 std::vector<std::string> longText(const LongText& c) {
-    const bool digits = rowOf(c).kind == NUMBERFIELD;
+    const bool digits = rowOf(c).kind == FieldKind::number;
     const char* const pool[] = {"日", "本", "語"};
     std::vector<std::string> chars;
     for (int i = 0; i < 300; ++i)
@@ -244,7 +244,7 @@ TEST_P(LongTexts, StopAtWhatTheSaveKeepsAndAreSavedAsShown) {
     // Bytes of the typed text the field takes: its read limit, in whole
     // characters (a text's are of three bytes, and one that does not fit
     // whole stays out).
-    const size_t limit = rowOf(c).limit, kept = rowOf(c).kind == NUMBERFIELD ? limit : limit - limit % 3;
+    const size_t limit = rowOf(c).limit, kept = rowOf(c).kind == FieldKind::number ? limit : limit - limit % 3;
     tree(defaultTree());
     script_.then([&c](Script& s) { nextPage(s, c.page); });
     script_.then([&c](Script& s) { retype(s, c.id, ""); });

@@ -27,9 +27,9 @@ inline const std::string kReference = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\K
 
 // The row of the pages' tables for value `name` of `key` (below the root key):
 // its read limit, its kind.
-inline const PAGEFIELD& settingRow(std::string_view key, std::string_view name) {
-    for (std::span<const PAGEFIELD> page : {HTTPFIELDS, CGIFIELDS, PROCESSESFIELDS, LOGGINGFIELDS})
-        for (const PAGEFIELD& f : page)
+inline const PageField& settingRow(std::string_view key, std::string_view name) {
+    for (std::span<const PageField> page : {kHttpFields, kCgiFields, kProcessesFields, kLoggingFields})
+        for (const PageField& f : page)
             if (key == f.key && name == f.name) return f;
     throw std::out_of_range(std::string(key) + " \"" + std::string(name) + "\" is on no settings page");
 }

@@ -15,7 +15,7 @@ void resetEditor() {
     // lists' completeness afresh; the record and the tables are as the
     // program begins, for a run whose loaders stop before the lists.
     platform::registry::closeHive();
-    KELVADDATA = KELVADDATA_RECORD{};
+    KELVADDATA = KelvadDataRecord{};
     DIRINFO.clear();
     USERINFO.clear();
     GROUPINFO.clear();

@@ -61,7 +61,7 @@ bool EditorRun::loadsWithoutMessage() {
     pid_t pid = ::fork();
     if (pid == 0) {
         // A fresh start: the tables and the record as the program begins.
-        KELVADDATA = KELVADDATA_RECORD{};
+        KELVADDATA = KelvadDataRecord{};
         USERINFO.clear();
         GROUPINFO.clear();
         Script none;  // a message box would find no step and end this process with 1
