@@ -396,9 +396,9 @@ TEST_P(NetChange, WrittenAheadOfTheCommitLeavesTheSame) {
     runBatch();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NetChange, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, NetChange, ::testing::ValuesIn(kCases), [](const auto& i) {
     std::string name;
-    for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (char ch : std::string(i.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 });
 
