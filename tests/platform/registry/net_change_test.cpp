@@ -27,8 +27,8 @@ using kelvad_reg::OperationKind;
 std::string hex(const std::string& bytes) {
     std::string out;
     char two[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(two, sizeof two, "%02x", c);
+    for (char c : bytes) {
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
         out += two;
     }
     return out;
