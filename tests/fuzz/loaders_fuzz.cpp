@@ -459,7 +459,7 @@ constexpr size_t SHAREDFIELD = 5;     // initialProcesses: "Processes", then "In
 
 // The on/off flags: a check box shows any text, and saves it as "1" or "0".
 bool isFlag(size_t field) {
-    for (size_t f : {11, 12, 14, 15, 16, 17, 19})
+    for (size_t f : {11u, 12u, 14u, 15u, 16u, 17u, 19u})
         if (f == field) return true;
     return false;
 }

@@ -42,10 +42,10 @@ const char* kTree = R"(
 
 // Selects `name` in a list box of the group editor.
 void selectListItem(Script& s, int list, const char* name) {
-    s.then([=](Script& s) {
-        HWND h = s.find(list);
+    s.then([=](Script& ui) {
+        HWND h = ui.find(list);
         LRESULT at = SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
-        ASSERT_GE(at, 0) << name << "\n" << s.screenText();
+        ASSERT_GE(at, 0) << name << "\n" << ui.screenText();
         SendMessageA(h, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     });
 }

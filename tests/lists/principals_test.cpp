@@ -183,7 +183,7 @@ TEST_P(AskedAbout, RenamingAUserInTwoGroupsAndAMapping) {
 INSTANTIATE_TEST_SUITE_P(Answers, AskedAbout,
                          ::testing::Values(Answer{"Yes", true, true}, Answer{"No", true, false},
                                            Answer{"Cancel", false, false}),
-                         [](const ::testing::TestParamInfo<Answer>& info) { return info.param.button; });
+                         [](const ::testing::TestParamInfo<Answer>& i) { return i.param.button; });
 
 // A group is named by mappings only: a rename may carry the name into them;
 // a delete leaves them naming it (OK) or is not done (Cancel).

@@ -27,12 +27,12 @@ std::string mimeTree(const std::string& count, const std::string& entries) {
 }
 
 void fill(Script& s, const std::string& ext, const std::string& description) {
-    s.then([=](Script& s) {
-        EXPECT_EQ(s.caption(), "New/Edit MIME");
-        SetDlgItemTextA(s.active(), EXTENSION, ext.c_str());
-        SetDlgItemTextA(s.active(), DESCRIPTION, description.c_str());
-        SetFocus(s.find(EXTENSION));
-        s.key(VK_RETURN);
+    s.then([=](Script& ui) {
+        EXPECT_EQ(ui.caption(), "New/Edit MIME");
+        SetDlgItemTextA(ui.active(), EXTENSION, ext.c_str());
+        SetDlgItemTextA(ui.active(), DESCRIPTION, description.c_str());
+        SetFocus(ui.find(EXTENSION));
+        ui.key(VK_RETURN);
     });
 }
 

@@ -35,9 +35,9 @@ void pagesBack(Script& s, int count) {
 // Checks that the sheet shows page `tab`, then moves on `count` pages.
 void stepFrom(Script& s, const char* tab, int count) {
     std::string shown = std::string("[") + tab + "]";
-    s.then([shown, count](Script& s) {
-        ASSERT_TRUE(s.shows(shown)) << s.screenText();
-        pages(s, count);
+    s.then([shown, count](Script& ui) {
+        ASSERT_TRUE(ui.shows(shown)) << ui.screenText();
+        pages(ui, count);
     });
 }
 
@@ -67,10 +67,10 @@ void press(Script& s, int id) {
 // An editor's fields filled in, then its OK (Enter).
 void stepEditor(Script& s, const char* caption, std::function<void(Script&)> fill) {
     std::string c = caption;
-    s.then([c, fill](Script& s) {
-        ASSERT_EQ(s.caption(), c) << s.screenText();
-        fill(s);
-        if (!::testing::Test::HasFatalFailure()) s.key(VK_RETURN);
+    s.then([c, fill](Script& ui) {
+        ASSERT_EQ(ui.caption(), c) << ui.screenText();
+        fill(ui);
+        if (!::testing::Test::HasFatalFailure()) ui.key(VK_RETURN);
     });
 }
 
@@ -78,22 +78,22 @@ void stepEditor(Script& s, const char* caption, std::function<void(Script&)> fil
 
 void stepRound(Script& s, bool fromA) {
     // HTTP: the port, typed over as a user does.
-    s.then([fromA](Script& s) {
-        ASSERT_TRUE(s.shows("[HTTP]")) << s.screenText();
-        HWND port = s.find(PORT);
-        s.click(port);
-        s.key(VK_END);
-        for (int n = GetWindowTextLengthA(port); n > 0; --n) s.key(VK_BACK);
-        s.type(fromA ? "8080" : "80");
-        pages(s, 4);  // CGI, Processes and Logging on the way
+    s.then([fromA](Script& ui) {
+        ASSERT_TRUE(ui.shows("[HTTP]")) << ui.screenText();
+        HWND port = ui.find(PORT);
+        ui.click(port);
+        ui.key(VK_END);
+        for (int n = GetWindowTextLengthA(port); n > 0; --n) ui.key(VK_BACK);
+        ui.type(fromA ? "8080" : "80");
+        pages(ui, 4);  // CGI, Processes and Logging on the way
     });
 
     stepFrom(s, "Paths", 0);
     if (fromA) {
         stepPress(s, NEWPATH);
-        stepEditor(s, "New/Edit Paths", [](Script& s) {
-            typeInto(s, LOCALPATH, "/srv/www/extra");
-            typeInto(s, HTTPPATH, "/extra");
+        stepEditor(s, "New/Edit Paths", [](Script& ui) {
+            typeInto(ui, LOCALPATH, "/srv/www/extra");
+            typeInto(ui, HTTPPATH, "/extra");
         });
     } else {
         stepSelect(s, PATHS, "/extra");
@@ -104,10 +104,10 @@ void stepRound(Script& s, bool fromA) {
     stepFrom(s, "Users", 0);
     if (fromA) {
         stepPress(s, NEWUSER);
-        stepEditor(s, "New/Edit User", [](Script& s) {
-            typeInto(s, IDC_USER_EDITOR_NAME, "extrauser");
-            s.key(VK_TAB);
-            s.type("pw-extra");
+        stepEditor(s, "New/Edit User", [](Script& ui) {
+            typeInto(ui, IDC_USER_EDITOR_NAME, "extrauser");
+            ui.key(VK_TAB);
+            ui.type("pw-extra");
         });
     } else {
         stepSelect(s, USERS, "extrauser");
@@ -118,15 +118,15 @@ void stepRound(Script& s, bool fromA) {
     stepFrom(s, "Groups", 0);
     if (fromA) {
         stepPress(s, NEWGROUP);
-        s.then([](Script& s) {
-            ASSERT_EQ(s.caption(), "New/Edit Group") << s.screenText();
-            pick(s, NONMEMBERS, "user0000001");
-            press(s, ADDMEMBER);
+        s.then([](Script& ui) {
+            ASSERT_EQ(ui.caption(), "New/Edit Group") << ui.screenText();
+            pick(ui, NONMEMBERS, "user0000001");
+            press(ui, ADDMEMBER);
         });
-        stepEditor(s, "New/Edit Group", [](Script& s) {
-            pick(s, NONMEMBERS, "user0000002");
-            s.click(s.find(ADDMEMBER));
-            typeInto(s, GROUPNAME, "extragroup");
+        stepEditor(s, "New/Edit Group", [](Script& ui) {
+            pick(ui, NONMEMBERS, "user0000002");
+            ui.click(ui.find(ADDMEMBER));
+            typeInto(ui, GROUPNAME, "extragroup");
         });
     } else {
         stepSelect(s, GROUPS, "extragroup");
@@ -137,27 +137,27 @@ void stepRound(Script& s, bool fromA) {
     stepFrom(s, "MIME", 0);
     if (fromA) {
         stepPress(s, NEWTYPE);
-        stepEditor(s, "New/Edit MIME", [](Script& s) {
-            typeInto(s, EXTENSION, "x-y");
-            typeInto(s, DESCRIPTION, "text/x-extra");
+        stepEditor(s, "New/Edit MIME", [](Script& ui) {
+            typeInto(ui, EXTENSION, "x-y");
+            typeInto(ui, DESCRIPTION, "text/x-extra");
         });
     } else {
         stepSelect(s, TYPES, "x-y");
         stepPress(s, DELETETYPE);
     }
 
-    s.then([](Script& s) {
-        ASSERT_TRUE(s.shows("[MIME]")) << s.screenText();
-        pagesBack(s, 7);
+    s.then([](Script& ui) {
+        ASSERT_TRUE(ui.shows("[MIME]")) << ui.screenText();
+        pagesBack(ui, 7);
     });
 }
 
 void stepButton(Script& s, int id, std::function<void()> before) {
-    s.then([id, before](Script& s) {
-        ASSERT_TRUE(s.shows("[HTTP]")) << s.screenText();
-        ASSERT_TRUE(s.enabled(id)) << "button " << id << "\n" << s.screenText();
+    s.then([id, before](Script& ui) {
+        ASSERT_TRUE(ui.shows("[HTTP]")) << ui.screenText();
+        ASSERT_TRUE(ui.enabled(id)) << "button " << id << "\n" << ui.screenText();
         if (before) before();
-        press(s, id);
+        press(ui, id);
     });
 }
 

@@ -135,7 +135,8 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
 
     auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::max(saveA, saveB));
     long range = std::max<long>(1000, static_cast<long>(span.count() * 6 / 5));
-    std::printf("a whole save takes %.0f ms; kills within %.0f ms of OK\n", span.count() / 1000.0, range / 1000.0);
+    std::printf("a whole save takes %.0f ms; kills within %.0f ms of OK\n", static_cast<double>(span.count()) / 1000.0,
+                static_cast<double>(range) / 1000.0);
 
     std::mt19937 random(20261222);
     std::uniform_int_distribution<long> at(0, range);

@@ -204,17 +204,17 @@ TEST_P(TextsFit, OnTheRegistryErrorAndEveryPageWithTheLongestNotices) {
     // A settings key missing: the load fails, the lists load whole.
     tree(defaultTree() + "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Logs\\HTTPd Reference]\n");
     Script& s = screen();
-    s.then([this](Script& s) {
-        EXPECT_EQ(s.caption(), "Registry Error");
+    s.then([this](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Registry Error");
         checkScreen(seen_);
-        s.key(VK_RETURN);
+        ui.key(VK_RETURN);
     });
     for (int page = 0; page < 8; ++page)
-        s.then([this](Script& s) {
-            checkLongTexts(s, seen_);
-            s.key(VK_NEXT, false, true);
+        s.then([this](Script& ui) {
+            checkLongTexts(ui, seen_);
+            ui.key(VK_NEXT, false, true);
         });
-    s.then([](Script& s) { s.key(VK_ESCAPE); });
+    s.then([](Script& ui) { ui.key(VK_ESCAPE); });
     EXPECT_EQ(runEditor(), 0);
     std::vector<std::string> dialogs = {"Registry Error"};
     for (const char* p : {"HTTP", "CGI", "Processes", "Logging", "Paths", "Users", "Groups", "MIME"})
@@ -228,31 +228,31 @@ TEST_P(TextsFit, InEveryEditorAndTheMissingDataBox) {
     tree(defaultTree());
     Script& s = screen();
     // Paths is the fifth page; Users, Groups and MIME follow it.
-    s.then([](Script& s) {
-        for (int i = 0; i < 4; ++i) s.key(VK_NEXT, false, true);
+    s.then([](Script& ui) {
+        for (int i = 0; i < 4; ++i) ui.key(VK_NEXT, false, true);
     });
     stepPress(s, kNew);
-    s.then([this](Script& s) {
-        EXPECT_EQ(s.caption(), "New/Edit Paths");
+    s.then([this](Script& ui) {
+        EXPECT_EQ(ui.caption(), "New/Edit Paths");
         checkScreen(seen_);
-        s.key(VK_RETURN);  // OK with the paths empty
+        ui.key(VK_RETURN);  // OK with the paths empty
     });
-    s.then([this](Script& s) {
-        EXPECT_EQ(s.caption(), "Missing Data");
+    s.then([this](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Missing Data");
         checkScreen(seen_);
-        s.key(VK_RETURN);
+        ui.key(VK_RETURN);
     });
-    s.then([](Script& s) { s.key(VK_ESCAPE); });
+    s.then([](Script& ui) { ui.key(VK_ESCAPE); });
     for (const char* editor : {"New/Edit User", "New/Edit Group", "New/Edit MIME"}) {
-        s.then([](Script& s) { s.key(VK_NEXT, false, true); });
+        s.then([](Script& ui) { ui.key(VK_NEXT, false, true); });
         stepPress(s, kNew);
-        s.then([this, editor](Script& s) {
-            EXPECT_EQ(s.caption(), editor);
+        s.then([this, editor](Script& ui) {
+            EXPECT_EQ(ui.caption(), editor);
             checkScreen(seen_);
-            s.key(VK_ESCAPE);
+            ui.key(VK_ESCAPE);
         });
     }
-    s.then([](Script& s) { s.key(VK_ESCAPE); });
+    s.then([](Script& ui) { ui.key(VK_ESCAPE); });
     EXPECT_EQ(runEditor(), 0);
     expectSeen(seen_, {"New/Edit Paths", "Missing Data", "New/Edit User", "New/Edit Group", "New/Edit MIME"});
     EXPECT_TRUE(seen_.offenders.empty()) << "texts cut at " << GetParam().width << " x " << GetParam().height << ":\n"

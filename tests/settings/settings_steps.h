@@ -38,8 +38,8 @@ inline const PageField& settingRow(std::string_view key, std::string_view name) 
 inline std::string terminated(const std::string& text) {
     std::string out = "hex(1):";
     char byte[8];
-    for (unsigned char c : text) {
-        std::snprintf(byte, sizeof byte, "%02x,00,", c);
+    for (char c : text) {
+        std::snprintf(byte, sizeof byte, "%02x,00,", static_cast<unsigned char>(c));
         out += byte;
     }
     return out + "00,00";

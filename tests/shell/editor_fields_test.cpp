@@ -111,6 +111,6 @@ TEST_P(EditorFields, StopAtWhatTheSaveKeeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, EditorFields, ::testing::ValuesIn(EDITORS),
-                         [](const ::testing::TestParamInfo<Editor>& info) { return std::string(info.param.tab); });
+                         [](const ::testing::TestParamInfo<Editor>& i) { return std::string(i.param.tab); });
 
 }  // namespace

@@ -95,7 +95,7 @@ struct Scene {
 };
 
 void ctrlPageDown(Script& s, int times) {
-    for (int i = 0; i < times; ++i) s.then([](Script& s) { s.key(VK_NEXT, false, true); });
+    for (int i = 0; i < times; ++i) s.then([](Script& ui) { ui.key(VK_NEXT, false, true); });
 }
 
 std::vector<Scene> scenes() {
@@ -121,34 +121,34 @@ std::vector<Scene> scenes() {
     out.push_back({"dropdown-over-editor", [](Script& s) {
                        ctrlPageDown(s, 4);
                        stepPress(s, IDC_PATHS_NEW);
-                       s.then([](Script& s) {
-                           SetFocus(s.find(IDC_PATH_EDITOR_WHO));
-                           s.key(VK_F4);
+                       s.then([](Script& ui) {
+                           SetFocus(ui.find(IDC_PATH_EDITOR_WHO));
+                           ui.key(VK_F4);
                        });
                    }});
     out.push_back({"message-over-editor", [](Script& s) {
                        ctrlPageDown(s, 7);
                        stepPress(s, IDC_MIME_NEW);
-                       s.then([](Script& s) {
-                           SetFocus(s.find(IDC_MIME_EDITOR_EXTENSION));
-                           s.type("a\\b");
+                       s.then([](Script& ui) {
+                           SetFocus(ui.find(IDC_MIME_EDITOR_EXTENSION));
+                           ui.type("a\\b");
                        });
-                       s.then([](Script& s) {
-                           SetFocus(s.find(IDC_MIME_EDITOR_DESCRIPTION));
-                           s.type("x/y");
-                           s.key(VK_RETURN);
+                       s.then([](Script& ui) {
+                           SetFocus(ui.find(IDC_MIME_EDITOR_DESCRIPTION));
+                           ui.type("x/y");
+                           ui.key(VK_RETURN);
                        });
                    }});
-    out.push_back({"message-over-sheet", [](Script& s) { s.then([](Script& s) { s.key(VK_F1); }); }});
+    out.push_back({"message-over-sheet", [](Script& s) { s.then([](Script& ui) { ui.key(VK_F1); }); }});
     out.push_back({"help-viewer", [](Script& s) {
-                       s.then([](Script& s) { s.key(VK_F1); });
-                       s.then([](Script& s) { s.key(VK_RETURN); });
+                       s.then([](Script& ui) { ui.key(VK_F1); });
+                       s.then([](Script& ui) { ui.key(VK_RETURN); });
                    }});
     out.push_back({"folder-browser",
                    [](Script& s) {
                        ctrlPageDown(s, 4);
                        stepPress(s, IDC_PATHS_NEW);
-                       s.then([](Script& s) { s.clickText("..."); });
+                       s.then([](Script& ui) { ui.clickText("..."); });
                    },
                    false});
     return out;

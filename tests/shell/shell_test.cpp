@@ -37,45 +37,45 @@ struct Flow {
 void key(Script& s, int vk, bool ctrl = false) { s.key(vk, false, ctrl); }
 
 const Flow kFlows[] = {
-    {"OkAtOnce", [](Script& s) { s.then([](Script& s) { key(s, VK_RETURN); }); }, true, false, false, false},
-    {"CancelAtOnce", [](Script& s) { s.then([](Script& s) { key(s, VK_ESCAPE); }); }, false, false, false, false},
+    {"OkAtOnce", [](Script& s) { s.then([](Script& ui) { key(ui, VK_RETURN); }); }, true, false, false, false},
+    {"CancelAtOnce", [](Script& s) { s.then([](Script& ui) { key(ui, VK_ESCAPE); }); }, false, false, false, false},
     {"ApplyThenCancel",
      [](Script& s) {
-         s.then([](Script& s) {
-             EXPECT_TRUE(s.enabled(0x3021)) << "filling the HTTP page marks it changed";
-             s.clickText("Apply");
+         s.then([](Script& ui) {
+             EXPECT_TRUE(ui.enabled(0x3021)) << "filling the HTTP page marks it changed";
+             ui.clickText("Apply");
          });
-         s.then([](Script& s) {
-             EXPECT_FALSE(s.enabled(0x3021));
-             key(s, VK_ESCAPE);
+         s.then([](Script& ui) {
+             EXPECT_FALSE(ui.enabled(0x3021));
+             key(ui, VK_ESCAPE);
          });
      },
      true, false, false, false},
     {"ApplyChangeApplyOk",
      [](Script& s) {
-         s.then([](Script& s) { s.clickText("Apply"); });
-         s.then([](Script& s) {
-             s.click(s.find(IDC_HTTP_PORT));
-             key(s, VK_END);
-             key(s, VK_BACK);
-             key(s, VK_BACK);
-             s.type("81");
+         s.then([](Script& ui) { ui.clickText("Apply"); });
+         s.then([](Script& ui) {
+             ui.click(ui.find(IDC_HTTP_PORT));
+             key(ui, VK_END);
+             key(ui, VK_BACK);
+             key(ui, VK_BACK);
+             ui.type("81");
          });
-         s.then([](Script& s) {
-             EXPECT_TRUE(s.enabled(0x3021)) << "typing on the HTTP page enables Apply again";
-             s.clickText("Apply");
+         s.then([](Script& ui) {
+             EXPECT_TRUE(ui.enabled(0x3021)) << "typing on the HTTP page enables Apply again";
+             ui.clickText("Apply");
          });
-         s.then([](Script& s) { key(s, VK_RETURN); });
+         s.then([](Script& ui) { key(ui, VK_RETURN); });
      },
      true, false, false, false},
     {"EveryPageThenOk",
      [](Script& s) {
-         s.then([](Script& s) {
-             for (int i = 0; i < 3; ++i) key(s, VK_NEXT, true);
+         s.then([](Script& ui) {
+             for (int i = 0; i < 3; ++i) key(ui, VK_NEXT, true);
          });
-         s.then([](Script& s) {
-             EXPECT_TRUE(s.shows("[Logging]")) << s.screenText();
-             key(s, VK_RETURN);
+         s.then([](Script& ui) {
+             EXPECT_TRUE(ui.shows("[Logging]")) << ui.screenText();
+             key(ui, VK_RETURN);
          });
      },
      true, true, true, true},

@@ -86,32 +86,32 @@ std::string EditorRun::value(const std::string& key, const std::string& name) {
 
 void stepTab(Script& s, const char* tab) {
     std::string t = tab;
-    s.then([t](Script& s) { s.clickText(t); });
+    s.then([t](Script& ui) { ui.clickText(t); });
 }
 
 void stepPress(Script& s, int id) {
-    s.then([id](Script& s) {
-        ASSERT_TRUE(s.find(id)) << "no control " << id << "\n" << s.screenText();
-        SetFocus(s.find(id));
-        s.key(VK_RETURN);
+    s.then([id](Script& ui) {
+        ASSERT_TRUE(ui.find(id)) << "no control " << id << "\n" << ui.screenText();
+        SetFocus(ui.find(id));
+        ui.key(VK_RETURN);
     });
 }
 
 void stepSelect(Script& s, int list, const std::string& text) {
-    s.then([list, text](Script& s) {
-        HWND h = s.find(list);
+    s.then([list, text](Script& ui) {
+        HWND h = ui.find(list);
         LRESULT at =
             SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-        ASSERT_GE(at, 0) << text << "\n" << s.screenText();
+        ASSERT_GE(at, 0) << text << "\n" << ui.screenText();
         SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
         SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
     });
 }
 
 void stepOk(Script& s, int focus) {
-    s.then([focus](Script& s) {
-        SetFocus(s.find(focus));
-        s.key(VK_RETURN);
+    s.then([focus](Script& ui) {
+        SetFocus(ui.find(focus));
+        ui.key(VK_RETURN);
     });
 }
 

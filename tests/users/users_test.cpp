@@ -30,14 +30,14 @@ const char* kThree = R"(
 // Steps: go to the Users page.
 // In the editor: type a name and a password, then OK.
 void fill(Script& s, const std::string& name, const std::string& password, bool clear = false) {
-    s.then([=](Script& s) {
-        EXPECT_EQ(s.caption(), "New/Edit User");
-        if (clear) SetWindowTextA(s.find(IDC_USER_EDITOR_NAME), "");
-        s.type(name);
-        s.key(VK_TAB);
-        if (clear) SetWindowTextA(s.find(IDC_USER_EDITOR_PASSWORD), "");
-        s.type(password);
-        s.key(VK_RETURN);
+    s.then([=](Script& ui) {
+        EXPECT_EQ(ui.caption(), "New/Edit User");
+        if (clear) SetWindowTextA(ui.find(IDC_USER_EDITOR_NAME), "");
+        ui.type(name);
+        ui.key(VK_TAB);
+        if (clear) SetWindowTextA(ui.find(IDC_USER_EDITOR_PASSWORD), "");
+        ui.type(password);
+        ui.key(VK_RETURN);
     });
 }
 

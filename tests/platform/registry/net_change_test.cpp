@@ -27,8 +27,8 @@ using kelvad_reg::OperationKind;
 std::string hex(const std::string& bytes) {
     std::string out;
     char two[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(two, sizeof two, "%02x", c);
+    for (char c : bytes) {
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
         out += two;
     }
     return out;
@@ -489,9 +489,9 @@ TEST_P(NetChange, WrittenAheadOfTheCommitLeavesTheSame) {
     runBatch();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NetChange, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, NetChange, ::testing::ValuesIn(kCases), [](const auto& i) {
     std::string name;
-    for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (char ch : std::string(i.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 });
 

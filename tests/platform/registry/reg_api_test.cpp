@@ -408,7 +408,7 @@ TEST_P(ValuesWhileListing, EnumerationOfEachSubkeyKeepsItsOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ValuesWhileListing, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Scattered" : "Together"; });
+                         [](const auto& i) { return i.param ? "Scattered" : "Together"; });
 
 // Commits `sql` through a connection of its own, as another process would.
 void commitElsewhere(const std::string& path, const char* sql) {
@@ -833,10 +833,10 @@ TEST_P(InfoWhileListing, AnswersAsPlainQueriesAndFollowsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Ids, InfoWhileListing,
                          ::testing::Values(Layout::Together, Layout::Interleaved, Layout::Scattered),
-                         [](const auto& info) {
-                             return info.param == Layout::Together   ? "Together"
-                                 : info.param == Layout::Interleaved ? "Interleaved"
-                                                                     : "Scattered";
+                         [](const auto& i) {
+                             return i.param == Layout::Together   ? "Together"
+                                 : i.param == Layout::Interleaved ? "Interleaved"
+                                                                  : "Scattered";
                          });
 
 // A read that fails answers with the failure, never with counts of nothing,

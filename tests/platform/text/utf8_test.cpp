@@ -17,7 +17,7 @@ using platform::text::Utf8Rules;
 std::string hex(const std::string& bytes) {
     std::string out;
     char b[4];
-    for (unsigned char c : bytes) std::snprintf(b, sizeof b, "%02X ", c), out += b;
+    for (char c : bytes) std::snprintf(b, sizeof b, "%02X ", static_cast<unsigned char>(c)), out += b;
     return out;
 }
 

@@ -45,17 +45,17 @@ TEST(Dialog, TabAndShiftTabFollowTheTemplateOrder) {
     Script s;
     std::vector<int> seen;
     for (int i = 0; i < 11; ++i)
-        s.then([&](Script& s) {
+        s.then([&](Script& ui) {
             seen.push_back(focusedId());
-            s.key(VK_TAB);
+            ui.key(VK_TAB);
         });
-    s.then([&](Script& s) {
+    s.then([&](Script& ui) {
         seen.push_back(focusedId());
-        s.key(VK_TAB, true);  // Shift+Tab from OK goes round to the last one
+        ui.key(VK_TAB, true);  // Shift+Tab from OK goes round to the last one
     });
-    s.then([&](Script& s) {
+    s.then([&](Script& ui) {
         seen.push_back(focusedId());
-        s.key(VK_ESCAPE);
+        ui.key(VK_ESCAPE);
     });
     EXPECT_EQ(runEditor(), IDCANCEL);
     // The dialog opens on its first tab stop; statics and the group box are
@@ -65,21 +65,21 @@ TEST(Dialog, TabAndShiftTabFollowTheTemplateOrder) {
 
 TEST(Dialog, ArrowsMoveAndCheckWithinARadioGroup) {
     Script s;
-    s.then([](Script& s) { s.click(s.find(104)); });
-    s.then([](Script& s) {
+    s.then([](Script& ui) { ui.click(ui.find(104)); });
+    s.then([](Script& ui) {
         EXPECT_EQ(focusedId(), 104);
-        s.key(VK_DOWN);
+        ui.key(VK_DOWN);
     });
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         EXPECT_EQ(focusedId(), 105);
-        EXPECT_EQ(IsDlgButtonChecked(s.active(), 105), 1u);
-        EXPECT_EQ(IsDlgButtonChecked(s.active(), 104), 0u) << "choosing CGI must clear None";
-        s.key(VK_DOWN);  // the group has two: round to the first
+        EXPECT_EQ(IsDlgButtonChecked(ui.active(), 105), 1u);
+        EXPECT_EQ(IsDlgButtonChecked(ui.active(), 104), 0u) << "choosing CGI must clear None";
+        ui.key(VK_DOWN);  // the group has two: round to the first
     });
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         EXPECT_EQ(focusedId(), 104);
-        EXPECT_EQ(IsDlgButtonChecked(s.active(), 104), 1u);
-        s.key(VK_ESCAPE);
+        EXPECT_EQ(IsDlgButtonChecked(ui.active(), 104), 1u);
+        ui.key(VK_ESCAPE);
     });
     runEditor();
 }
@@ -100,39 +100,39 @@ TEST(Dialog, EnterEscAndF1) {
     for (const Case& c : cases) {
         events.clear();
         Script s;
-        s.then([&](Script& s) { s.click(s.find(c.focus)); });
-        s.then([&](Script& s) { s.key(c.key); });
+        s.then([&](Script& ui) { ui.click(ui.find(c.focus)); });
+        s.then([&](Script& ui) { ui.key(c.key); });
         EXPECT_EQ(runEditor(), c.result) << c.name;
         EXPECT_EQ(events, c.events) << c.name;
     }
     events.clear();
     Script s;
-    s.then([](Script& s) { s.key(VK_F1); });
-    s.then([](Script& s) { s.key(VK_ESCAPE); });
+    s.then([](Script& ui) { ui.key(VK_F1); });
+    s.then([](Script& ui) { ui.key(VK_ESCAPE); });
     runEditor();
     EXPECT_EQ(events, (std::vector<std::string>{"help", "command 2 0"})) << "F1 asks the dialog for help";
 }
 
 TEST(Dialog, EnterOpensADropDownListAndChoosesInIt) {
     Script s;
-    s.then([](Script& s) {
-        for (int i = 0; i < 7; ++i) s.key(VK_TAB);  // from OK to the "Group or User" list
+    s.then([](Script& ui) {
+        for (int i = 0; i < 7; ++i) ui.key(VK_TAB);  // from OK to the "Group or User" list
     });
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         ASSERT_EQ(focusedId(), 106);
-        EXPECT_EQ(SendDlgItemMessageA(s.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0);
-        s.key(VK_RETURN);
+        EXPECT_EQ(SendDlgItemMessageA(ui.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0);
+        ui.key(VK_RETURN);
     });
-    s.then([](Script& s) {
-        EXPECT_NE(SendDlgItemMessageA(s.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0) << "Enter opens it";
-        EXPECT_TRUE(s.shows("bob")) << s.screenText();
-        s.key(VK_DOWN);
-        s.key(VK_RETURN);  // chooses, and the dialog stays
+    s.then([](Script& ui) {
+        EXPECT_NE(SendDlgItemMessageA(ui.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0) << "Enter opens it";
+        EXPECT_TRUE(ui.shows("bob")) << ui.screenText();
+        ui.key(VK_DOWN);
+        ui.key(VK_RETURN);  // chooses, and the dialog stays
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(SendDlgItemMessageA(s.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0);
-        EXPECT_EQ(s.text(106), "Anyone");
-        s.key(VK_ESCAPE);
+    s.then([](Script& ui) {
+        EXPECT_EQ(SendDlgItemMessageA(ui.active(), 106, CB_GETDROPPEDSTATE, 0, 0), 0);
+        EXPECT_EQ(ui.text(106), "Anyone");
+        ui.key(VK_ESCAPE);
     });
     EXPECT_EQ(runEditor(), IDCANCEL);
 }
@@ -140,28 +140,28 @@ TEST(Dialog, EnterOpensADropDownListAndChoosesInIt) {
 TEST(Dialog, AMessageBoxOverADialogIsModalAndGivesTheFocusBack) {
     events.clear();
     Script s;
-    s.then([](Script& s) { s.click(s.find(108)); });
-    s.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Box");
-        EXPECT_TRUE(s.shows("Nested box over the editor")) << s.screenText();
-        EXPECT_TRUE(s.shows("/!\\")) << "the exclamation icon shows as a sign";
-        s.clickAt(0, 0);  // outside the box: nothing happens
-        s.key(VK_RETURN);
+    s.then([](Script& ui) { ui.click(ui.find(108)); });
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Box");
+        EXPECT_TRUE(ui.shows("Nested box over the editor")) << ui.screenText();
+        EXPECT_TRUE(ui.shows("/!\\")) << "the exclamation icon shows as a sign";
+        ui.clickAt(0, 0);  // outside the box: nothing happens
+        ui.key(VK_RETURN);
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "New/Edit Paths");
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "New/Edit Paths");
         EXPECT_EQ(focusedId(), 108) << "the focus is back where it was";
-        s.key(VK_TAB, true);
-        s.type("/docs");
+        ui.key(VK_TAB, true);
+        ui.type("/docs");
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(s.text(107), "") << "typing went to the combo, which takes no text";
-        s.click(s.find(102));
-        s.type("/docs");
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.text(107), "") << "typing went to the combo, which takes no text";
+        ui.click(ui.find(102));
+        ui.type("/docs");
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(s.text(102), "/docs");
-        s.key(VK_ESCAPE);
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.text(102), "/docs");
+        ui.key(VK_ESCAPE);
     });
     runEditor();
     EXPECT_EQ(events, (std::vector<std::string>{"command 108 0", "box 1", "command 2 0"}));
@@ -169,15 +169,15 @@ TEST(Dialog, AMessageBoxOverADialogIsModalAndGivesTheFocusBack) {
 
 TEST(Dialog, TheEditorReadsAsAPersonExpects) {
     Script s;
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         // Every label whole, and the controls beside their labels.
         for (const char* t : {"New/Edit Paths", "Local Path:", "HTTP Path:", "Allow Directory Listing", "Scripting",
                               "None", "CGI", "Group or User:", "Accessible Location:", "OK", "Cancel", "..."})
-            EXPECT_TRUE(s.shows(t)) << t << "\n" << s.screenText();
-        EXPECT_TRUE(s.shows("[ ] Allow Directory Listing")) << s.screenText();
-        EXPECT_TRUE(s.shows("(*) None")) << s.screenText();
-        EXPECT_TRUE(s.shows("( ) CGI")) << s.screenText();
-        s.key(VK_ESCAPE);
+            EXPECT_TRUE(ui.shows(t)) << t << "\n" << ui.screenText();
+        EXPECT_TRUE(ui.shows("[ ] Allow Directory Listing")) << ui.screenText();
+        EXPECT_TRUE(ui.shows("(*) None")) << ui.screenText();
+        EXPECT_TRUE(ui.shows("( ) CGI")) << ui.screenText();
+        ui.key(VK_ESCAPE);
     });
     runEditor();
 }
@@ -189,7 +189,7 @@ INT_PTR CALLBACK quittingProc(HWND h, UINT msg, WPARAM wp, LPARAM) {
 
 TEST(Dialog, AQuitEndsTheModalLoopAndIsPostedAgain) {
     Script s;
-    s.then([](Script& s) { s.click(s.find(108)); });
+    s.then([](Script& ui) { ui.click(ui.find(108)); });
     EXPECT_EQ(DialogBoxParamA(nullptr, "EDITOR", nullptr, quittingProc, 0), -1);
     MSG m;
     EXPECT_EQ(GetMessageA(&m, nullptr, 0, 0), 0) << "the quit reaches the next loop";

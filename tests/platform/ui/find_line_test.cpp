@@ -69,32 +69,32 @@ TEST(FindLine, FindsAPartOfANameRoundTheListAndSaysWhereItIs) {
         {VK_BACK, false, "", 4, "2 of 3"},                                     // "http" again, from where it is
         {VK_RETURN, true, "", 1, "1 of 3"},                                    // Shift+Enter goes back too
     };
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), LIST);
-        s.key('F', false, true);
+        ui.key('F', false, true);
     });
-    s.then([](Script& s) {
-        EXPECT_NE(lineOf(s), "") << s.screenText();
-        EXPECT_TRUE(s.shows("Enter/F3 Next  Shift+F3 Previous  Esc Close")) << s.screenText();
+    s.then([](Script& ui) {
+        EXPECT_NE(lineOf(ui), "") << ui.screenText();
+        EXPECT_TRUE(ui.shows("Enter/F3 Next  Shift+F3 Previous  Esc Close")) << ui.screenText();
         EXPECT_TRUE(platform::ui::quickEscape()) << "Esc only closes the line: the terminal need not wait long";
     });
     for (const Step& step : steps) {
-        s.then([step](Script& s) {
-            if (step.vk) s.key(step.vk, step.shift);
-            else s.type(step.text);
+        s.then([step](Script& ui) {
+            if (step.vk) ui.key(step.vk, step.shift);
+            else ui.type(step.text);
         });
-        s.then([step](Script& s) {
-            EXPECT_EQ(selected(s), step.sel) << step.text << " " << step.vk;
-            EXPECT_NE(lineOf(s).find(std::string(step.says) + " "), std::string::npos) << lineOf(s);
+        s.then([step](Script& ui) {
+            EXPECT_EQ(selected(ui), step.sel) << step.text << " " << step.vk;
+            EXPECT_NE(lineOf(ui).find(std::string(step.says) + " "), std::string::npos) << lineOf(ui);
         });
     }
-    s.then([](Script& s) { s.key(VK_ESCAPE); });
-    s.then([](Script& s) {
-        EXPECT_EQ(lineOf(s), "") << "Esc closes the line";
-        EXPECT_EQ(selected(s), 1) << "and leaves the selection";
+    s.then([](Script& ui) { ui.key(VK_ESCAPE); });
+    s.then([](Script& ui) {
+        EXPECT_EQ(lineOf(ui), "") << "Esc closes the line";
+        EXPECT_EQ(selected(ui), 1) << "and leaves the selection";
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), LIST) << "the focus back on the list";
         EXPECT_FALSE(platform::ui::quickEscape()) << "Esc cancels the dialog now";
-        s.key(VK_ESCAPE);  // now the dialog's
+        ui.key(VK_ESCAPE);  // now the dialog's
     });
     EXPECT_EQ(DialogBoxParamA(nullptr, "FINDER", nullptr, finderProc, 0), IDCANCEL);
     // Each move of the selection told, as a click would tell it.
@@ -104,37 +104,37 @@ TEST(FindLine, FindsAPartOfANameRoundTheListAndSaysWhereItIs) {
 TEST(FindLine, SearchesTheFocusedListOrTheFirstAndOtherKeysCloseItAndAct) {
     heard.clear();
     Script s;
-    s.then([](Script& s) {
-        SetFocus(s.find(COMBO));
-        s.key('F', false, true);
+    s.then([](Script& ui) {
+        SetFocus(ui.find(COMBO));
+        ui.key('F', false, true);
     });
-    s.then([](Script& s) { s.type("ze"); });
-    s.then([](Script& s) {
-        EXPECT_EQ(selected(s, COMBO), 7) << "the focused list: the simple combo";
-        EXPECT_EQ(s.text(COMBO), "zeta") << "its field shows the item found";
-        EXPECT_EQ(selected(s), 2) << "the other list stays";
-        s.key(VK_UP);  // closes the line, then moves in the combo's list
+    s.then([](Script& ui) { ui.type("ze"); });
+    s.then([](Script& ui) {
+        EXPECT_EQ(selected(ui, COMBO), 7) << "the focused list: the simple combo";
+        EXPECT_EQ(ui.text(COMBO), "zeta") << "its field shows the item found";
+        EXPECT_EQ(selected(ui), 2) << "the other list stays";
+        ui.key(VK_UP);  // closes the line, then moves in the combo's list
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(lineOf(s), "");
-        EXPECT_EQ(selected(s, COMBO), 6);
-        SetFocus(s.find(FIELD));
-        s.key('F', false, true);  // from a field: the first list
+    s.then([](Script& ui) {
+        EXPECT_EQ(lineOf(ui), "");
+        EXPECT_EQ(selected(ui, COMBO), 6);
+        SetFocus(ui.find(FIELD));
+        ui.key('F', false, true);  // from a field: the first list
     });
-    s.then([](Script& s) { s.type("NG"); });
-    s.then([](Script& s) {
-        EXPECT_EQ(selected(s), 6) << "nginx, in the list box";
-        EXPECT_NE(lineOf(s).find("1 of 1 "), std::string::npos) << lineOf(s);
-        s.key(VK_TAB);  // closes, and Tab moves on from the field
+    s.then([](Script& ui) { ui.type("NG"); });
+    s.then([](Script& ui) {
+        EXPECT_EQ(selected(ui), 6) << "nginx, in the list box";
+        EXPECT_NE(lineOf(ui).find("1 of 1 "), std::string::npos) << lineOf(ui);
+        ui.key(VK_TAB);  // closes, and Tab moves on from the field
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(lineOf(s), "");
-        EXPECT_EQ(GetFocus(), GetDlgItem(s.active(), IDOK));
-        s.key('F', false, true);
+    s.then([](Script& ui) {
+        EXPECT_EQ(lineOf(ui), "");
+        EXPECT_EQ(GetFocus(), GetDlgItem(ui.active(), IDOK));
+        ui.key('F', false, true);
     });
-    s.then([](Script& s) {
-        EXPECT_NE(lineOf(s), "");
-        s.clickText("Cancel");  // a click elsewhere closes the line, and presses
+    s.then([](Script& ui) {
+        EXPECT_NE(lineOf(ui), "");
+        ui.clickText("Cancel");  // a click elsewhere closes the line, and presses
     });
     EXPECT_EQ(DialogBoxParamA(nullptr, "FINDER", nullptr, finderProc, 0), IDCANCEL);
     const std::string comboChange = std::to_string(COMBO) + " " + std::to_string(CBN_SELCHANGE);

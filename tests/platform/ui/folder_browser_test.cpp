@@ -79,16 +79,16 @@ protected:
         return path;
     }
     void walkIn(Script& s) {
-        s.then([](Script& s) {
-            EXPECT_EQ(s.caption(), "Browse for Folder");
-            EXPECT_TRUE(s.shows("Select The Directory To Be Served:")) << s.screenText();
+        s.then([](Script& ui) {
+            EXPECT_EQ(ui.caption(), "Browse for Folder");
+            EXPECT_TRUE(ui.shows("Select The Directory To Be Served:")) << ui.screenText();
             // The list has the focus from the start.
-            select(s, "tmp");
-            s.key(VK_RETURN);  // Enter in the list opens the folder
+            select(ui, "tmp");
+            ui.key(VK_RETURN);  // Enter in the list opens the folder
         });
-        s.then([this](Script& s) {
-            select(s, name_);
-            s.key(VK_RETURN);
+        s.then([this](Script& ui) {
+            select(ui, name_);
+            ui.key(VK_RETURN);
         });
     }
 
@@ -99,21 +99,21 @@ protected:
 TEST_F(Browser, OpensFoldersGoesUpAndReturnsTheChoice) {
     Script s;
     walkIn(s);
-    s.then([this](Script& s) {
-        EXPECT_TRUE(s.shows(dir_)) << "the folder shown\n" << s.screenText();
-        EXPECT_TRUE(s.shows("logs"));
-        EXPECT_FALSE(s.shows("not-a-folder.txt")) << "only folders are listed";
-        select(s, "www");
-        s.key(VK_RETURN);
+    s.then([this](Script& ui) {
+        EXPECT_TRUE(ui.shows(dir_)) << "the folder shown\n" << ui.screenText();
+        EXPECT_TRUE(ui.shows("logs"));
+        EXPECT_FALSE(ui.shows("not-a-folder.txt")) << "only folders are listed";
+        select(ui, "www");
+        ui.key(VK_RETURN);
     });
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.shows("cgi-bin"));
-        select(s, "..");
-        s.key(VK_RETURN);
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.shows("cgi-bin"));
+        select(ui, "..");
+        ui.key(VK_RETURN);
     });
-    s.then([](Script& s) {
-        select(s, "logs");
-        s.clickText("OK");  // OK returns the folder selected
+    s.then([](Script& ui) {
+        select(ui, "logs");
+        ui.clickText("OK");  // OK returns the folder selected
     });
     EXPECT_EQ(browse(s), dir_ + "/logs");
     EXPECT_EQ(display_, "logs");
@@ -122,10 +122,10 @@ TEST_F(Browser, OpensFoldersGoesUpAndReturnsTheChoice) {
 TEST_F(Browser, OkWithNothingSelectedReturnsTheFolderShownAndEscNothing) {
     Script s;
     walkIn(s);
-    s.then([](Script& s) { s.clickText("OK"); });
+    s.then([](Script& ui) { ui.clickText("OK"); });
     EXPECT_EQ(browse(s), dir_);
     Script c;
-    c.then([](Script& s) { s.key(VK_ESCAPE); });
+    c.then([](Script& ui) { ui.key(VK_ESCAPE); });
     EXPECT_EQ(browse(c), "<cancelled>");
 }
 
@@ -133,63 +133,63 @@ TEST_F(Browser, OkWithNothingSelectedReturnsTheFolderShownAndEscNothing) {
 // item selected, the browser still open.
 TEST_F(Browser, KeysGoUpWithTheFolderLeftSelectedAndBackIn) {
     Script s;
-    auto expect = [this](Script& s, const std::string& folder, const std::string& item, const char* after) {
-        EXPECT_EQ(s.caption(), "Browse for Folder") << after;
-        EXPECT_EQ(s.text(PATHLINE), folder) << after;
-        EXPECT_EQ(selectedItem(s), item) << after;
+    auto expect = [](Script& ui, const std::string& folder, const std::string& item, const char* after) {
+        EXPECT_EQ(ui.caption(), "Browse for Folder") << after;
+        EXPECT_EQ(ui.text(PATHLINE), folder) << after;
+        EXPECT_EQ(selectedItem(ui), item) << after;
     };
-    s.then([](Script& s) {
-        select(s, "..");
-        s.key(VK_RETURN);
+    s.then([](Script& ui) {
+        select(ui, "..");
+        ui.key(VK_RETURN);
     });
-    s.then([&](Script& s) {
-        expect(s, dir_ + "/www", "cgi-bin", "Enter on ..");
-        s.key(VK_RETURN);
+    s.then([&](Script& ui) {
+        expect(ui, dir_ + "/www", "cgi-bin", "Enter on ..");
+        ui.key(VK_RETURN);
     });
-    s.then([&](Script& s) {
-        expect(s, dir_ + "/www/cgi-bin", "", "Enter on the folder left");
-        s.key(VK_BACK);
+    s.then([&](Script& ui) {
+        expect(ui, dir_ + "/www/cgi-bin", "", "Enter on the folder left");
+        ui.key(VK_BACK);
     });
-    s.then([&](Script& s) {
-        expect(s, dir_ + "/www", "cgi-bin", "Backspace");
-        s.key(VK_LEFT);
+    s.then([&](Script& ui) {
+        expect(ui, dir_ + "/www", "cgi-bin", "Backspace");
+        ui.key(VK_LEFT);
     });
-    s.then([&](Script& s) {
-        expect(s, dir_, "www", "Left");
-        s.key(VK_RIGHT);
+    s.then([&](Script& ui) {
+        expect(ui, dir_, "www", "Left");
+        ui.key(VK_RIGHT);
     });
-    s.then([&](Script& s) {
-        expect(s, dir_ + "/www", "", "Right on the folder left");
-        s.key(VK_HOME);  // ".."
-        s.key(VK_RIGHT);
+    s.then([&](Script& ui) {
+        expect(ui, dir_ + "/www", "", "Right on the folder left");
+        ui.key(VK_HOME);  // ".."
+        ui.key(VK_RIGHT);
     });
-    s.then([&](Script& s) {
-        expect(s, dir_ + "/www", "..", "Right on .. goes nowhere");
-        s.key(VK_LEFT);
-        s.key(VK_LEFT);
+    s.then([&](Script& ui) {
+        expect(ui, dir_ + "/www", "..", "Right on .. goes nowhere");
+        ui.key(VK_LEFT);
+        ui.key(VK_LEFT);
     });
-    s.then([&](Script& s) {
-        expect(s, "/tmp", name_, "Left twice");
-        s.key(VK_RIGHT);
-        s.key(VK_RIGHT);  // nothing selected: stays
+    s.then([&](Script& ui) {
+        expect(ui, "/tmp", name_, "Left twice");
+        ui.key(VK_RIGHT);
+        ui.key(VK_RIGHT);  // nothing selected: stays
     });
-    s.then([&](Script& s) {
-        expect(s, dir_, "", "Right with nothing selected");
-        s.key(VK_RETURN);  // nothing selected: chooses
+    s.then([&](Script& ui) {
+        expect(ui, dir_, "", "Right with nothing selected");
+        ui.key(VK_RETURN);  // nothing selected: chooses
     });
     EXPECT_EQ(browse(s, dir_ + "/www/cgi-bin"), dir_);
 }
 
 TEST_F(Browser, BackspaceAndLeftAtTheTopStayThere) {
     Script s;
-    s.then([](Script& s) {
-        s.key(VK_BACK);
-        s.key(VK_LEFT);
+    s.then([](Script& ui) {
+        ui.key(VK_BACK);
+        ui.key(VK_LEFT);
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(s.text(PATHLINE), "/");
-        EXPECT_EQ(selectedItem(s), "");
-        s.key(VK_ESCAPE);
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.text(PATHLINE), "/");
+        EXPECT_EQ(selectedItem(ui), "");
+        ui.key(VK_ESCAPE);
     });
     EXPECT_EQ(browse(s), "<cancelled>");
 }
@@ -213,17 +213,17 @@ TEST_F(Browser, TypedLettersJumpToAFolder) {
     };
     Script s;
     for (const Typed& t : steps) {
-        s.then([t](Script& s) {
+        s.then([t](Script& ui) {
             if (t.pauseFirst) now += std::chrono::milliseconds(1100);
             now += std::chrono::milliseconds(200);  // a person types no faster
-            s.type(t.text);
+            ui.type(t.text);
         });
-        s.then([t](Script& s) { EXPECT_EQ(selectedItem(s), t.selected) << "after " << t.text; });
+        s.then([t](Script& ui) { EXPECT_EQ(selectedItem(ui), t.selected) << "after " << t.text; });
     }
-    s.then([](Script& s) { s.key(VK_RETURN); });
-    s.then([this](Script& s) {
-        EXPECT_EQ(s.text(PATHLINE), dir_ + "/local") << "Enter opens the folder typed";
-        s.clickText("OK");
+    s.then([](Script& ui) { ui.key(VK_RETURN); });
+    s.then([this](Script& ui) {
+        EXPECT_EQ(ui.text(PATHLINE), dir_ + "/local") << "Enter opens the folder typed";
+        ui.clickText("OK");
     });
     EXPECT_EQ(browse(s, dir_), dir_ + "/local");
 }
@@ -242,10 +242,10 @@ TEST_F(Browser, OpensAtTheFolderItIsSentTo) {
     };
     for (const Start& start : starts) {
         Script s;
-        s.then([&](Script& s) {
-            EXPECT_EQ(s.text(PATHLINE), start.shown) << start.path;
-            EXPECT_EQ(s.shows("cgi-bin"), start.shown == dir_ + "/www") << start.path << "\n" << s.screenText();
-            s.clickText("OK");
+        s.then([&](Script& ui) {
+            EXPECT_EQ(ui.text(PATHLINE), start.shown) << start.path;
+            EXPECT_EQ(ui.shows("cgi-bin"), start.shown == dir_ + "/www") << start.path << "\n" << ui.screenText();
+            ui.clickText("OK");
         });
         EXPECT_EQ(browse(s, start.path), start.shown) << start.path;
     }
@@ -265,13 +265,13 @@ TEST_F(Browser, OkReturnsTheFolderSelectedOrShown) {
     };
     for (const Choice& c : choices) {
         Script s;
-        s.then([&](Script& s) {
-            if (*c.item) select(s, c.item);
+        s.then([&](Script& ui) {
+            if (*c.item) select(ui, c.item);
             if (c.enterOnOk) {
-                SetFocus(s.findText("OK"));
-                s.key(VK_RETURN);
+                SetFocus(ui.findText("OK"));
+                ui.key(VK_RETURN);
             } else {
-                s.clickText("OK");
+                ui.clickText("OK");
             }
         });
         EXPECT_EQ(browse(s, dir_ + "/www"), c.chosen) << c.item << (c.enterOnOk ? " Enter on OK" : " OK");

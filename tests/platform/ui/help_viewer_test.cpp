@@ -196,19 +196,19 @@ TEST_F(Viewer, OpensAtTheSectionOfThePageInFront) {
     const Case cases[] = {{0, "HTTP"}, {1, "Logging"}, {2, "Paths, Users, Groups, MIME"}, {3, "Contents"}};
     for (const Case& c : cases) {
         Script s;
-        s.then([&](Script& s) {
-            for (int i = 0; i < c.pagesOn; ++i) s.key(VK_NEXT, false, true);
-            s.click(s.findText("Help"));
+        s.then([&](Script& ui) {
+            for (int i = 0; i < c.pagesOn; ++i) ui.key(VK_NEXT, false, true);
+            ui.click(ui.findText("Help"));
         });
-        s.then([&](Script& s) {
-            EXPECT_EQ(topLine(s), c.top) << s.screenText();
-            s.key(VK_HOME);
+        s.then([&](Script& ui) {
+            EXPECT_EQ(topLine(ui), c.top) << ui.screenText();
+            ui.key(VK_HOME);
         });
-        s.then([&](Script& s) {
-            EXPECT_EQ(topLine(s), "Contents") << "Home goes to the top\n" << s.screenText();
-            s.key(VK_ESCAPE);
+        s.then([&](Script& ui) {
+            EXPECT_EQ(topLine(ui), "Contents") << "Home goes to the top\n" << ui.screenText();
+            ui.key(VK_ESCAPE);
         });
-        s.then([](Script& s) { s.key(VK_ESCAPE); });
+        s.then([](Script& ui) { ui.key(VK_ESCAPE); });
         runSheet({"HTTP", "Logging", "MIME", "Extras"});
         EXPECT_EQ(s.stepsLeft(), 0u) << "page " << c.pagesOn;
     }
@@ -218,36 +218,36 @@ TEST_F(Viewer, KeysAndTheWheelScroll) {
     // 18 rows of text: Contents (0), its text (3), HTTP (5), its fields (7-36).
     Script s;
     auto expectTop = [](const char* top, const char* why) {
-        return [=](Script& s) { EXPECT_EQ(topLine(s), top) << why << "\n" << s.screenText(); };
+        return [=](Script& ui) { EXPECT_EQ(topLine(ui), top) << why << "\n" << ui.screenText(); };
     };
     auto keys = [](std::vector<int> vks) {
-        return [=](Script& s) {
-            for (int vk : vks) s.key(vk);
+        return [=](Script& ui) {
+            for (int vk : vks) ui.key(vk);
         };
     };
-    s.then([](Script& s) {
-        EXPECT_EQ(topLine(s), "Contents") << "no page: the top";
-        EXPECT_FALSE(s.shows("Field 13")) << s.screenText();
-        s.key(VK_DOWN);
+    s.then([](Script& ui) {
+        EXPECT_EQ(topLine(ui), "Contents") << "no page: the top";
+        EXPECT_FALSE(ui.shows("Field 13")) << ui.screenText();
+        ui.key(VK_DOWN);
     });
     s.then(expectTop("========", "Down: a line"));
-    s.then([](Script& s) {
-        s.key(VK_UP);
-        s.key(VK_NEXT);
+    s.then([](Script& ui) {
+        ui.key(VK_UP);
+        ui.key(VK_NEXT);
     });
     s.then(expectTop("HTTP Field 12: what it does.", "Page Down: the rows shown"));
     s.then(keys({VK_NEXT, VK_PRIOR}));
     s.then(expectTop("HTTP Field 12: what it does.", "Page Up goes back as far"));
-    s.then([](Script& s) { s.wheel(GetFocus(), true); });
+    s.then([](Script& ui) { ui.wheel(GetFocus(), true); });
     s.then(expectTop("HTTP Field 15: what it does.", "the wheel over the text: three lines"));
-    s.then([](Script& s) { s.wheel(s.active(), false); });
+    s.then([](Script& ui) { ui.wheel(ui.active(), false); });
     s.then(expectTop("HTTP Field 12: what it does.", "and over the frame, back"));
     s.then(keys({VK_END}));
-    s.then([](Script& s) {
-        EXPECT_EQ(topLine(s), "Paths, Users, Groups, MIME") << "End: the last section's heading at the top";
-        EXPECT_TRUE(s.shows("The end of the file.")) << s.screenText();
-        s.key(VK_DOWN);
-        s.key(VK_NEXT);
+    s.then([](Script& ui) {
+        EXPECT_EQ(topLine(ui), "Paths, Users, Groups, MIME") << "End: the last section's heading at the top";
+        EXPECT_TRUE(ui.shows("The end of the file.")) << ui.screenText();
+        ui.key(VK_DOWN);
+        ui.key(VK_NEXT);
     });
     s.then(expectTop("Paths, Users, Groups, MIME", "nothing further down"));
     s.then(keys({VK_HOME, VK_UP, VK_PRIOR}));
@@ -264,10 +264,10 @@ TEST_F(Viewer, FlowsToTheWidthItGets) {
                "wraps it.\n";
     }
     Script s(40, 24);  // a 36-column viewer, 33 columns of text
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.shows("The text of this paragraph stands")) << s.screenText();
-        EXPECT_TRUE(s.shows("on one line in the file, and a")) << s.screenText();
-        s.click(s.findText("Close"));
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.shows("The text of this paragraph stands")) << ui.screenText();
+        EXPECT_TRUE(ui.shows("on one line in the file, and a")) << ui.screenText();
+        ui.click(ui.findText("Close"));
     });
     EXPECT_TRUE(WinHelpA(nullptr, helpFile.c_str(), HELP_FINDER, 0));
     EXPECT_EQ(s.stepsLeft(), 0u);
@@ -283,24 +283,24 @@ TEST(Help, ShowsTheFileAndScrollsOrSaysItIsMissing) {
         for (int i = 1; i <= 60; ++i) out << "- line " << i << "\n";  // list items: not joined
     }
     Script s;
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.shows("Kelvad HTTP Server help")) << s.screenText();
-        EXPECT_FALSE(s.shows("line 60"));
-        s.key(VK_NEXT);  // the text has the focus
-        s.key(VK_END);
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.shows("Kelvad HTTP Server help")) << ui.screenText();
+        EXPECT_FALSE(ui.shows("line 60"));
+        ui.key(VK_NEXT);  // the text has the focus
+        ui.key(VK_END);
     });
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.shows("line 60")) << "Page Down and End scroll to the end\n" << s.screenText();
-        s.key(VK_ESCAPE);
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.shows("line 60")) << "Page Down and End scroll to the end\n" << ui.screenText();
+        ui.key(VK_ESCAPE);
     });
     EXPECT_TRUE(WinHelpA(nullptr, file.c_str(), HELP_FINDER, 0));
     std::filesystem::remove_all(tmpl);
 
     Script m;
-    m.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Help");
-        EXPECT_TRUE(s.shows("cannot be found")) << s.screenText();
-        s.key(VK_RETURN);
+    m.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Help");
+        EXPECT_TRUE(ui.shows("cannot be found")) << ui.screenText();
+        ui.key(VK_RETURN);
     });
     EXPECT_FALSE(WinHelpA(nullptr, "No-Such-File.hlp", HELP_FINDER, 0));
 }

@@ -149,24 +149,24 @@ TEST_F(Sheet, RoundsNotifyTheShownPagesInOrder) {
 
 TEST_F(Sheet, ApplyIsEnabledByAChangeAndDisabledBySaving) {
     Script s;
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.caption() == "Test Server Properties") << s.caption();
-        EXPECT_FALSE(s.enabled(kApply)) << "nothing changed yet";
-        s.click(s.find(101));
-        s.key(VK_END);
-        s.type("x");
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.caption() == "Test Server Properties") << ui.caption();
+        EXPECT_FALSE(ui.enabled(kApply)) << "nothing changed yet";
+        ui.click(ui.find(101));
+        ui.key(VK_END);
+        ui.type("x");
     });
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.enabled(kApply));
-        s.clickText("Apply");
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.enabled(kApply));
+        ui.clickText("Apply");
     });
-    s.then([](Script& s) {
-        EXPECT_FALSE(s.enabled(kApply)) << "a successful apply disables it again";
+    s.then([](Script& ui) {
+        EXPECT_FALSE(ui.enabled(kApply)) << "a successful apply disables it again";
         EXPECT_EQ(stored(), "initialx");
-        EXPECT_EQ(s.caption(), "Test Server Properties") << "Apply leaves the sheet open";
-        s.type("y");  // the focus stayed in the field
+        EXPECT_EQ(ui.caption(), "Test Server Properties") << "Apply leaves the sheet open";
+        ui.type("y");  // the focus stayed in the field
     });
-    s.then([](Script& s) { s.clickText("Cancel"); });
+    s.then([](Script& ui) { ui.clickText("Cancel"); });
     EXPECT_EQ(runSheet(), 1);
     EXPECT_EQ(stored(), "initialx") << "Cancel writes nothing more";
     EXPECT_EQ(events, (std::vector<std::string>{"First init", "First apply 0", "First reset"}));
@@ -176,18 +176,18 @@ TEST_F(Sheet, ARefusingPageWritesNothingAndKeepsTheSheetOpen) {
     refuseSecond = true;
     quitOnOk = true;  // asked during the failed round: must be dropped, or the sheet would close
     Script s;
-    s.then([](Script& s) { s.key(VK_NEXT, false, true); });
-    s.then([](Script& s) { s.key(VK_RETURN); });
-    s.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Registry Error");
-        EXPECT_TRUE(s.shows("not saved")) << s.screenText();
-        s.key(VK_RETURN);
+    s.then([](Script& ui) { ui.key(VK_NEXT, false, true); });
+    s.then([](Script& ui) { ui.key(VK_RETURN); });
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Registry Error");
+        EXPECT_TRUE(ui.shows("not saved")) << ui.screenText();
+        ui.key(VK_RETURN);
     });
-    s.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Test Server Properties") << "the sheet stays open";
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Test Server Properties") << "the sheet stays open";
         EXPECT_EQ(stored(), "<none>") << "the first page's save was rolled back";
         refuseSecond = false;
-        s.key(VK_RETURN);
+        ui.key(VK_RETURN);
     });
     EXPECT_EQ(runSheet(), 1);
     EXPECT_EQ(stored(), "initial");
@@ -204,20 +204,20 @@ TEST_F(Sheet, LeftAndRightOnTheTabsChangeThePageAndKeepTheFocusThere) {
         seen.push_back(std::string(pageName(page)) + (GetDlgCtrlID(GetFocus()) == kTabs ? " tabs" : " elsewhere"));
     };
     Script s;
-    s.then([](Script& s) { s.click(s.find(kTabs)); });  // on the first tab
+    s.then([](Script& ui) { ui.click(ui.find(kTabs)); });  // on the first tab
     for (int vk : {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_LEFT})
-        s.then([&look, vk](Script& s) {
-            look(s);
-            s.key(vk);
+        s.then([&look, vk](Script& ui) {
+            look(ui);
+            ui.key(vk);
         });
-    s.then([&look](Script& s) {
-        look(s);
-        s.key(VK_TAB);
+    s.then([&look](Script& ui) {
+        look(ui);
+        ui.key(VK_TAB);
     });
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101);
         EXPECT_STREQ(pageName(GetParent(GetFocus())), "First");
-        s.key(VK_ESCAPE);
+        ui.key(VK_ESCAPE);
     });
     runSheet();
     EXPECT_EQ(seen, (std::vector<std::string>{"First tabs", "Second tabs", "Third tabs", "Second tabs", "First tabs"}));
@@ -248,14 +248,14 @@ TEST_F(Sheet, PagesAreMadeWhenFirstShownAndReleasedAtTheEnd) {
     h.nPages = 2;
     h.ppsp = pages;
     Script s;
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         EXPECT_EQ(events, (std::vector<std::string>{"create 201", "First init"}));
-        EXPECT_FALSE(s.enabled(IDHELP)) << "no page asked for the Help button";
-        s.clickText("Second");  // a click on the tab
+        EXPECT_FALSE(ui.enabled(IDHELP)) << "no page asked for the Help button";
+        ui.clickText("Second");  // a click on the tab
     });
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.shows("[x] Enabled") || s.shows("[ ] Enabled")) << s.screenText();
-        s.key(VK_ESCAPE);
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.shows("[x] Enabled") || ui.shows("[ ] Enabled")) << ui.screenText();
+        ui.key(VK_ESCAPE);
     });
     PropertySheetA(&h);
     EXPECT_EQ(events,
@@ -271,23 +271,23 @@ TEST_F(Sheet, AHiveThatCannotBeWrittenLosesNoEdit) {
     platform::registry::closeHive();
     HiveLock lock(path_);
     Script s;
-    s.then([](Script& s) {
-        s.click(s.find(101));
-        s.key(VK_END);
-        s.type("!");
+    s.then([](Script& ui) {
+        ui.click(ui.find(101));
+        ui.key(VK_END);
+        ui.type("!");
     });
-    s.then([](Script& s) { s.key(VK_RETURN); });  // OK: waits out the lock, then fails
-    s.then([&](Script& s) {
-        EXPECT_EQ(s.caption(), "Registry Error");
-        EXPECT_TRUE(s.shows("locked")) << s.screenText();
-        s.key(VK_RETURN);
+    s.then([](Script& ui) { ui.key(VK_RETURN); });  // OK: waits out the lock, then fails
+    s.then([&](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Registry Error");
+        EXPECT_TRUE(ui.shows("locked")) << ui.screenText();
+        ui.key(VK_RETURN);
     });
-    s.then([&](Script& s) {
-        EXPECT_EQ(s.caption(), "Test Server Properties");
-        EXPECT_EQ(s.text(101), "initial!") << "the edit is still there";
+    s.then([&](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Test Server Properties");
+        EXPECT_EQ(ui.text(101), "initial!") << "the edit is still there";
         lock.release();
         EXPECT_EQ(stored(), "old");
-        s.key(VK_RETURN);
+        ui.key(VK_RETURN);
     });
     EXPECT_EQ(runSheet(), 1);
     EXPECT_EQ(stored(), "initial!");
@@ -306,11 +306,11 @@ TEST_F(Sheet, APageOfTheWholeWidthReadsWhole) {
     h.nPages = 1;
     h.ppsp = &page;
     Script s;
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         for (const char* t : {"Paths", "Path Info", "Local:", "Type:", "Listing:", "User/Group:", "Access Location:",
                               "New Path...", "Edit Path...", "Delete Path"})
-            EXPECT_TRUE(s.shows(t)) << t << "\n" << s.screenText();
-        s.key(VK_ESCAPE);
+            EXPECT_TRUE(ui.shows(t)) << t << "\n" << ui.screenText();
+        ui.key(VK_ESCAPE);
     });
     PropertySheetA(&h);
 }
@@ -332,41 +332,41 @@ TEST_F(Sheet, CtrlHomeAndCtrlEndReachAListOnAPage) {
     h.ppsp = pages;
     auto selected = [](Script& s) { return SendMessageA(s.find(101), CB_GETCURSEL, 0, 0); };
     Script s;
-    s.then([](Script& s) {
-        HWND paths = s.find(101);
+    s.then([](Script& ui) {
+        HWND paths = ui.find(101);
         for (int i = 10; i < 50; ++i)
             SendMessageA(paths, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("/path" + std::to_string(i)).c_str()));
         SetFocus(paths);
-        s.key(VK_END, false, true);
+        ui.key(VK_END, false, true);
     });
-    s.then([&](Script& s) {
-        EXPECT_EQ(selected(s), 39);
-        EXPECT_EQ(s.text(101), "/path49");
-        EXPECT_TRUE(s.shows("/path49")) << s.screenText();
-        s.key(VK_HOME, false, true);
+    s.then([&](Script& ui) {
+        EXPECT_EQ(selected(ui), 39);
+        EXPECT_EQ(ui.text(101), "/path49");
+        EXPECT_TRUE(ui.shows("/path49")) << ui.screenText();
+        ui.key(VK_HOME, false, true);
     });
-    s.then([&](Script& s) {
-        EXPECT_EQ(selected(s), 0);
-        EXPECT_EQ(s.text(101), "/path10");
-        s.key(VK_NEXT, false, true);
+    s.then([&](Script& ui) {
+        EXPECT_EQ(selected(ui), 0);
+        EXPECT_EQ(ui.text(101), "/path10");
+        ui.key(VK_NEXT, false, true);
     });
-    s.then([](Script& s) {
-        EXPECT_TRUE(s.shows("Name:")) << "Ctrl+PgDn shows the next page\n" << s.screenText();
-        s.key(VK_ESCAPE);
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.shows("Name:")) << "Ctrl+PgDn shows the next page\n" << ui.screenText();
+        ui.key(VK_ESCAPE);
     });
     PropertySheetA(&h);
 }
 
 TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
     Script s;
-    s.then([](Script& s) {
-        const auto& rows = s.screen();
+    s.then([](Script& ui) {
+        const auto& rows = ui.screen();
         ASSERT_EQ(rows.size(), 24u);
-        std::string all = s.screenText();
+        std::string all = ui.screenText();
         for (const char* t :
              {"Test Server Properties", "First", "Second", "Third", "Name:", "OK", "Cancel", "Apply", "Help"})
             EXPECT_NE(all.find(t), std::string::npos) << t << "\n" << all;
-        s.key(VK_ESCAPE);
+        ui.key(VK_ESCAPE);
     });
     runSheet();
 }

@@ -197,7 +197,7 @@ TEST_P(KelvadRegRoundTrip, ExportImportExportKeepsEveryByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, KelvadRegRoundTrip, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Utf16" : "Utf8"; });
+                         [](const auto& i) { return i.param ? "Utf16" : "Utf8"; });
 
 TEST_F(KelvadRegCli, QueryPrintsDataAndListsKeys) {
     importOk(kSample);

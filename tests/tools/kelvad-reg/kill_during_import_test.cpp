@@ -104,7 +104,7 @@ TEST_F(KillDuringImport, LeavesTheTreeItFoundOrTheBackup) {
     EXPECT_GT(sawFound, 0);
     EXPECT_GT(sawRestored, 0);
     std::printf("a whole import takes %.0f ms; %d kills: %d left the tree found, %d the backup\n",
-                span.count() / 1000.0, sawFound + sawRestored, sawFound, sawRestored);
+                static_cast<double>(span.count()) / 1000.0, sawFound + sawRestored, sawFound, sawRestored);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void PrintTo(const Operation& op, std::ostream* os) {
     static const char* kinds[] = {"CreateKey", "DeleteKey", "SetValue", "DeleteValue"};
     *os << "{" << kinds[static_cast<int>(op.kind)] << " line " << op.line << " key \"" << op.keyPath << "\" name \""
         << op.valueName << "\" type " << op.type << " data";
-    for (unsigned char c : op.data) *os << ' ' << std::hex << static_cast<int>(c) << std::dec;
+    for (char c : op.data) *os << ' ' << std::hex << static_cast<int>(static_cast<unsigned char>(c)) << std::dec;
     *os << "}";
 }
 

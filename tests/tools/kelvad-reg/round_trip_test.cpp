@@ -143,7 +143,7 @@ TEST(RoundTrip, RandomTreesComeBack) {
                 path += (level ? "\\" : "") + name;
             }
             Key key{path, {}};
-            for (int v = 0, count = random() % 6; v < count; ++v) {
+            for (int v = 0, count = static_cast<int>(random() % 6); v < count; ++v) {
                 const DWORD type = types[random() % std::size(types)];
                 key.values.push_back({randomBytes(10, noNul), type, randomBytes(100, "")});
             }

@@ -10,8 +10,8 @@ namespace {
 std::string hexOf(std::string_view bytes) {
     std::string out;
     char buf[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "%02x ", c);
+    for (char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02x ", static_cast<unsigned char>(c));
         out += buf;
     }
     return out;

@@ -50,7 +50,7 @@ TEST(ValueFormat, WrapsLongByteListsWithinTheLineWidth) {
     // Every length around the edges of a line: each line fits, each but the
     // last ends with ",\", each but the first starts with two spaces, and the
     // whole reads back to the same bytes.
-    for (std::size_t nameLength : {1, 40, 70, 74, 75, 76, 77}) {
+    for (std::size_t nameLength : {1u, 40u, 70u, 74u, 75u, 76u, 77u}) {
         for (std::size_t size = 0; size < 120; ++size) {
             std::string data(size, '\0');
             for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 37);

@@ -368,7 +368,7 @@ TEST_F(ComboBoxTest, SimpleComboDrawsItsFieldOverItsList) {
 }
 
 TEST_F(ComboBoxTest, FieldMessagesOfTheEditingKinds) {
-    for (DWORD kind : {CBS_SIMPLE, CBS_DROPDOWN}) {
+    for (DWORD kind : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}}) {
         SCOPED_TRACE(kind);
         HWND h = combo(kind | CBS_AUTOHSCROLL, {0, 0, 12, 4});
         forget();

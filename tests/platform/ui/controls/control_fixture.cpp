@@ -62,9 +62,9 @@ Canvas ControlTest::paint(int w, int h) const {
 void ControlTest::run(const std::vector<Script::Step>& steps) {
     Script s(60, 20);
     for (const Script::Step& step : steps) s.then(step);
-    s.then([](Script& s) {
+    s.then([](Script& ui) {
         PostQuitMessage(0);
-        s.key(0);  // input that posts nothing: the quit comes next
+        ui.key(0);  // input that posts nothing: the quit comes next
     });
     MSG m;
     while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);

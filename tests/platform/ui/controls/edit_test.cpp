@@ -43,7 +43,7 @@ TEST_F(EditTest, TypingAndTheCaretKeys) {
     key(h, VK_HOME);
     key(h, VK_BACK);  // nothing before it
     key(h, VK_LEFT);
-    for (WPARAM control : {0x08, 0x09, 0x0D, 0x1B, 0x7F}) send(h, WM_CHAR, control);
+    for (WPARAM control : {0x08u, 0x09u, 0x0Du, 0x1Bu, 0x7Fu}) send(h, WM_CHAR, control);
     EXPECT_EQ(text(h), "Xb");
     EXPECT_TRUE(codes().empty());
     EXPECT_EQ(send(h, WM_GETDLGCODE), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);

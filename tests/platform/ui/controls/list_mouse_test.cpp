@@ -146,7 +146,7 @@ TEST_F(ListMouseTest, DraggingTheThumbScrollsTheViewOnly) {
         SCOPED_TRACE(c.name);
         makeLists();
         HWND h = GetDlgItem(parent, c.id);
-        const bool dropDown = c.id == kDropDown || c.id == kDropUp;
+        const bool dropsDown = c.id == kDropDown || c.id == kDropUp;
         const int last = c.firstRow + c.rows - 1;
         // What the list shows with the pointer dragged to row `y`.
         auto follows = [&](int y) {
@@ -190,14 +190,14 @@ TEST_F(ListMouseTest, DraggingTheThumbScrollsTheViewOnly) {
         });
         std::string shown;
         steps.push_back([&](Script& s) {
-            EXPECT_EQ(platform::ui::capture() == h, dropDown) << "the release ends the drag";
-            EXPECT_EQ(send(h, CB_GETDROPPEDSTATE) != 0, dropDown);
+            EXPECT_EQ(platform::ui::capture() == h, dropsDown) << "the release ends the drag";
+            EXPECT_EQ(send(h, CB_GETDROPPEDSTATE) != 0, dropsDown);
             shown = shownAt(paint(), c.x, c.firstRow);
             s.moveTo(c.barX, last);  // no longer a drag: the view stays
         });
         steps.push_back([&](Script& s) {
             EXPECT_EQ(shownAt(paint(), c.x, c.firstRow), shown);
-            if (dropDown) s.clickAt(58, 19);
+            if (dropsDown) s.clickAt(58, 19);
         });
         run(steps);
         const bool combo = c.id != kList;
