@@ -68,10 +68,19 @@ test-in-turn:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON -DKELVAD_WERROR=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@$(call borrow-times,$(BUILD)-sanitize)
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAD_WERROR=ON
 	cmake --build $(BUILD)-clang -j $(JOBS)
+	@$(call borrow-times,$(BUILD)-clang)
 	ctest --test-dir $(BUILD)-clang --output-on-failure -j $(JOBS)
+
+# CTest starts the longest tests first once it knows how long each took; a
+# build that has not run its tests yet borrows the plain build's times, so
+# that a long case does not start last and keep the others waiting.
+times = Testing/Temporary/CTestCostData.txt
+borrow-times = [ -e $(1)/$(times) ] || [ ! -e $(BUILD)/$(times) ] || \
+	{ mkdir -p $(dir $(1)/$(times)) && cp $(BUILD)/$(times) $(1)/$(times); }
 
 # The fuzz build's output goes to a file, not between the tests' lines.
 fuzz-beside:
