@@ -26,7 +26,7 @@ FUZZJOBS ?= 1
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: deps build run test check test-in-turn fuzz-beside bench clean fuzz-build fuzz install
+.PHONY: deps build run test check test-in-turn fuzz-build-beside bench clean fuzz-build fuzz install
 
 # Installs the missing packages when run as root; otherwise says how.
 deps:
@@ -60,9 +60,11 @@ check: build
 # undefined-behaviour sanitizers, which must report nothing; and every test
 # built with clang. The last two hold the product's warnings as errors.
 # Beside them the fuzz build, at the lowest priority so that on few cores it
-# takes only the time they leave, then a minute of each fuzz target.
+# takes only the time they leave; then a minute of each fuzz target, once
+# the tests are done, so that the fuzzers have the cores they ran on before.
 test: build
-	@$(MAKE) --no-print-directory -j2 test-in-turn fuzz-beside
+	@$(MAKE) --no-print-directory -j2 test-in-turn fuzz-build-beside
+	tests/fuzz/run.sh $(FUZZ) 60 1
 
 test-in-turn:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -82,12 +84,11 @@ times = Testing/Temporary/CTestCostData.txt
 borrow-times = [ -e $(1)/$(times) ] || [ ! -e $(BUILD)/$(times) ] || \
 	{ mkdir -p $(dir $(1)/$(times)) && cp $(BUILD)/$(times) $(1)/$(times); }
 
-# The fuzz build's output goes to a file, not between the tests' lines.
-fuzz-beside:
+# Its output goes to a file, not between the tests' lines.
+fuzz-build-beside:
 	@mkdir -p $(FUZZ)
 	@echo "== the fuzz build, beside the tests: output in $(FUZZ)/build.log"
 	@nice -n 19 sh -c '$(FUZZ_CONFIGURE) && $(FUZZ_COMPILE)' >$(FUZZ)/build.log 2>&1 || { cat $(FUZZ)/build.log; exit 1; }
-	tests/fuzz/run.sh $(FUZZ) 60 1
 
 # The libFuzzer targets of tests/fuzz, built with clang in a folder of their
 # own; only they and what they link are built.
