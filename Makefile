@@ -66,6 +66,7 @@ test: build
 	@$(MAKE) --no-print-directory -j2 test-in-turn fuzz-build-beside
 	tests/fuzz/run.sh $(FUZZ) 60 1
 
+# The three builds' tests, one build after the other.
 test-in-turn:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON -DKELVAD_WERROR=ON
