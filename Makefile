@@ -3,8 +3,10 @@
 #   make test   install what is missing, build, run every test (three times:
 #               the second build has the address and undefined-behaviour
 #               sanitizers, the third is made with clang; both hold the
-#               product's warnings as errors), then a short run of each fuzz
-#               target (a fourth build, with clang)
+#               product's warnings as errors), and beside them a short run
+#               of each fuzz target (a fourth build, with clang); CI runs it
+#   make check  build, run the tests of that first build alone (under a
+#               minute): the loop of editing and running
 #   make fuzz   a longer run of the fuzz targets: FUZZTIME seconds, FUZZJOBS
 #               processes each
 #   make install  build, then install the programs into $(PREFIX)/bin and the
@@ -24,7 +26,7 @@ FUZZJOBS ?= 1
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: deps build run test bench clean fuzz-build fuzz install
+.PHONY: deps build run test check test-in-turn fuzz-build-beside bench clean fuzz-build fuzz install
 
 # Installs the missing packages when run as root; otherwise says how.
 deps:
@@ -50,27 +52,57 @@ build: deps $(BUILD)/build.ninja
 run: build
 	@tools/run.sh $(BUILD)/bin
 
+# The tests of the plain build alone.
+check: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
 # Every test; every test again built with the address and
 # undefined-behaviour sanitizers, which must report nothing; and every test
 # built with clang. The last two hold the product's warnings as errors.
+# Beside them the fuzz build, at the lowest priority so that on few cores it
+# takes only the time they leave; then a minute of each fuzz target, once
+# the tests are done, so that the fuzzers have the cores they ran on before.
 test: build
+	@$(MAKE) --no-print-directory -j2 test-in-turn fuzz-build-beside
+	tests/fuzz/run.sh $(FUZZ) 60 1
+
+# The three builds' tests, one build after the other.
+test-in-turn:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVAD_SANITIZE=ON -DKELVAD_WERROR=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@$(call borrow-times,$(BUILD)-sanitize)
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVAD_WERROR=ON
 	cmake --build $(BUILD)-clang -j $(JOBS)
+	@$(call borrow-times,$(BUILD)-clang)
 	ctest --test-dir $(BUILD)-clang --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz FUZZTIME=60 FUZZJOBS=1
+
+# CTest starts the longest tests first once it knows how long each took; a
+# build that has not run its tests yet borrows the plain build's times, so
+# that a long case does not start last and keep the others waiting.
+times = Testing/Temporary/CTestCostData.txt
+borrow-times = [ -e $(1)/$(times) ] || [ ! -e $(BUILD)/$(times) ] || \
+	{ mkdir -p $(dir $(1)/$(times)) && cp $(BUILD)/$(times) $(1)/$(times); }
+
+# Its output goes to a file, not between the tests' lines.
+fuzz-build-beside:
+	@mkdir -p $(FUZZ)
+	@echo "== the fuzz build, beside the tests: output in $(FUZZ)/build.log"
+	@nice -n 19 sh -c '$(FUZZ_CONFIGURE) && $(FUZZ_COMPILE)' >$(FUZZ)/build.log 2>&1 || { cat $(FUZZ)/build.log; exit 1; }
 
 # The libFuzzer targets of tests/fuzz, built with clang in a folder of their
 # own; only they and what they link are built.
-fuzz-build: deps
-	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKELVAD_FUZZ=ON
-	cmake --build $(FUZZ) -j $(JOBS) --target reg_import_fuzz loaders_fuzz
+FUZZ_CONFIGURE = cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKELVAD_FUZZ=ON
+FUZZ_COMPILE   = cmake --build $(FUZZ) -j $(JOBS) --target reg_import_fuzz loaders_fuzz
 
-# Every seed once, then FUZZTIME seconds of each target on a copy of its
-# seeds in $(FUZZ)/fuzz/corpus/; a crash or a sanitizer report fails it.
+fuzz-build: deps
+	$(FUZZ_CONFIGURE)
+	$(FUZZ_COMPILE)
+
+# Every seed once, then FUZZTIME seconds of each target, the two side by
+# side, on a copy of its seeds in $(FUZZ)/fuzz/corpus/; a crash or a
+# sanitizer report fails it.
 fuzz: fuzz-build
 	tests/fuzz/run.sh $(FUZZ) $(FUZZTIME) $(FUZZJOBS)
 

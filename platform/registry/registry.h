@@ -93,6 +93,9 @@ void idle();
 // on. Reads that wait are told too. `fn` runs inside the call that waits and
 // must not call the registry. Null: nobody is told.
 void setWaitObserver(void (*fn)(bool waiting));
+// The busy timeout in milliseconds, for tests whose lock is held until it
+// fires: they need not wait out the whole 5 s. Returns the one it replaces.
+int setBusyTimeout(int ms);
 
 // A short English text for an error code, for messages: "access denied".
 const char* errorText(LONG code);

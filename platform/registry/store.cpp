@@ -50,6 +50,7 @@ constexpr const char* kSchema =
 
 constexpr int kApplicationId = 1263294020;
 constexpr int kBusyTimeoutMs = 5000;
+int busyTimeoutMs = kBusyTimeoutMs;    // tests arm a shorter one
 constexpr int kWaitToldAfterMs = 150;  // a lock let go sooner is ordinary contention
 constexpr auto kReadGrouping = std::chrono::milliseconds(50);
 
@@ -74,8 +75,8 @@ int onBusy(void* vfs, int tries) {
         waitTold = true;
         waitObserver(true);
     }
-    if (prior + delay > kBusyTimeoutMs) {
-        delay = kBusyTimeoutMs - prior;
+    if (prior + delay > busyTimeoutMs) {
+        delay = busyTimeoutMs - prior;
         if (delay <= 0) return 0;  // given up: the statement returns SQLITE_BUSY
     }
     auto* v = static_cast<sqlite3_vfs*>(vfs);
@@ -425,6 +426,12 @@ void closeStore() { theStore.reset(); }
 void setWaitObserver(void (*fn)(bool waiting)) {
     waitOver();  // a wait the old observer heard of ends for it
     waitObserver = fn;
+}
+
+int setBusyTimeout(int ms) {
+    int before = busyTimeoutMs;
+    busyTimeoutMs = ms;
+    return before;
 }
 
 }  // namespace platform::registry

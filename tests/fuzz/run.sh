@@ -1,8 +1,10 @@
 #!/bin/sh
-# Runs the two fuzz targets of the clang build in FOLDER: every seed of
-# tests/fuzz/corpus once, then SECONDS of fuzzing each (JOBS processes each)
-# on a copy of the seeds in FOLDER/fuzz/, so that the source tree is left
-# as it is. New inputs stay in FOLDER/fuzz/corpus/, crashes and reports in
+# Runs the two fuzz targets of the clang build in FOLDER side by side: each
+# runs every seed of tests/fuzz/corpus once, then SECONDS of fuzzing (JOBS
+# processes each) on a copy of the seeds in FOLDER/fuzz/, so that the source
+# tree is left as it is. Each target's output goes to FOLDER/fuzz/TARGET.log,
+# of which its figures are shown when both are done (all of it when the
+# target failed). New inputs stay in FOLDER/fuzz/corpus/, crashes and reports in
 # FOLDER/fuzz/artifacts/, the logs of parallel runs in FOLDER/fuzz/logs/.
 # Exits 1 when either target met one.
 #   tests/fuzz/run.sh FOLDER [SECONDS [JOBS]]
@@ -11,9 +13,11 @@ build=$(cd "$1" && pwd)
 seconds=${2:-60}
 jobs=${3:-1}
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
-passed=0
-failed=0
-for target in reg_import loaders; do
+targets="reg_import loaders"
+
+# One target, start to end; its exit status says whether it met a crash.
+fuzz() {
+    target=$1
     fuzzer=$build/bin/${target}_fuzz
     corpus=$build/fuzz/corpus/$target
     artifacts=$build/fuzz/artifacts/$target/
@@ -23,23 +27,35 @@ for target in reg_import loaders; do
     cp "$seeds/$target"/* "$corpus"/
     echo "== $target: every seed once, then ${seconds}s of fuzzing"
     options="-max_total_time=$seconds -timeout=30 -dict=$seeds/$target.dict -artifact_prefix=$artifacts"
-    if "$fuzzer" -artifact_prefix="$artifacts" "$seeds/$target"/*; then
-        if [ "$jobs" -gt 1 ]; then
-            # Each process writes its log into the folder it starts in, and
-            # the log is printed when the process ends.
-            (cd "$logs" && "$fuzzer" -jobs="$jobs" -workers="$jobs" $options "$corpus")
-            ok=$?
-        else
-            "$fuzzer" $options -print_final_stats=1 "$corpus"
-            ok=$?
-        fi
+    "$fuzzer" -artifact_prefix="$artifacts" "$seeds/$target"/* || return 1
+    if [ "$jobs" -gt 1 ]; then
+        # Each process writes its log into the folder it starts in, and
+        # the log is printed when the process ends.
+        (cd "$logs" && "$fuzzer" -jobs="$jobs" -workers="$jobs" $options "$corpus")
     else
-        ok=1
+        "$fuzzer" $options -print_final_stats=1 "$corpus"
     fi
-    if [ "$ok" -eq 0 ]; then
+}
+
+mkdir -p "$build/fuzz"
+for target in $targets; do
+    rm -f "$build/fuzz/$target.status"
+    echo "== $target: fuzzing for ${seconds}s beside the other target; output in $build/fuzz/$target.log"
+    (fuzz "$target" >"$build/fuzz/$target.log" 2>&1; echo $? >"$build/fuzz/$target.status") &
+done
+wait
+
+passed=0
+failed=0
+for target in $targets; do
+    log=$build/fuzz/$target.log
+    if [ "$(cat "$build/fuzz/$target.status" 2>/dev/null)" = 0 ]; then
+        echo "== $target: passed; from $log:"
+        grep -E '^(Done [0-9]+ runs|stat::)' "$log" || tail -n 5 "$log"
         passed=$((passed + 1))
     else
-        echo "== $target: a crash or a report; the input is in $artifacts"
+        cat "$log"
+        echo "== $target: a crash or a report; the input is in $build/fuzz/artifacts/$target/"
         failed=$((failed + 1))
     fi
 done

@@ -417,6 +417,7 @@ TEST_F(HiveFaults, AHiveMadeReadOnlyAfterTheLoadIsNotWrittenAndSavesOnceWritable
 TEST_F(HiveFaults, AWriterHoldingTheLockPastTheBusyTimeoutStopsTheSaveUntilItLetsGo) {
     storeTree();
     const std::string after = cleanRound();
+    ShortBusyTimeout armed;  // the lock is held until it fires
     ASSERT_EQ(inChild([&] {
                   OtherWriter other(path_);
                   editThenOk([&] { ASSERT_TRUE(other.take()); }, [&] { other.release(); });

@@ -11,6 +11,13 @@
 //
 // While a round loads, the test reads the tree the kill before it left; the
 // round presses OK only once that read is done.
+//
+// CTest runs the kills in shards side by side, each a range of them in
+// $KELVAD_KILLS ("11-20") on a tree of its own: kill N takes the same draw
+// of the random wait in whichever shard it falls. Both outcomes are looked for
+// among all the kills, which ten of them alone may well miss, so each shard
+// leaves its tally in $KELVAD_KILL_TALLY and the tally case adds them up.
+// Run by hand, with neither set, the test kills at every point itself.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,9 +27,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
@@ -35,6 +46,57 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kKills = 50;
 constexpr int kPatience = 900;  // seconds: the longest a load may take, sanitized
+
+// The kills one process makes, numbered from 1 to kKills.
+struct Kills {
+    int first = 1, last = kKills;
+};
+
+// $KELVAD_KILLS, "FIRST-LAST"; every kill when it is not set. A range that
+// does not read so is told, and nothing is killed.
+bool killsToMake(Kills& k) {
+    const char* range = std::getenv("KELVAD_KILLS");
+    if (!range) return true;
+    char dash = 0, rest = 0;
+    return std::sscanf(range, "%d%c%d%c", &k.first, &dash, &k.last, &rest) == 3 && dash == '-' && 1 <= k.first &&
+        k.first <= k.last && k.last <= kKills;
+}
+
+// The folder of the shards' tallies, or "" when the kills are all made here.
+std::string tallyFolder() {
+    const char* folder = std::getenv("KELVAD_KILL_TALLY");
+    return folder ? folder : "";
+}
+
+// One shard's tally: its kills, and how many left each tree.
+struct Tally {
+    Kills kills;
+    int sawOld = 0, sawNew = 0;
+};
+
+std::string tallyFile(const std::string& folder, const Kills& k) {
+    return folder + "/" + std::to_string(k.first) + "-" + std::to_string(k.last);
+}
+
+bool writeTally(const std::string& folder, const Tally& t) {
+    std::error_code e;
+    std::filesystem::create_directories(folder, e);
+    std::ofstream out(tallyFile(folder, t.kills));
+    out << t.kills.first << ' ' << t.kills.last << ' ' << t.sawOld << ' ' << t.sawNew << '\n';
+    return static_cast<bool>(out.flush());
+}
+
+std::vector<Tally> readTallies(const std::string& folder) {
+    std::vector<Tally> all;
+    std::error_code e;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, e)) {
+        std::ifstream in(entry.path());
+        Tally t;
+        if (in >> t.kills.first >> t.kills.last >> t.sawOld >> t.sawNew) all.push_back(t);
+        else all.push_back({{0, -1}, 0, 0});  // unreadable: it covers no kill
+    }
+    return all;
+}
 
 // One run of the editor in a child process, and the two pipes to it: the
 // test says when it may press OK, the child marks when it does.
@@ -120,6 +182,11 @@ protected:
 };
 
 TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
+    Kills kills;
+    ASSERT_TRUE(killsToMake(kills)) << "KELVAD_KILLS is FIRST-LAST, within 1-" << kKills;
+    const std::string tally = tallyFolder();
+    std::error_code gone;
+    if (!tally.empty()) std::filesystem::remove(tallyFile(tally, kills), gone);  // none left of a run before
     ASSERT_TRUE(writeLargeTree(kLarge));
     ASSERT_TRUE(loadsWithoutMessage()) << "the large tree loads as it was written";
     const std::string initial = exported();
@@ -140,6 +207,7 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
 
     std::mt19937 random(20261222);
     std::uniform_int_distribution<long> at(0, range);
+    for (int kill = 1; kill < kills.first; ++kill) at(random);  // the waits of the kills before
     int sawOld = 0, sawNew = 0;
     bool inA = true;
     // The tree the kill `kill` left: the old one or the new one.
@@ -155,10 +223,10 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
             ++sawOld;
         }
     };
-    for (int kill = 1; kill <= kKills; ++kill) {
+    for (int kill = kills.first; kill <= kills.last; ++kill) {
         Round r;
         start(r);
-        if (kill > 1) check(kill - 1);  // while this round loads
+        if (kill > kills.first) check(kill - 1);  // while this round loads
         if (HasFatalFailure()) {
             killChild(r.pid);
             return;
@@ -173,7 +241,30 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "kill " << kill << ": editor status " << status;
     }
-    check(kKills);
+    check(kills.last);
+    std::printf("kills %d-%d: %d left the old tree, %d the new one\n", kills.first, kills.last, sawOld, sawNew);
+    if (!tally.empty()) {
+        // A shard that failed leaves no tally, and the tally case says so.
+        if (!HasFailure()) EXPECT_TRUE(writeTally(tally, {kills, sawOld, sawNew})) << tally;
+        return;
+    }
+    // Both outcomes must have happened, or the kills missed the save.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+}
+
+// The shards' tallies together: every kill made once, and both outcomes.
+TEST(KillDuringSaveTally, EveryKillWasMadeOnceAndBothOutcomesHappened) {
+    const std::string tally = tallyFolder();
+    if (tally.empty()) GTEST_SKIP() << "no shards: KillDuringSave makes every kill itself";
+    std::vector<int> made(kKills + 1, 0);
+    int sawOld = 0, sawNew = 0;
+    for (const Tally& t : readTallies(tally)) {
+        for (int kill = std::max(t.kills.first, 1); kill <= std::min(t.kills.last, kKills); ++kill) ++made[kill];
+        sawOld += t.sawOld;
+        sawNew += t.sawNew;
+    }
+    for (int kill = 1; kill <= kKills; ++kill) EXPECT_EQ(made[kill], 1) << "kill " << kill << " in " << tally;
     // Both outcomes must have happened, or the kills missed the save.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -72,6 +73,10 @@ TEST_P(WaitNote, ShowsWhileTheLockIsHeldThenTheSaveEndsAsBefore) {
     const Case c = GetParam();
     tree(defaultTree());
     Screens screens(script_);
+    // A lock held past the wait needs only a timeout that outlasts the grace
+    // before the note; one let go at 600 ms keeps the whole 5 s to do so in.
+    std::optional<ShortBusyTimeout> armed;
+    if (!c.letGo) armed.emplace();
     std::unique_ptr<HiveLock> lock;
     std::thread later;
     script_.then([](Script& s) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/registry/registry.h"
+
 struct HiveLock {
     sqlite3* db = nullptr;
     explicit HiveLock(const std::string& path) {
@@ -19,4 +21,16 @@ struct HiveLock {
     ~HiveLock() { release(); }
     HiveLock(const HiveLock&) = delete;
     HiveLock& operator=(const HiveLock&) = delete;
+};
+
+// A short busy timeout for the scope, for cases whose lock is held until the
+// timeout fires: they need it to fire, not to last 5 s. It is still well past
+// the grace after which a wait is told.
+struct ShortBusyTimeout {
+    static constexpr int kMs = 400;
+    const int before = platform::registry::setBusyTimeout(kMs);
+    ShortBusyTimeout() = default;
+    ~ShortBusyTimeout() { platform::registry::setBusyTimeout(before); }
+    ShortBusyTimeout(const ShortBusyTimeout&) = delete;
+    ShortBusyTimeout& operator=(const ShortBusyTimeout&) = delete;
 };

@@ -157,6 +157,7 @@ TEST_F(Batch, ABusyHiveIsWaitedForThenReported) {
         EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
         later.join();
     }
+    ShortBusyTimeout armed;  // the lock is held until it fires
     HiveLock lock(path_);
     EXPECT_EQ(beginBatch(), ERROR_BUSY) << "held past the busy timeout";
     HKEY k = nullptr;

@@ -109,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(Writes, WaitingWrite, ::testing::ValuesIn(kWrites),
 // Held past the busy timeout: the whole wait, told once, and the failure
 // as before; the batch's later writes answer with it and are not told.
 TEST_F(WaitObserver, ALockHeldPastTheWaitIsToldThenTheCallFails) {
+    ShortBusyTimeout armed;
+    EXPECT_EQ(armed.before, 5000) << "the hive waits 5 s for another program";
     HiveLock lock(path_);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(beginBatch(), ERROR_BUSY);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(4900)) << "the busy timeout is waited out";
+    EXPECT_GE(waited, std::chrono::milliseconds(ShortBusyTimeout::kMs - 100)) << "the busy timeout is waited out";
     EXPECT_EQ(waits(), kOneWait);
     EXPECT_EQ(setText("1"), ERROR_BUSY);
     EXPECT_EQ(commitBatch(), ERROR_BUSY);

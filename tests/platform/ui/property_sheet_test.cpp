@@ -269,6 +269,7 @@ TEST_F(Sheet, AHiveThatCannotBeWrittenLosesNoEdit) {
     RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("old"), 3);
     RegCloseKey(k);
     platform::registry::closeHive();
+    ShortBusyTimeout armed;  // the lock is held until it fires
     HiveLock lock(path_);
     Script s;
     s.then([](Script& ui) {
