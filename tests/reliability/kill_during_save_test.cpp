@@ -245,7 +245,9 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
     std::printf("kills %d-%d: %d left the old tree, %d the new one\n", kills.first, kills.last, sawOld, sawNew);
     if (!tally.empty()) {
         // A shard that failed leaves no tally, and the tally case says so.
-        if (!HasFailure()) EXPECT_TRUE(writeTally(tally, {kills, sawOld, sawNew})) << tally;
+        if (!HasFailure()) {
+            EXPECT_TRUE(writeTally(tally, {kills, sawOld, sawNew})) << tally;
+        }
         return;
     }
     // Both outcomes must have happened, or the kills missed the save.
@@ -257,14 +259,16 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
 TEST(KillDuringSaveTally, EveryKillWasMadeOnceAndBothOutcomesHappened) {
     const std::string tally = tallyFolder();
     if (tally.empty()) GTEST_SKIP() << "no shards: KillDuringSave makes every kill itself";
-    std::vector<int> made(kKills + 1, 0);
+    std::vector<int> made(static_cast<size_t>(kKills) + 1, 0);
     int sawOld = 0, sawNew = 0;
     for (const Tally& t : readTallies(tally)) {
-        for (int kill = std::max(t.kills.first, 1); kill <= std::min(t.kills.last, kKills); ++kill) ++made[kill];
+        for (int kill = std::max(t.kills.first, 1); kill <= std::min(t.kills.last, kKills); ++kill)
+            ++made[static_cast<size_t>(kill)];
         sawOld += t.sawOld;
         sawNew += t.sawNew;
     }
-    for (int kill = 1; kill <= kKills; ++kill) EXPECT_EQ(made[kill], 1) << "kill " << kill << " in " << tally;
+    for (int kill = 1; kill <= kKills; ++kill)
+        EXPECT_EQ(made[static_cast<size_t>(kill)], 1) << "kill " << kill << " in " << tally;
     // Both outcomes must have happened, or the kills missed the save.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
