@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
-#include <system_error>
-#include <thread>
 
 #include "platform/text/no_case.h"
+#include "platform/threads/pool.h"
 
 namespace platform::registry {
 
@@ -111,27 +110,17 @@ void scanValues(sqlite3* db, int64_t from, int64_t to, size_t rows, size_t textB
 }
 
 // How many parts the work on `rows` rows is shared among: a thread each,
-// on as many processors as there are, up to four; one for a small file.
+// as many as the pool has, up to four (some passes read every row in each
+// part); one for a small file.
 size_t workParts(size_t rows) {
     if (rows < 4096) return 1;
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    return std::min<size_t>(threads::most(), 4);
 }
 
-// Runs work(0) .. work(parts - 1) at once, the last on this thread, and
-// any part whose thread cannot be started too.
+// Runs work(0) .. work(parts - 1) at once, this thread among those that do.
 template <class Work>
 void inParts(size_t parts, Work&& work) {
-    std::vector<std::thread> others;
-    others.reserve(parts);
-    for (size_t p = 0; p + 1 < parts; ++p) {
-        try {
-            others.emplace_back([&work, p] { work(p); });
-        } catch (const std::system_error&) {
-            work(p);
-        }
-    }
-    work(parts - 1);
-    for (std::thread& t : others) t.join();
+    threads::inPieces(parts, work);
 }
 
 }  // namespace
@@ -166,38 +155,18 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     };
     std::vector<ValueScan> scans(ranges);
     std::vector<KeyScan> keyScans(keyParts);
-    std::vector<std::thread> threads;
-    struct Join {
-        std::vector<std::thread>& threads;
-        ~Join() {
-            for (std::thread& t : threads)
-                if (t.joinable()) t.join();
-        }
-    } join{threads};
-    auto start = [&threads](auto&& work, int& failed) {
-        try {
-            threads.emplace_back(std::move(work));
-        } catch (const std::system_error&) {
-            failed = SQLITE_NOMEM;
-        }
-    };
-    for (size_t r = 0; r < valueReaders.size(); ++r)
-        start(
-            [&, r] {
-                // The first range is given room for all: the others follow it there.
-                scanValues(valueReaders[r], bound(r), bound(r + 1), r == 0 ? valueRows : valueRows / ranges + 16,
-                           r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
-            },
-            scans[r].rc);
-    if (keyParts == 2)
-        start([&] { scanKeys(more[0], 2, 1, keyRows / 2 + 16, textBytes / 2 + 64, keyScans[1]); }, keyScans[1].rc);
+    // A part whose thread cannot start is read on this one, when its
+    // reads are wanted.
+    threads::Crew valueCrew(valueReaders.size(), [&](size_t r) {
+        // The first range is given room for all: the others follow it there.
+        scanValues(valueReaders[r], bound(r), bound(r + 1), r == 0 ? valueRows : valueRows / ranges + 16,
+                   r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
+    });
+    threads::Crew keyCrew(keyParts - 1,
+                          [&](size_t) { scanKeys(more[0], 2, 1, keyRows / 2 + 16, textBytes / 2 + 64, keyScans[1]); });
     scanKeys(db, static_cast<int>(keyParts), 0, keyParts == 2 ? keyRows / 2 + 16 : keyRows,
              keyParts == 2 ? textBytes / 2 + 64 : textBytes, keyScans[0]);
-    if (keyParts == 2 && !threads.empty()) {
-        // The values' threads come first; the keys' is the last.
-        threads.back().join();
-        threads.pop_back();
-    }
+    keyCrew.finish();
     for (const KeyScan& k : keyScans)
         if (k.rc != SQLITE_OK) return k.rc;
 
@@ -266,7 +235,7 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     }
 
     if (valueReaders.empty()) scanValues(db, bound(0), bound(1), valueRows, textBytes, scans[0]);
-    for (std::thread& t : threads) t.join();
+    valueCrew.finish();
     for (const ValueScan& v : scans)
         if (v.rc != SQLITE_OK) return v.rc;
     // The ranges one after another, in the table's order.

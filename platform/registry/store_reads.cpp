@@ -1,7 +1,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/registry/errors.h"
 #include "platform/registry/file_image.h"
@@ -9,6 +8,7 @@
 #include "platform/registry/store.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
+#include "platform/threads/pool.h"
 
 namespace platform::registry {
 
@@ -127,10 +127,9 @@ void Store::readImage() {
     sqlite3_finalize(s);
     if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
     const unsigned version = stamp().external;
-    // Up to three more connections, as the processors allow: the keys in
-    // two parts, the values in two ranges.
-    const size_t processors = std::max(std::thread::hardware_concurrency(), 1u);
-    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(processors - 1, 3));
+    // Up to three more connections, as the pool's threads allow: the keys
+    // in two parts, the values in two ranges.
+    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(threads::most() - 1, 3));
     auto close = [&more] {
         for (sqlite3* r : more) {
             sqlite3_exec(r, "COMMIT", nullptr, nullptr, nullptr);
