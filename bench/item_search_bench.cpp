@@ -23,11 +23,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_args.h"
 #include "bench/hive_db.h"
+#include "platform/threads/pool.h"
 #include "platform/ui/controls/item_list.h"
 #include "platform/ui/controls/item_search.h"
 
@@ -236,11 +236,11 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(dir)) fail("no temporary folder");
 
     std::printf(
-        "the find line's search: ItemSearch over a list showing a source of N user names, %u threads to\n"
-        "the machine (it takes at most 16); median of %d run%s (ms). first: after the list changed, the texts\n"
-        "copied first; later: the copy scanned. floor: SQLite, SELECT count(*) FROM t WHERE name LIKE '%%part%%'\n"
-        "on a table of the same names, warm\n",
-        std::thread::hardware_concurrency(), times, times == 1 ? "" : "s");
+        "the find line's search: ItemSearch over a list showing a source of N user names, on the pool's %zu\n"
+        "threads; median of %d run%s (ms). first: after the list changed, the texts copied first; later: the\n"
+        "copy scanned. floor: SQLite, SELECT count(*) FROM t WHERE name LIKE '%%part%%' on a table of the same\n"
+        "names, warm\n",
+        platform::threads::most(), times, times == 1 ? "" : "s");
     bench::printFloorSettings();
     std::printf("\n%9s  %-10s %9s  %9s %9s %9s  %9s %9s\n", "N", "part", "matches", "first", "later", "floor",
                 "first/fl", "later/fl");
