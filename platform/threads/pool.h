@@ -14,7 +14,7 @@
 
 namespace platform::threads {
 
-// How many threads one piece of work is shared among, the caller's among them: one for each processor, at most 16.
+// How many threads a job is shared among, the caller's among them: one for each processor, at most 16.
 size_t most();
 
 // Runs work(0) .. work(pieces - 1) on up to most() threads, the caller's
