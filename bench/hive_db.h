@@ -47,10 +47,8 @@ inline sqlite3* openAsHive(const std::string& path, std::string& why) {
     for (const char* pragma : platform::registry::kHiveSettings)
         ok = ok && sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok && inWal(db)) return db;
-    why = "cannot open " + path + " as a hive is opened: " +
-        (!db      ? "no memory"
-             : ok ? "not in WAL"
-                  : sqlite3_errmsg(db));
+    const char* reason = !db ? "no memory" : ok ? "not in WAL" : sqlite3_errmsg(db);
+    why = "cannot open " + path + " as a hive is opened: " + reason;
     sqlite3_close(db);
     return nullptr;
 }
