@@ -59,6 +59,7 @@
 #include "bench/editor_bench/report.h"
 #include "bench/editor_bench/terminal_walk.h"
 #include "bench/editor_bench/trees.h"
+#include "bench/hive_db.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ int runOnce(const char* how, const char* hive) {
         for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(floor + end);
         ::setenv("KELVAD_REGISTRY", hive, 1);
         const double ok = okWithEveryEntryChanged();
+        bench::printFloorSettings();
         std::printf("OK with every entry of the four lists changed %.1f, plain write floor %.1f: %.2fx\n", ok, plain,
                     ok / plain);
         return 0;
@@ -278,7 +280,9 @@ int main(int argc, char** argv) {
                 times == 1 ? "" : "s");
     std::printf(
         "job floor: each job with SQLite directly, a statement for it; plain floor: every row of the key and value\n"
-        "tables read (start), every row of the four lists written anew (OK: the editor writes only what changed)\n\n");
+        "tables read (start), every row of the four lists written anew (OK: the editor writes only what changed)\n");
+    bench::printFloorSettings();
+    std::printf("\n");
     std::vector<TreeRuns> all;
     for (const Tree& t : trees) {
         all.push_back({t, {}, {}, {}, {}, {}});

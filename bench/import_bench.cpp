@@ -2,7 +2,7 @@
 // peak memory (RSS) of the tool run as a user runs it, from a regular file
 // and from a pipe, beside the file's size. The floor reads the same file a
 // line at a time and writes its keys and values with SQLite directly (two
-// tables, one transaction, the hive's journal settings), in a process of
+// tables, one transaction, opened with the hive's settings), in a process of
 // its own so that its peak memory is its own too. Prints; asserts nothing.
 //
 //   import-bench [MEGABYTES]   (default 100)
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/bench_args.h"
+#include "bench/hive_db.h"
 
 namespace {
 
@@ -97,10 +98,9 @@ void exec(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, n
 // The floor: each key line one row, each value line one row of the key
 // above it, the line's text taken as it stands.
 int floorImport(const std::string& db, const std::string& file) {
-    sqlite3* h;
-    if (sqlite3_open(db.c_str(), &h) != SQLITE_OK) return 1;
-    exec(h, "PRAGMA journal_mode = WAL");
-    exec(h, "PRAGMA synchronous = FULL");
+    std::string why;
+    sqlite3* h = bench::openAsHive(db, why);
+    check(h != nullptr, why.c_str());
     exec(h, "CREATE TABLE key(id INTEGER PRIMARY KEY, path TEXT UNIQUE COLLATE NOCASE)");
     exec(h, "CREATE TABLE value(key INTEGER, name TEXT COLLATE NOCASE, data BLOB, PRIMARY KEY(key, name))");
     exec(h, "BEGIN IMMEDIATE");
@@ -159,7 +159,9 @@ int main(int argc, char** argv) {
     const std::string dir = tmpl, file = dir + "/tree.reg", hive = dir + "/hive.db";
 
     const double size = static_cast<double>(writeTree(file, megabytes << 20)) / (1 << 20);
-    std::printf("import of a %.1f MiB .reg file (one run each; RSS is the peak of the process)\n\n", size);
+    std::printf("import of a %.1f MiB .reg file (one run each; RSS is the peak of the process)\n", size);
+    bench::printFloorSettings();
+    std::printf("\n");
     std::printf("%-28s %10s %10s %9s\n", "work", "ms", "RSS MiB", "RSS/file");
     const auto show = [&](const char* what, const Run& r) {
         const double mib = static_cast<double>(r.peakKb) / 1024;

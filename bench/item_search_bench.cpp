@@ -5,9 +5,9 @@
 // after the list changed (which copies every text first) and a later one
 // (which scans the copy), beside the floor: the plainest way to do the same
 // with SQLite directly, `SELECT count(*) FROM t WHERE name LIKE '%part%'`
-// on a table of the same names, warm, measured in the same run. Each figure
-// is the median of TIMES runs; each count found is checked against the
-// floor's. Prints; asserts nothing.
+// on a table of the same names in a file opened with the hive's settings,
+// warm, measured in the same run. Each figure is the median of TIMES runs;
+// each count found is checked against the floor's. Prints; asserts nothing.
 //
 //   item-search-bench [N,...] [TIMES]   (default 100000,1000000,2000000 and 5)
 
@@ -23,10 +23,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_args.h"
+#include "bench/hive_db.h"
+#include "platform/threads/pool.h"
 #include "platform/ui/controls/item_list.h"
 #include "platform/ui/controls/item_search.h"
 
@@ -161,8 +162,9 @@ std::string fewPart(const Names& names) {
 class Floor {
 public:
     Floor(const Names& names, const std::string& file) : file_(file) {
-        std::filesystem::remove(file_);
-        if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK) fail("cannot open " + file_);
+        removeFiles();
+        std::string why;
+        if (!(db_ = bench::openAsHive(file_, why))) fail(why);
         exec("CREATE TABLE t(name TEXT NOT NULL); BEGIN");
         sqlite3_stmt* s = prepare("INSERT INTO t(name) VALUES(?1)");
         for (int i = 0; i < names.count(); ++i) {
@@ -176,7 +178,7 @@ public:
     }
     ~Floor() {
         sqlite3_close(db_);
-        std::filesystem::remove(file_);
+        removeFiles();
     }
     Floor(const Floor&) = delete;
     Floor& operator=(const Floor&) = delete;
@@ -194,6 +196,9 @@ public:
     }
 
 private:
+    void removeFiles() {
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file_ + end);
+    }
     void exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) fail(std::string("floor: ") + error);
@@ -231,13 +236,14 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(dir)) fail("no temporary folder");
 
     std::printf(
-        "the find line's search: ItemSearch over a list showing a source of N user names, %u threads to\n"
-        "the machine (it takes at most 16); median of %d run%s (ms). first: after the list changed, the texts\n"
-        "copied first; later: the copy scanned. floor: SQLite, SELECT count(*) FROM t WHERE name LIKE '%%part%%'\n"
-        "on a table of the same names, warm\n\n",
-        std::thread::hardware_concurrency(), times, times == 1 ? "" : "s");
-    std::printf("%9s  %-10s %9s  %9s %9s %9s  %9s %9s\n", "N", "part", "matches", "first", "later", "floor", "first/fl",
-                "later/fl");
+        "the find line's search: ItemSearch over a list showing a source of N user names, on the pool's %zu\n"
+        "threads; median of %d run%s (ms). first: after the list changed, the texts copied first; later: the\n"
+        "copy scanned. floor: SQLite, SELECT count(*) FROM t WHERE name LIKE '%%part%%' on a table of the same\n"
+        "names, warm\n",
+        platform::threads::most(), times, times == 1 ? "" : "s");
+    bench::printFloorSettings();
+    std::printf("\n%9s  %-10s %9s  %9s %9s %9s  %9s %9s\n", "N", "part", "matches", "first", "later", "floor",
+                "first/fl", "later/fl");
     for (int n : sizes) {
         const Names names = makeNames(n);
         const ITEMSOURCE source = sourceOf(names);

@@ -4,9 +4,7 @@
 // kelvad-reg imports, then a few of its values added, replaced and deleted by
 // name, in a batch and one call at a time. Each figure stands beside its
 // floor: the same rows written, read and deleted with SQLite directly (one
-// prepared statement, one transaction) in a file with the same journal
-// settings (the key of many values: opened with the hive's pragmas),
-// measured in the same run. The read is measured twice: as the loaders read,
+// prepared statement, one transaction) in a file opened with the hive's settings, measured in the same run. The read is measured twice: as the loaders read,
 // and with the RegQueryInfoKeyA they ask of each entry for subkeys and
 // values they do not know; the floor of both is the plain read, so the
 // difference is what the info query adds. A key's values are written in time
@@ -28,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_args.h"
+#include "bench/hive_db.h"
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
 
@@ -138,10 +137,9 @@ void exec(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, n
 // holding its value, all read back in name order by one scan of the list,
 // the plainest way to read what the loader reads.
 Figures throughSqlite(const std::string& path, int n) {
-    sqlite3* db;
-    check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open floor");
-    exec(db, "PRAGMA journal_mode = WAL");
-    exec(db, "PRAGMA synchronous = FULL");
+    std::string why;
+    sqlite3* db = bench::openAsHive(path, why);
+    check(db != nullptr, why.c_str());
     exec(db,
          "CREATE TABLE entry(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT COLLATE NOCASE, value BLOB, "
          "UNIQUE(parent, name))");
@@ -164,7 +162,8 @@ Figures throughSqlite(const std::string& path, int n) {
     f.write = ms(t0, t1);
 
     sqlite3_close(db);
-    sqlite3_open(path.c_str(), &db);
+    db = bench::openAsHive(path, why);
+    check(db != nullptr, why.c_str());
     t0 = Clock::now();
     exec(db, "BEGIN");
     sqlite3_prepare_v2(db, "SELECT name, value FROM entry WHERE parent = 1 ORDER BY name", -1, &s, nullptr);
@@ -432,7 +431,9 @@ int main(int argc, char** argv) {
         floor[s] = best([n](const std::string& p) { return throughSqlite(p, n); }, dir, runs);
     }
 
-    std::printf("registry: N keys with one text value each (best of %d runs, ms)\n\n", runs);
+    std::printf("registry: N keys with one text value each (best of %d runs, ms)\n", runs);
+    bench::printFloorSettings();
+    std::printf("\n");
     std::printf("%-40s %10s %10s %7s\n", "work", "registry", "floor", "ratio");
     const char* names[] = {"write in one batch", "enumerate + read by index", "enumerate + read + info by index",
                            "delete the subtree"};

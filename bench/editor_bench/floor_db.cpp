@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "bench/editor_bench/fail.h"
+#include "bench/hive_db.h"
 
 FloorDb::FloorDb(const std::string& hive, const std::string& copy) {
     if (copy != hive) {
@@ -10,8 +11,8 @@ FloorDb::FloorDb(const std::string& hive, const std::string& copy) {
         std::filesystem::remove(copy + "-wal");
         std::filesystem::remove(copy + "-shm");
     }
-    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK) die("floor: cannot open " + copy);
-    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    std::string why;
+    if (!(db = bench::openAsHive(copy, why))) die("floor: " + why);
     KeyId root = 1;
     for (const char* level : {"SOFTWARE", "MELDRIX", "Kelvad"})
         if ((root = child(root, level)) < 0) die(std::string("floor: no key ") + level + " in " + hive);

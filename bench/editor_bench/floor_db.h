@@ -1,6 +1,6 @@
 // A copy of a generated hive opened with SQLite directly, as the floors use
-// it: WAL and synchronous=FULL, as the registry writes; the four lists'
-// keys found once.
+// it: with the settings the store opens a hive with (bench/hive_db.h); the
+// four lists' keys found once.
 #pragma once
 
 #include <sqlite3.h>

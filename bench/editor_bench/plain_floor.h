@@ -3,7 +3,7 @@
 //   start  every row of the hive's key table and value table read in one
 //          transaction, each column touched
 //   OK     every row below the four lists deleted and inserted again, with
-//          their ids, in one transaction (WAL, synchronous=FULL)
+//          their ids, in one transaction (on the hive's settings)
 #pragma once
 
 #include "bench/editor_bench/floor_db.h"

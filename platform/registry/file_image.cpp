@@ -7,10 +7,9 @@
 #include <cstring>
 #include <new>
 #include <span>
-#include <system_error>
-#include <thread>
 
 #include "platform/text/no_case.h"
+#include "platform/threads/pool.h"
 
 namespace platform::registry {
 
@@ -114,27 +113,17 @@ void scanValues(sqlite3* db, int64_t from, int64_t to, size_t rows, size_t textB
 }
 
 // How many parts the work on `rows` rows is shared among: a thread each,
-// on as many processors as there are, up to four; one for a small file.
+// as many as the pool has, up to four (some passes read every row in each
+// part); one for a small file.
 size_t workParts(size_t rows) {
     if (rows < 4096) return 1;
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    return std::min<size_t>(threads::most(), 4);
 }
 
-// Runs work(0) .. work(parts - 1) at once, the last on this thread, and
-// any part whose thread cannot be started too.
+// Runs work(0) .. work(parts - 1) at once, this thread among those that do.
 template <class Work>
 void inParts(size_t parts, Work&& work) {
-    std::vector<std::thread> others;
-    others.reserve(parts);
-    for (size_t p = 0; p + 1 < parts; ++p) {
-        try {
-            others.emplace_back([&work, p] { work(p); });
-        } catch (const std::system_error&) {
-            work(p);
-        }
-    }
-    work(parts - 1);
-    for (std::thread& t : others) t.join();
+    threads::inPieces(parts, work);
 }
 
 // The bounds of `ranges` ranges of ids up to `last`: range r is
@@ -172,43 +161,22 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     const int64_t lastKey = sqlite3_column_int64(sizes.s, 0) + 1, lastValue = sqlite3_column_int64(sizes.s, 1) + 1;
     std::vector<ValueScan> scans(ranges);
     std::vector<Part> keyScans(keyParts);
-    std::vector<std::thread> threads;
-    struct Join {
-        std::vector<std::thread>& threads;
-        ~Join() {
-            for (std::thread& t : threads)
-                if (t.joinable()) t.join();
-        }
-    } join{threads};
-    auto start = [&threads](auto&& work, int& failed) {
-        try {
-            threads.emplace_back(std::move(work));
-        } catch (const std::system_error&) {
-            failed = SQLITE_NOMEM;
-        }
-    };
-    for (size_t r = 0; r < valueReaders.size(); ++r)
-        start(
-            [&, r] {
-                // The first range is given room for all: the others follow it there.
-                scanValues(valueReaders[r], bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1),
-                           r == 0 ? valueRows : valueRows / ranges + 16, r == 0 ? textBytes : textBytes / ranges + 64,
-                           scans[r]);
-            },
-            scans[r].rc);
+    // A part whose thread cannot start is read on this one, when its reads
+    // are wanted.
+    threads::Crew valueCrew(valueReaders.size(), [&](size_t r) {
+        // The first range is given room for all: the others follow it there.
+        scanValues(valueReaders[r], bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1),
+                   r == 0 ? valueRows : valueRows / ranges + 16, r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
+    });
     // The first part is given room for all, as the values' first range is.
     auto keysOf = [&](sqlite3* on, size_t part) {
         scanKeys(on, part == 0, bound(lastKey, keyParts, part), bound(lastKey, keyParts, part + 1) - 1,
                  part == 0 ? keyRows : keyRows / keyParts + 16, part == 0 ? textBytes : textBytes / keyParts + 64,
                  keyScans[part]);
     };
-    if (keyParts == 2) start([&] { keysOf(more[0], 1); }, keyScans[1].rc);
+    threads::Crew keyCrew(keyParts - 1, [&](size_t) { keysOf(more[0], 1); });
     keysOf(db, 0);
-    if (keyParts == 2 && !threads.empty()) {
-        // The values' threads come first; the keys' is the last.
-        threads.back().join();
-        threads.pop_back();
-    }
+    keyCrew.finish();
     for (const Part& k : keyScans)
         if (k.rc != SQLITE_OK) return k.rc;
 
@@ -250,7 +218,7 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     m.placeIds(lowest, highest);
 
     if (valueReaders.empty()) scanValues(db, INT64_MIN, INT64_MAX, valueRows, textBytes, scans[0]);
-    for (std::thread& t : threads) t.join();
+    valueCrew.finish();
     for (const ValueScan& v : scans)
         if (v.rc != SQLITE_OK) return v.rc;
     // The ranges one after another, in the table's order.

@@ -282,8 +282,7 @@ LONG Store::prepareSchema(bool create) {
     sqlite3_finalize(q);
     if (!blank && (appId != kApplicationId || foreign)) return ERROR_BAD_FORMAT;
     if (!readOnly_) {
-        // FULL makes a committed save survive a power cut.
-        rc = run("PRAGMA synchronous = FULL");
+        rc = run(kSynchronous);
         if (rc != SQLITE_OK) return fail(rc);
     }
     if (!present && !readOnly_ && create) {
@@ -308,15 +307,16 @@ LONG Store::prepareSchema(bool create) {
             rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(m, 0)), "wal") == 0;
         sqlite3_finalize(m);
         if (rc != SQLITE_ROW) return fail(rc);
-        if (!wal && (rc = run("PRAGMA journal_mode = WAL")) != SQLITE_OK) return fail(rc);
+        if (!wal && (rc = run(kJournalMode)) != SQLITE_OK) return fail(rc);
     }
     schema_ = present;
     if (!schema_) return ERROR_SUCCESS;  // no tables yet: reads find the root only
     // Two levels of a subtree being deleted (see deleteTree).
-    rc =
-        run("PRAGMA temp_store = MEMORY;"
-            "CREATE TEMP TABLE IF NOT EXISTS level0(id INTEGER PRIMARY KEY);"
-            "CREATE TEMP TABLE IF NOT EXISTS level1(id INTEGER PRIMARY KEY)");
+    rc = run(kTempStore);
+    if (rc == SQLITE_OK)
+        rc =
+            run("CREATE TEMP TABLE IF NOT EXISTS level0(id INTEGER PRIMARY KEY);"
+                "CREATE TEMP TABLE IF NOT EXISTS level1(id INTEGER PRIMARY KEY)");
     if (rc != SQLITE_OK) return fail(rc);
     st_ = new Statements;
     rc = st_->prepare(db_);

@@ -1,7 +1,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/registry/errors.h"
 #include "platform/registry/file_image.h"
@@ -10,6 +9,7 @@
 #include "platform/registry/store.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
+#include "platform/threads/pool.h"
 
 namespace platform::registry {
 
@@ -85,11 +85,10 @@ void Store::readImage() {
     sqlite3_finalize(s);
     if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
     const unsigned version = stamp().external;
-    // Up to four more connections, as the processors allow: the keys in two
-    // parts, the values in two ranges, each part on a connection of its own,
-    // so that this one's cache does not fill with the whole file.
-    const size_t processors = std::max(std::thread::hardware_concurrency(), 1u);
-    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(processors, 4));
+    // Up to four more connections, as the pool's threads allow: the keys in
+    // two parts, the values in two ranges, each part on a connection of its
+    // own, so that this one's cache does not fill with the whole file.
+    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(threads::most(), 4));
     if (stamp().external != version) {
         // Another writer committed as the reads began again: what the
         // caller just read is older than what would be read now.

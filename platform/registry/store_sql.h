@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/registry/file_view.h"
+#include "platform/registry/hive_settings.h"
 #include "platform/registry/store.h"
 
 namespace platform::registry {
@@ -195,10 +196,6 @@ struct Store::Statements {
     }
 };
 
-// The page cache of every connection to the hive: the editor reads and
-// rewrites whole lists, and a cache that holds a tree of a few hundred
-// thousand keys keeps that linear. Pages are only allocated as they are used.
-constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
 
 // The file as the open batch reads it (file_view.h), through the store.
 class Store::FileReads : public FileView {

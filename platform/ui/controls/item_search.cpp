@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 namespace platform::ui {
 
@@ -19,16 +18,13 @@ char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 int threadsFor(const ItemList& items) {
     // Only a source may be read on several threads (see ITEMSOURCE).
     if (!items.source() || items.count() < kAlone) return 1;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    return static_cast<int>(threads::most());
 }
 
-// Runs `work(i)` for i in 0..n-1, on n - 1 threads beside this one.
+// Runs `work(i)` for i in 0..n-1 at once, this thread among those that do.
 template <class F>
 void together(int n, F work) {
-    std::vector<std::thread> others;
-    for (int i = 1; i < n; ++i) others.emplace_back(work, i);
-    work(0);
-    for (std::thread& t : others) t.join();
+    threads::inPieces(static_cast<size_t>(n), [&work](size_t i) { work(static_cast<int>(i)); });
 }
 
 // What one piece says about the items holding the part, by their index.
@@ -76,18 +72,21 @@ void ItemSearch::prepare(const ItemList& items) {
     if (!source || version_ == items.version()) return;
     // What the thread reads is the source itself, which its owner keeps;
     // the list may move meanwhile.
-    copying_ = std::thread([this, source, count = items.count(), threads = threadsFor(items), v = items.version()] {
-        copy([source](int first, int n, std::string_view* out) { sourceTexts(*source, first, n, out); }, count, threads,
+    copying_.emplace(1, [this, source, count = items.count(), parts = threadsFor(items), v = items.version()](size_t) {
+        copy([source](int first, int n, std::string_view* out) { sourceTexts(*source, first, n, out); }, count, parts,
              v);
     });
 }
 
 void ItemSearch::waitForCopy() {
-    if (copying_.joinable()) copying_.join();
+    if (!copying_) return;
+    // Made here when its thread could not start.
+    copying_->finish();
+    copying_.reset();
 }
 
 void ItemSearch::forget() {
-    waitForCopy();
+    copying_.reset();  // waits for it, and lets it go if it never began
     pieces_.clear();
     pieces_.shrink_to_fit();
     version_ = 0;

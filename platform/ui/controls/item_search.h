@@ -12,11 +12,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "platform/threads/pool.h"
 #include "platform/ui/controls/item_list.h"
 
 namespace platform::ui {
@@ -38,7 +39,8 @@ public:
     // direction `from`, going round past the end. An empty part finds nothing.
     Found find(const ItemList& items, std::string_view part, int sel, From from);
     // Starts copying the texts of a source's items on threads of their own,
-    // so that the first find waits only for what is left of it. Until the
+    // so that the first find waits only for what is left of it (or, when
+    // no thread could start, makes the copy itself). Until the
     // copy is done or forgotten the source must stay, and its items as
     // they are: the list's owner changes them only on the user's word,
     // which ends the search first. A list of its own items is copied when
@@ -64,8 +66,8 @@ private:
     void waitForCopy();
 
     std::vector<Piece> pieces_;
-    uint64_t version_ = 0;  // of the items copied; 0: none
-    std::thread copying_;   // a copy under way in the background
+    uint64_t version_ = 0;                  // of the items copied; 0: none
+    std::optional<threads::Crew> copying_;  // a copy under way in the background
 };
 
 }  // namespace platform::ui
