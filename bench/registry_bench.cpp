@@ -4,12 +4,11 @@
 // kelvad-reg imports, then a few of its values added, replaced and deleted by
 // name, in a batch and one call at a time. Each figure stands beside its
 // floor: the same rows written, read and deleted with SQLite directly (one
-// prepared statement, one transaction) in a file opened with the hive's settings, measured in the same run. The read is measured twice: as the loaders read,
-// and with the RegQueryInfoKeyA they ask of each entry for subkeys and
-// values they do not know; the floor of both is the plain read, so the
-// difference is what the info query adds. A key's values are written in time
-// that grows with their number, not its square: the series prints the
-// growth per doubling beside the floor's. Prints; asserts nothing.
+// prepared statement, one transaction) in a file opened with the hive's settings, measured in the same run. The read is
+// measured twice: as the loaders read, and with the RegQueryInfoKeyA they ask of each entry for subkeys and values they
+// do not know; the floor of both is the plain read, so the difference is what the info query adds. A key's values are
+// written in time that grows with their number, not its square: the series prints the growth per doubling beside the
+// floor's. Prints; asserts nothing.
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -157,8 +157,8 @@ StrokeWalk moveWalk(const FindPlan& plan, MoveFigures& m, const std::string& wha
                          },
                          &m.pageUp, false, what + "PgUp"});
     const std::string last = plan.last, first = plan.first;
-    w.strokes.push_back({fixed(keys::kCtrlEnd), [last](const ListView& v) { return v.selects(last); }, &m.ctrlEnd, false,
-                         what + "Ctrl+End, the last item"});
+    w.strokes.push_back({fixed(keys::kCtrlEnd), [last](const ListView& v) { return v.selects(last); }, &m.ctrlEnd,
+                         false, what + "Ctrl+End, the last item"});
     w.strokes.push_back({fixed(keys::kCtrlHome), [first](const ListView& v) { return v.selects(first); }, &m.ctrlHome,
                          false, what + "Ctrl+Home, the first item"});
     // The scroll bar as the screen shows it before each of these.

@@ -166,7 +166,8 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     threads::Crew valueCrew(valueReaders.size(), [&](size_t r) {
         // The first range is given room for all: the others follow it there.
         scanValues(valueReaders[r], bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1),
-                   r == 0 ? valueRows : valueRows / ranges + 16, r == 0 ? textBytes : textBytes / ranges + 64, scans[r]);
+                   r == 0 ? valueRows : valueRows / ranges + 16, r == 0 ? textBytes : textBytes / ranges + 64,
+                   scans[r]);
     });
     // The first part is given room for all, as the values' first range is.
     auto keysOf = [&](sqlite3* on, size_t part) {

@@ -196,7 +196,6 @@ struct Store::Statements {
     }
 };
 
-
 // The file as the open batch reads it (file_view.h), through the store.
 class Store::FileReads : public FileView {
 public:

@@ -26,14 +26,15 @@ fuzz() {
     mkdir -p "$corpus" "$artifacts" "$logs"
     cp "$seeds/$target"/* "$corpus"/
     echo "== $target: every seed once, then ${seconds}s of fuzzing"
-    options="-max_total_time=$seconds -timeout=30 -dict=$seeds/$target.dict -artifact_prefix=$artifacts"
     "$fuzzer" -artifact_prefix="$artifacts" "$seeds/$target"/* || return 1
     if [ "$jobs" -gt 1 ]; then
         # Each process writes its log into the folder it starts in, and
         # the log is printed when the process ends.
-        (cd "$logs" && "$fuzzer" -jobs="$jobs" -workers="$jobs" $options "$corpus")
+        (cd "$logs" && "$fuzzer" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" -timeout=30 \
+            -dict="$seeds/$target.dict" -artifact_prefix="$artifacts" "$corpus")
     else
-        "$fuzzer" $options -print_final_stats=1 "$corpus"
+        "$fuzzer" -max_total_time="$seconds" -timeout=30 -dict="$seeds/$target.dict" -artifact_prefix="$artifacts" \
+            -print_final_stats=1 "$corpus"
     fi
 }
 

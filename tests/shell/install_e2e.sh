@@ -37,6 +37,7 @@ usr/share/kelvad/default.reg"
 got=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [[ $got == "$expected" ]] || fail "installed: $got"
 # The manifest names the places without DESTDIR: the same four, from /
+# shellcheck disable=SC2001  # a / before each line, which an expansion cannot do
 [[ $(sort "$build/install_manifest.txt") == "$(sed 's|^|/|' <<<"$expected")" ]] \
     || fail "manifest: $(cat "$build/install_manifest.txt")"
 cmp -s "$root/usr/share/kelvad/Kelvad.hlp" "$src/resources/Kelvad.hlp" || fail "the help file differs"

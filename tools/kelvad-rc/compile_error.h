@@ -20,8 +20,7 @@ public:
     // "FILE:LINE: what", the form compilers and editors understand, or
     // "FILE: what" for line 0, a fault of the file as a whole.
     CompileError(const SourcePos& pos, const std::string& what)
-        : std::runtime_error(*pos.file + (pos.line > 0 ? ":" + std::to_string(pos.line) : std::string()) + ": " +
-                             what),
+        : std::runtime_error(*pos.file + (pos.line > 0 ? ":" + std::to_string(pos.line) : std::string()) + ": " + what),
           file(*pos.file),
           line(pos.line),
           message(what) {}

@@ -74,7 +74,9 @@ void appendValueData(std::string& out, DWORD type, std::string_view data, std::s
         }
         case REG_DWORD:
             if (data.size() == 4) {
-                const auto byte = [&](std::size_t i) { return static_cast<DWORD>(static_cast<unsigned char>(data[i])); };
+                const auto byte = [&](std::size_t i) {
+                    return static_cast<DWORD>(static_cast<unsigned char>(data[i]));
+                };
                 char text[16];
                 std::snprintf(text, sizeof text, "dword:%08x",
                               static_cast<unsigned>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24));
