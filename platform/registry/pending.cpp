@@ -45,18 +45,7 @@ void Pending::clear() {
 }
 
 uint64_t Pending::slot(KeyId parent, std::string_view name) {
-    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(parent);  // FNV-1a over the folded name
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        h ^= c >= 'A' && c <= 'Z' ? c + 32u : c;
-        h *= 1099511628211ull;
-    }
-    // The table takes the low bits, which FNV leaves alike for names alike
-    // at their end ("user0001", "user0002"): mixed with the high ones first.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
+    return text::hashNoCase(name, static_cast<uint64_t>(parent));
 }
 
 Pending::StoredNode* Pending::storedNode(KeyId id) {

@@ -2,22 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/text/no_case.h"
+
 namespace platform::registry {
 
-uint64_t ValueNames::hashOf(std::string_view name) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the folded name
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        h ^= c >= 'A' && c <= 'Z' ? c + 32u : c;
-        h *= 1099511628211ull;
-    }
-    // Names alike but for their end ("Value 0000001", "Value 0000002") leave
-    // FNV's bits alike: mixed, so that the slots they take spread.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
-}
+uint64_t ValueNames::hashOf(std::string_view name) { return text::hashNoCase(name); }
 
 void ValueNames::add(uint64_t hash, uint32_t place) {
     // At most half full, so that a miss ends soon.

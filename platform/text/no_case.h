@@ -15,6 +15,7 @@
 // a source built on its own (the resource lookup) needs no library for it.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -45,6 +46,23 @@ inline bool equalsNoCase(std::string_view a, std::string_view b) {
 
 inline bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && compareNoCase(s.substr(0, prefix.size()), prefix) == 0;
+}
+
+// A hash of `name` alike for names equal case-blind, starting from `seed`:
+// FNV-1a over the folded bytes, then mixed, since a table takes the low
+// bits, which FNV leaves alike for names alike at their end ("user0001",
+// "user0002").
+inline uint64_t hashNoCase(std::string_view name, uint64_t seed = 0) {
+    uint64_t h = 1469598103934665603ull ^ seed;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        h ^= c >= 'A' && c <= 'Z' ? c + 32u : c;
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
 }
 
 }  // namespace platform::text
