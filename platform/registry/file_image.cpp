@@ -240,7 +240,7 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         uint32_t end = i + 1;
         while (end < n && m.keys_[end].parent == m.keys_[i].parent) ++end;
         uint32_t p = m.at(m.keys_[i].parent);
-        if (p != kNone) {
+        if (p != kNowhere) {
             m.keys_[p].firstChild = i;
             m.keys_[p].children = end - i;
         }
@@ -281,7 +281,7 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     inParts(parts, [&](size_t part) {
         const auto [first, last] = mine(part);
         for (size_t r = 0; r < rowCount; ++r) {
-            if (owner[r] < first || owner[r] >= last) continue;  // kNone is no part's
+            if (owner[r] < first || owner[r] >= last) continue;  // kNowhere is no part's
             ++m.keys_[owner[r]].values;
         }
     });
@@ -333,7 +333,7 @@ void FileImage::placeIds(KeyId lowest, KeyId highest) {
     const size_t n = keys_.size();
     if (n > 0 && static_cast<uint64_t>(highest - lowest) < 4 * n + 1024) {
         firstId_ = lowest;
-        dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNone);
+        dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNowhere);
         for (uint32_t i = 0; i < n; ++i) dense_[static_cast<size_t>(keys_[i].id - lowest)] = i;
     } else {
         sparse_.clear();
@@ -361,7 +361,7 @@ void FileImage::inTreeOrder() {
     for (uint32_t i = 0, n = static_cast<uint32_t>(keys_.size()); i < n;) {
         uint32_t end = i + 1;
         while (end < n && keys_[end].parent == keys_[i].parent) ++end;
-        if (at(keys_[i].parent) == kNone) lay(i, end - i);  // the root
+        if (at(keys_[i].parent) == kNowhere) lay(i, end - i);  // the root
         i = end;
     }
     while (!next.empty()) {
@@ -379,36 +379,41 @@ size_t FileImage::bytes() const {
 
 uint32_t FileImage::at(KeyId id) const {
     if (!dense_.empty()) {
-        if (id < firstId_ || static_cast<uint64_t>(id - firstId_) >= dense_.size()) return kNone;
+        if (id < firstId_ || static_cast<uint64_t>(id - firstId_) >= dense_.size()) return kNowhere;
         return dense_[static_cast<size_t>(id - firstId_)];
     }
     auto it = sparse_.find(id);
-    return it == sparse_.end() ? kNone : it->second;
+    return it == sparse_.end() ? kNowhere : it->second;
 }
 
 bool FileImage::keyOf(KeyId id, KeyId& parent, std::string_view& name) const {
     uint32_t i = at(id);
-    if (i == kNone) return false;
+    if (i == kNowhere) return false;
     parent = keys_[i].parent;
     name = nameOf(keys_[i]);
     return true;
 }
 
 bool FileImage::child(KeyId parent, std::string_view name, KeyId& out) const {
-    uint32_t p = at(parent);
-    if (p == kNone) return false;
-    const Key& k = keys_[p];
+    const uint32_t p = at(parent);
+    const uint32_t c = p == kNowhere ? kNowhere : childPlace(p, name);
+    if (c == kNowhere) return false;
+    out = keys_[c].id;
+    return true;
+}
+
+uint32_t FileImage::childPlace(uint32_t place, std::string_view name) const {
+    const Key& k = keys_[place];
     auto first = keys_.begin() + k.firstChild, last = first + k.children;
     auto it = std::lower_bound(
         first, last, name, [this](const Key& c, std::string_view n) { return text::compareNoCase(nameOf(c), n) < 0; });
-    if (it == last || !text::equalsNoCase(nameOf(*it), name)) return false;
-    out = it->id;
-    return true;
+    if (it == last || !text::equalsNoCase(nameOf(*it), name)) return kNowhere;
+    return static_cast<uint32_t>(it - keys_.begin());
 }
 
 uint32_t FileImage::childCount(KeyId parent) const {
     uint32_t p = at(parent);
-    return p == kNone ? 0 : keys_[p].children;
+    return p == kNowhere ? 0 : keys_[p].children;
 }
 
 FileImage::Child FileImage::childAt(KeyId parent, uint32_t i) const {
@@ -418,7 +423,7 @@ FileImage::Child FileImage::childAt(KeyId parent, uint32_t i) const {
 
 bool FileImage::seen(KeyId parent, SeenChildren& out) const {
     const uint32_t p = at(parent);
-    if (p == kNone) return false;
+    if (p == kNowhere) return false;
     out.size = keys_[p].children;
     out.first = keys_[p].firstChild;
     out.from = this;
@@ -453,7 +458,7 @@ const Fingerprint& FileImage::sumOf(const Key& k) const {
 
 uint32_t FileImage::valueCount(KeyId key) const {
     uint32_t k = at(key);
-    return k == kNone ? 0 : keys_[k].values;
+    return k == kNowhere ? 0 : keys_[k].values;
 }
 
 FileImage::Value FileImage::valueOf(const Row& r) const {
@@ -464,10 +469,14 @@ FileImage::Value FileImage::valueOf(const Row& r) const {
 FileImage::Value FileImage::valueAt(KeyId key, uint32_t i) const { return valueOf(rowAt(keys_[at(key)], i)); }
 
 bool FileImage::value(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const {
-    uint32_t k = at(key);
-    if (k == kNone) return false;
-    for (uint32_t i = 0; i < keys_[k].values; ++i) {
-        const Row& r = rowAt(keys_[k], i);
+    const uint32_t k = at(key);
+    return k != kNowhere && valueIn(k, name, type, data);
+}
+
+bool FileImage::valueIn(uint32_t place, std::string_view name, DWORD& type, std::string_view& data) const {
+    const Key& k = keys_[place];
+    for (uint32_t i = 0; i < k.values; ++i) {
+        const Row& r = rowAt(k, i);
         if (r.nameSize == name.size() && text::equalsNoCase({valueText_.data() + r.text, r.nameSize}, name)) {
             type = r.type;
             data = {valueText_.data() + r.text + r.nameSize, r.dataSize};
@@ -478,9 +487,12 @@ bool FileImage::value(KeyId key, std::string_view name, DWORD& type, std::string
 }
 
 void FileImage::info(KeyId key, bool subkeys, bool values, KeyInfo& out) const {
-    uint32_t i = at(key);
-    if (i == kNone) return;
-    const Key& k = keys_[i];
+    const uint32_t i = at(key);
+    if (i != kNowhere) infoIn(i, subkeys, values, out);
+}
+
+void FileImage::infoIn(uint32_t place, bool subkeys, bool values, KeyInfo& out) const {
+    const Key& k = keys_[place];
     if (subkeys) {
         out.subkeys = k.children;
         for (uint32_t c = 0; c < k.children; ++c)

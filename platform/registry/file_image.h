@@ -47,7 +47,7 @@ public:
     size_t bytes() const;
 
     size_t keyCount() const { return keys_.size(); }
-    bool exists(KeyId id) const { return at(id) != kNone; }
+    bool exists(KeyId id) const { return at(id) != kNowhere; }
     // The key `id` lies in (0 for the root) and its stored name.
     bool keyOf(KeyId id, KeyId& parent, std::string_view& name) const;
     // The child `name` of `parent`, letter case ignored.
@@ -67,6 +67,24 @@ public:
     };
     uint32_t childCount(KeyId parent) const;
     Child childAt(KeyId parent, uint32_t i) const;
+
+    // Where a key lies in the image, for a handle to keep: the reads of its
+    // key then go there straight, with no look-up of its id (ids lie in the
+    // order keys were made, not in that of a walk). kNowhere: no such key.
+    static constexpr uint32_t kNowhere = UINT32_MAX;
+    uint32_t placeOf(KeyId id) const { return at(id); }
+    // A key's children lie together in their order: where the first lies,
+    // and how many there are.
+    struct Places {
+        uint32_t first = 0, count = 0;
+    };
+    Places childrenAt(uint32_t place) const { return {keys_[place].firstChild, keys_[place].children}; }
+    Child keyAt(uint32_t place) const { return {nameOf(keys_[place]), keys_[place].id}; }
+    // The child `name` of the key at `place`, letter case ignored: its place,
+    // or kNowhere.
+    uint32_t childPlace(uint32_t place, std::string_view name) const;
+    bool valueIn(uint32_t place, std::string_view name, DWORD& type, std::string_view& data) const;
+    void infoIn(uint32_t place, bool subkeys, bool values, KeyInfo& out) const;
     // What the commit compares of the children of `parent`, read where
     // they lie together, with no look-up by id; false when there is no
     // such key.
@@ -78,11 +96,10 @@ public:
     // The sum of a key's values in their order.
     Fingerprint valuesFingerprint(KeyId key) const {
         uint32_t k = at(key);
-        return k == kNone ? Fingerprint{} : sumOf(keys_[k]);
+        return k == kNowhere ? Fingerprint{} : sumOf(keys_[k]);
     }
 
 private:
-    static constexpr uint32_t kNone = UINT32_MAX;
     struct Key {
         KeyId id, parent;
         uint32_t name, nameSize;                // in text_

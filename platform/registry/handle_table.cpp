@@ -73,6 +73,9 @@ void OpenKey::reset() {
     if (names.capacity()) std::vector<std::string>().swap(names);
     if (ids.capacity()) std::vector<KeyId>().swap(ids);
     image.reset();
+    first = Placed{};
+    count = 0;
+    where = Placed{};
     lastEnumerated = SIZE_MAX;
     valuesListed = false;
     valuesAt = Stamp{};

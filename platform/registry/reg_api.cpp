@@ -39,6 +39,7 @@ const bool kHooksFilled = [] {
             k.ids.clear();
             k.names.clear();
             k.image.reset();
+            k.where = Placed{};
         });
     });
     return true;
@@ -101,14 +102,16 @@ LONG resolve(HKEY h, OpenKey*& out) {
     return ERROR_SUCCESS;
 }
 
-// A handle's listing, copied or in the file in memory.
-size_t childCount(const OpenKey& k) { return k.image ? k.image->childCount(k.id) : k.names.size(); }
+// A handle's listing, copied or in the file in memory, where the children
+// lie one after another.
+size_t childCount(const OpenKey& k) { return k.image ? k.count : k.names.size(); }
+Placed childPlace(const OpenKey& k, size_t i) {
+    return k.image ? Placed{k.first.image, k.first.at + static_cast<uint32_t>(i)} : Placed{};
+}
 std::string_view childName(const OpenKey& k, size_t i) {
-    return k.image ? k.image->childAt(k.id, static_cast<uint32_t>(i)).name : std::string_view(k.names[i]);
+    return k.image ? k.image->keyAt(childPlace(k, i).at).name : std::string_view(k.names[i]);
 }
-KeyId childId(const OpenKey& k, size_t i) {
-    return k.image ? k.image->childAt(k.id, static_cast<uint32_t>(i)).id : k.ids[i];
-}
+KeyId childId(const OpenKey& k, size_t i) { return k.image ? k.image->keyAt(childPlace(k, i).at).id : k.ids[i]; }
 
 // The refreshed listing of `k`'s subkeys. The stamp is a fresh one: after
 // a pause, another writer's commit must show in the next enumeration.
@@ -118,12 +121,16 @@ LONG listing(OpenKey* k) {
     if (LONG e = s.freshStamp(now)) return e;
     if (k->listed && now.sameLists(k->listedAt)) return ERROR_SUCCESS;
     k->listed = false;
-    k->image = s.imageOfChildren(k->id);
+    k->image = s.imageOfChildren(k->id, &k->where, k->first, k->count);
+    if (!k->image) {
+        if (LONG e = s.children(k->id, k->names, &k->ids)) return e;
+        // A long listing has the file read into memory, in the same state:
+        // the listing is then taken from there, and the copies go.
+        k->image = s.imageOfChildren(k->id, &k->where, k->first, k->count);
+    }
     if (k->image) {
-        k->names.clear();
-        k->ids.clear();
-    } else if (LONG e = s.children(k->id, k->names, &k->ids)) {
-        return e;
+        std::vector<std::string>().swap(k->names);
+        std::vector<KeyId>().swap(k->ids);
     }
     k->listed = true;
     k->listedAt = s.stamp();
@@ -145,9 +152,11 @@ LONG valueListing(OpenKey* k) {
 
 // Walks existing levels below `from`; 2 when one is missing. The first level
 // comes from the handle's listing when it is current, as it is while a
-// loader enumerates and opens subkeys one by one.
-LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out) {
+// loader enumerates and opens subkeys one by one. `where` is told where the
+// key found lies in the file in memory, when that is known.
+LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out, Placed& where) {
     KeyId at = from->id;
+    where = from->where;
     size_t i = 0;
     bool current = false;
     if (!names.empty() && from->listed) {
@@ -159,6 +168,7 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
         const size_t n = childCount(*from), last = from->lastEnumerated;
         if (last < n && text::equalsNoCase(childName(*from, last), names[0])) {
             at = childId(*from, last);
+            where = childPlace(*from, last);
             i = 1;
         } else {
             size_t lo = 0, hi = n;  // the first child not before names[0]
@@ -169,22 +179,24 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
             }
             if (lo < n && text::equalsNoCase(childName(*from, lo), names[0])) {
                 at = childId(*from, lo);
+                where = childPlace(*from, lo);
                 i = 1;
             }
         }
     }
     for (; i < names.size(); ++i) {
-        if (LONG e = store().child(at, names[i], at)) return e;
+        if (LONG e = store().child(at, names[i], at, &where, &where)) return e;
     }
     out = at;
     return ERROR_SUCCESS;
 }
 
-HKEY newHandle(KeyId id, int depth, REGSAM access) {
+HKEY newHandle(KeyId id, int depth, REGSAM access, Placed where = {}) {
     OpenKey* k;
     HKEY h = addHandle(k);
     if (!h) return nullptr;
     k->id = id;
+    k->where = where;
     k->depth = depth;
     k->access = access;
     k->checked = store().stamp();
@@ -260,8 +272,9 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
         if (LONG e = store().writeAccess()) return e;
     }
     KeyId id;
-    if (LONG e = walk(parent, names, id)) return e;
-    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired);
+    Placed where;
+    if (LONG e = walk(parent, names, id, where)) return e;
+    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired, where);
     return *phkResult ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 
@@ -296,7 +309,7 @@ LONG RegQueryValueExAImpl(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType
     if (LONG e = checkValueName(lpValueName, name)) return e;
     DWORD type = REG_NONE;
     std::string_view data;
-    if (LONG e = store().readValue(k->id, name, type, data)) return e;
+    if (LONG e = store().readValue(k->id, name, type, data, &k->where)) return e;
     if (lpType) *lpType = type;
     DWORD size = static_cast<DWORD>(data.size());
     if (!lpData) {
@@ -388,7 +401,7 @@ LONG RegQueryInfoKeyAImpl(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD,
     const bool counted = subkeys && k->listed;
     if (counted)
         if (LONG e = listing(k)) return e;
-    if (LONG e = store().info(k->id, subkeys && !counted, values, info)) return e;
+    if (LONG e = store().info(k->id, subkeys && !counted, values, info, &k->where)) return e;
     if (counted) {
         const size_t n = childCount(*k);
         info.subkeys = static_cast<DWORD>(n);
@@ -415,7 +428,8 @@ LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
     std::vector<std::string_view>& names = pathLevels();
     if (LONG e = splitPath(lpSubKey, names)) return e;
     KeyId id;
-    if (LONG e = walk(parent, names, id)) return e;
+    Placed where;
+    if (LONG e = walk(parent, names, id, where)) return e;
     if (LONG e = store().writeAccess()) return e;
     return store().deleteTree(id);
 }
