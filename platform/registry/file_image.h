@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/registry/file_view.h"
@@ -23,17 +25,44 @@ struct sqlite3;
 
 namespace platform::registry {
 
+// Makes the rows of a vector without writing them, for vectors whose rows
+// are all written right after, in parts at once: the memory is then first
+// touched there, not by one thread beforehand.
+template <class T>
+struct LeftAsItLies : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = LeftAsItLies<U>;
+    };
+    LeftAsItLies() = default;
+    template <class U>
+    LeftAsItLies(const LeftAsItLies<U>&) {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
 class FileImage {
     struct Key;
 
 public:
     // A part of the key table as read: its keys in enumeration order, each
-    // parent's children together, their names in a text of their own.
+    // parent's children together, their names in a text of their own; the
+    // first part begins with the keys of no parent, `roots` of them.
     struct Part {
         std::vector<Key> keys;
         std::vector<char> text;
+        KeyId lowest = INT64_MAX, highest = INT64_MIN;  // its ids
+        uint32_t roots = 0;
         int rc = 0;
     };
+    // A range of the value table as read.
+    struct ValueScan;
 
     // Reads both tables in the transaction open on `db`: 0 and the image,
     // or SQLite's failure. `more` are other connections to the same file,
@@ -102,9 +131,9 @@ public:
 private:
     struct Key {
         KeyId id, parent;
-        uint32_t name, nameSize;                // in text_
-        uint32_t firstChild = 0, children = 0;  // in keys_
-        uint32_t firstValue = 0, values = 0;    // in rows_
+        uint32_t name, nameSize;        // in text_
+        uint32_t firstChild, children;  // in keys_
+        uint32_t firstValue, values;    // in rows_
     };
     struct Row {
         int64_t row;
@@ -113,17 +142,26 @@ private:
         DWORD type;
     };
     uint32_t at(KeyId id) const;
-    void placeIds(KeyId lowest, KeyId highest);
-    void inTreeOrder();
+    // The table of ids: made for ids in [lowest, highest], each then given
+    // its place; a table by id may be filled from several threads at once,
+    // each its own ids, a map only from one.
+    void makeIdTable(KeyId lowest, KeyId highest, size_t n);
+    bool idsByTable() const { return !dense_.empty(); }
+    void place(KeyId id, uint32_t at) {
+        if (idsByTable()) dense_[static_cast<size_t>(id - firstId_)] = at;
+        else sparse_[id] = at;
+    }
+    int layKeys(std::vector<Part>& parts);
+    int layValues(std::vector<ValueScan>& scans);
     const Fingerprint& sumOf(const Key& k) const;
     std::string_view nameOf(const Key& k) const { return {text_.data() + k.name, k.nameSize}; }
     const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
     Value valueOf(const Row& r) const;
 
-    std::vector<Key> keys_;        // each key's children together, in their order
-    std::vector<Row> rows_;        // each key's together, in their order
-    std::vector<char> text_;       // the keys' names
-    std::vector<char> valueText_;  // the values' names, each followed by its data
+    std::vector<Key, LeftAsItLies<Key>> keys_;         // each key's children together, in their order
+    std::vector<Row, LeftAsItLies<Row>> rows_;         // each key's together, in their order
+    std::vector<char, LeftAsItLies<char>> text_;       // the keys' names
+    std::vector<char, LeftAsItLies<char>> valueText_;  // the values' names, each followed by its data
     // Where each id lies in keys_: a table by id when the ids lie close
     // together, as they do, else a map.
     KeyId firstId_ = 0;
