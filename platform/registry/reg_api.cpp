@@ -57,6 +57,9 @@ size_t charCount(std::string_view s) {
     return n;
 }
 
+// More than `most` characters; only a name of more bytes can be.
+bool longerThan(std::string_view s, size_t most) { return s.size() > most && charCount(s) > most; }
+
 // The levels of the path the current call names, kept from call to call:
 // an editor's save opens a million keys, and none of them allocates.
 std::vector<std::string_view>& pathLevels() {
@@ -76,7 +79,7 @@ LONG splitPath(LPCSTR sub, std::vector<std::string_view>& out) {
         size_t end = p.find('\\', start);
         std::string_view part = p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty()) return ERROR_BAD_PATHNAME;
-        if (charCount(part) > REG_MAX_KEY_NAME) return ERROR_INVALID_PARAMETER;
+        if (longerThan(part, REG_MAX_KEY_NAME)) return ERROR_INVALID_PARAMETER;
         out.push_back(part);
         if (end == std::string_view::npos) return ERROR_SUCCESS;
         start = end + 1;
@@ -206,7 +209,7 @@ HKEY newHandle(KeyId id, int depth, REGSAM access, Placed where = {}) {
 
 LONG checkValueName(LPCSTR name, std::string_view& out) {
     out = name ? std::string_view(name) : std::string_view();
-    return charCount(out) > REG_MAX_VALUE_NAME ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    return longerThan(out, REG_MAX_VALUE_NAME) ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
 }  // namespace
