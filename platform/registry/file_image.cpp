@@ -184,7 +184,7 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     // than connections, since they differ in size. Once every part of the
     // keys is read, this thread lays them out while the others read the
     // values, then takes up what is left of those.
-    const size_t readers = 1 + more.size(), keyParts = readers == 1 ? 1 : 2 * readers, ranges = readers;
+    const size_t readers = 1 + more.size(), keyParts = readers == 1 ? 1 : 4 * readers, ranges = readers;
     const size_t tasks = keyParts + ranges;
     std::vector<Part> keyScans(keyParts);
     std::vector<ValueScan> scans(ranges);

@@ -38,10 +38,10 @@ struct Table {
     }
 };
 
-Table& table() {
-    static Table t;
-    return t;
-}
+// Made before main and never destroyed, so that every call finds it
+// without a check, a handle closed as the program ends too.
+Table& theTable = *new Table;
+Table& table() { return theTable; }
 
 // The slot an open handle names; kNoSlot for anything else.
 constexpr uint32_t kNoSlot = UINT32_MAX;

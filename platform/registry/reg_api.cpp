@@ -441,7 +441,7 @@ LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
 
 // Inside a batch, the first real failure of any call is kept for the commit.
 static LONG kept(LONG e) {
-    store().noteFailure(e);
+    if (e != ERROR_SUCCESS) store().noteFailure(e);
     return e;
 }
 

@@ -92,7 +92,12 @@ public:
     // `external` as of the last read: another writer's commit since shows
     // only once a read has begun. freshStamp() begins the grouped reads
     // first, so that it shows such commits too; a cache is checked with it.
-    Stamp stamp();
+    Stamp stamp() {
+        // Within a read transaction, a snapshot or a batch that holds the
+        // write lock, no other writer can move the version.
+        if (readTxn_ || snapshot_ || batchVersion_) return {changed_, removed_, valuesChanged_, readVersion_};
+        return stampOfFile();
+    }
     LONG freshStamp(Stamp& out);
 
     // --- Reads. A hive file that does not exist holds the root key only. ---
@@ -157,6 +162,7 @@ public:
 private:
     struct Statements;
 
+    Stamp stampOfFile();      // stamp() asking the file for its version
     LONG connectIfPresent();  // for reads: opens an existing file
     LONG readScope();         // before a read: connects, groups reads
     void endReads();
