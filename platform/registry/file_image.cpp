@@ -261,9 +261,6 @@ int FileImage::layKeys(std::vector<Part>& parts) {
     auto partOf = [&base](size_t i) {
         return static_cast<size_t>(std::upper_bound(base.begin(), base.end(), i) - base.begin()) - 1;
     };
-    auto partOfText = [&textBase](size_t at) {
-        return static_cast<size_t>(std::upper_bound(textBase.begin(), textBase.end(), at) - textBase.begin()) - 1;
-    };
     // Each key is told where its children lie among the parts, and how many
     // there are, through a table of where each id lies there: each part
     // fills in its own at once, when the table is by id. Its name is then
@@ -281,6 +278,9 @@ int FileImage::layKeys(std::vector<Part>& parts) {
             keys[i].name += static_cast<uint32_t>(textBase[p]);
         }
     });
+    // A parent is told of its children where it keeps its values' place
+    // until then: where their names begin among the parts' names, and
+    // how many bytes they take, as they lie together.
     inEachPart([&](size_t p) {
         const std::vector<Key>& keys = parts[p].keys;
         for (size_t i = parts[p].roots, end; i < keys.size(); i = end) {
@@ -291,64 +291,65 @@ int FileImage::layKeys(std::vector<Part>& parts) {
             Key& k = parts[q].keys[parent - base[q]];
             k.firstChild = static_cast<uint32_t>(base[p] + i);
             k.children = static_cast<uint32_t>(end - i);
+            k.values = keys[i].name;
+            k.firstValue = keys[end - 1].name + keys[end - 1].nameSize - keys[i].name;
         }
     });
 
     // Then a level of the tree at a time, from the root down: the children
     // of the keys of one level are the next, each key's in a block of its
-    // own, in the order of the keys. The blocks of a level are copied in
-    // parts at once, each where the sum of those before it says.
+    // own, in the order of the keys, and so are their names. The blocks of
+    // a level are copied in parts at once, each where the sums of those
+    // before it say.
     keys_.resize(n);
-    size_t from = 0, to = parts[0].roots;
-    std::copy(parts[0].keys.begin(), parts[0].keys.begin() + static_cast<std::ptrdiff_t>(to), keys_.begin());
-    std::vector<std::pair<uint32_t, uint32_t>> blocks;  // a parent laid, where its children lie among the parts
+    text_.resize(textSize);
+    const Part& first = parts[0];
+    const size_t roots = first.roots;
+    std::copy(first.keys.begin(), first.keys.begin() + static_cast<std::ptrdiff_t>(roots), keys_.begin());
+    uint32_t textEnd = roots ? first.keys[roots - 1].name + first.keys[roots - 1].nameSize : 0;
+    if (textEnd) std::memcpy(text_.data(), first.text.data(), textEnd);
+    struct Block {
+        uint32_t parent, from, fromText, toText;  // laid; where its children and their names lie
+    };
+    std::vector<Block> blocks;
+    size_t from = 0, to = roots;
     while (from < to) {
         blocks.clear();
         size_t end = to;
         for (size_t i = from; i < to; ++i) {
             Key& k = keys_[i];
-            if (k.children == 0) continue;
-            blocks.emplace_back(static_cast<uint32_t>(i), k.firstChild);
-            k.firstChild = static_cast<uint32_t>(end);
-            end += k.children;
+            if (k.children) {
+                blocks.push_back({static_cast<uint32_t>(i), k.firstChild, k.values, textEnd});
+                k.firstChild = static_cast<uint32_t>(end);
+                end += k.children;
+                textEnd += k.firstValue;
+            }
+            k.firstValue = k.values = 0;
         }
         const size_t shares = blocks.size() < 4096 ? 1 : workParts(end - to);
         inParts(shares, [&](size_t share) {
-            for (size_t b = blocks.size() * share / shares, last = blocks.size() * (share + 1) / shares; b < last;
+            for (size_t b = blocks.size() * share / shares, stop = blocks.size() * (share + 1) / shares; b < stop;
                  ++b) {
-                const Key& k = keys_[blocks[b].first];
-                const size_t p = partOf(blocks[b].second), at = blocks[b].second - base[p];
-                std::copy(parts[p].keys.begin() + static_cast<std::ptrdiff_t>(at),
-                          parts[p].keys.begin() + static_cast<std::ptrdiff_t>(at + k.children),
-                          keys_.begin() + k.firstChild);
+                const Block& block = blocks[b];
+                const Key& k = keys_[block.parent];
+                const size_t p = partOf(block.from), at = block.from - base[p];
+                const Key* source = parts[p].keys.data() + at;
+                Key* laid = keys_.data() + k.firstChild;
+                std::copy(source, source + k.children, laid);
+                const Key& last = source[k.children - 1];
+                const size_t bytes = last.name + last.nameSize - block.fromText;
+                if (bytes)
+                    std::memcpy(text_.data() + block.toText, parts[p].text.data() + (block.fromText - textBase[p]),
+                                bytes);
+                for (uint32_t c = 0; c < k.children; ++c) laid[c].name = laid[c].name - block.fromText + block.toText;
             }
         });
         from = to;
         to = end;
     }
     keys_.resize(to);
-    // Their names in the same order, in parts at once: each part of the keys
-    // sums its own names first.
+    text_.resize(textEnd);
     const size_t laid = keys_.size(), shares = workParts(laid);
-    std::vector<uint64_t> textAt(shares + 1);
-    inParts(shares, [&](size_t share) {
-        uint64_t size = 0;
-        for (size_t i = laid * share / shares, end = laid * (share + 1) / shares; i < end; ++i)
-            size += keys_[i].nameSize;
-        textAt[share + 1] = size;
-    });
-    for (size_t share = 0; share < shares; ++share) textAt[share + 1] += textAt[share];
-    text_.resize(textAt[shares]);
-    inParts(shares, [&](size_t share) {
-        uint64_t at = textAt[share];
-        for (size_t i = laid * share / shares, end = laid * (share + 1) / shares; i < end; ++i) {
-            Key& k = keys_[i];
-            const size_t p = partOfText(k.name);
-            if (k.nameSize) std::memcpy(text_.data() + at, parts[p].text.data() + (k.name - textBase[p]), k.nameSize);
-            k.name = static_cast<uint32_t>(at);
-            at += k.nameSize;
-        }
-    });
     for (Part& p : parts) p = Part{};
     // Then the table tells where each key lies, in parts at once when it can.
     makeIdTable(lowest, highest, laid);
