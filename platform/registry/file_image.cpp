@@ -180,11 +180,13 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
 
     // The keys in parts by ranges of their parents, then the values in
     // ranges of their ids: tasks that each connection takes up in turn as
-    // it comes free, on a thread of its own. There are more parts of keys
-    // than connections, since they differ in size. Once every part of the
-    // keys is read, this thread lays them out while the others read the
-    // values, then takes up what is left of those.
-    const size_t readers = 1 + more.size(), keyParts = readers == 1 ? 1 : 4 * readers, ranges = readers;
+    // it comes free, on a thread of its own. Once every part of the keys
+    // is read, this thread lays them out while the others read the values,
+    // then takes up what is left of those. There are a few parts of each a
+    // connection: the keys' differ in size (a list's entries all lie below
+    // one parent), and the values' that are left when the keys are laid
+    // out are short.
+    const size_t readers = 1 + more.size(), keyParts = readers == 1 ? 1 : 4 * readers, ranges = keyParts;
     const size_t tasks = keyParts + ranges;
     std::vector<Part> keyScans(keyParts);
     std::vector<ValueScan> scans(ranges);

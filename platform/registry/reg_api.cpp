@@ -88,11 +88,11 @@ LONG splitPath(LPCSTR sub, std::vector<std::string_view>& out) {
 
 // The open key behind `h`, after making sure it still exists.
 LONG resolve(HKEY h, OpenKey*& out) {
-    store().settle();  // each call resolves its handle once, first
+    Store& s = store();
+    if (s.inBatch()) s.settle();  // each call resolves its handle once, first
     OpenKey* k = findHandle(h);
     if (!k) return ERROR_INVALID_HANDLE;
     if (k->id != kRootId) {
-        Store& s = store();
         if (!k->everChecked || !s.stamp().sameKeys(k->checked)) {
             bool alive = false;
             if (LONG e = s.exists(k->id, alive)) return e;
