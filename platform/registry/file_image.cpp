@@ -155,10 +155,10 @@ int64_t bound(int64_t last, size_t ranges, size_t r) {
     return static_cast<int64_t>(static_cast<__int128>(last) * static_cast<int64_t>(r) / static_cast<int64_t>(ranges));
 }
 
-// Room for one of `parts` parts of `total`: a few times its share, as they
+// Room for one of `parts` parts of `total`: `times` its share, as they
 // differ (a list's entries all lie below one parent); what is not filled
-// costs no memory.
-size_t roomOf(size_t total, size_t parts) { return std::min(total, total / parts * 4 + 1024); }
+// costs no memory, and a part that needs more grows.
+size_t roomOf(size_t total, size_t parts, size_t times) { return std::min(total, total / parts * times + 1024); }
 
 }  // namespace
 
@@ -193,14 +193,16 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     std::atomic<size_t> next{0}, keysLeft{keyParts};
     auto run = [&](sqlite3* on, size_t t) {
         if (t < keyParts) {
+            // The keys' names take a small part of the file: a part's share
+            // of it is room enough.
             scanKeys(on, t == 0, bound(lastKey, keyParts, t), bound(lastKey, keyParts, t + 1) - 1,
-                     roomOf(keyRows, keyParts), roomOf(textBytes, keyParts), keyScans[t]);
+                     roomOf(keyRows, keyParts, 2), roomOf(textBytes, keyParts, 1), keyScans[t]);
             if (keysLeft.fetch_sub(1) == 1) keysLeft.notify_all();
             return;
         }
         const size_t r = t - keyParts;
-        scanValues(on, bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1), roomOf(valueRows, ranges),
-                   roomOf(textBytes, ranges), scans[r]);
+        scanValues(on, bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1), roomOf(valueRows, ranges, 2),
+                   roomOf(textBytes, ranges, 2), scans[r]);
     };
     auto work = [&](sqlite3* on, size_t until) {
         for (size_t t = next.load(); t < until;)
