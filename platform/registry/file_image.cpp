@@ -33,9 +33,12 @@ struct Statement {
     ~Statement() { sqlite3_finalize(s); }
 };
 
-uint64_t append(std::vector<char>& text, const void* p, int size) {
-    uint64_t at = text.size();
-    if (size > 0) text.insert(text.end(), static_cast<const char*>(p), static_cast<const char*>(p) + size);
+uint64_t append(FileImage::Text& text, const void* p, int size) {
+    const uint64_t at = text.size();
+    if (size > 0) {
+        text.resize(at + static_cast<size_t>(size));
+        std::memcpy(text.data() + at, p, static_cast<size_t>(size));
+    }
     return at;
 }
 
@@ -88,8 +91,8 @@ struct FileImage::ValueScan {
         uint32_t nameSize, dataSize;
         DWORD type;
     };
-    std::vector<Row> rows;
-    std::vector<char> text;
+    std::vector<Row, ImageMemory<Row>> rows;
+    Text text;
     int rc = SQLITE_OK;
 };
 
@@ -276,7 +279,7 @@ int FileImage::layKeys(std::vector<Part>& parts) {
             for (size_t p = 0; p < parts.size(); ++p) work(p);
     };
     inEachPart([&](size_t p) {
-        std::vector<Key>& keys = parts[p].keys;
+        auto& keys = parts[p].keys;
         for (size_t i = 0; i < keys.size(); ++i) {
             place(keys[i].id, static_cast<uint32_t>(base[p] + i));
             keys[i].name += static_cast<uint32_t>(textBase[p]);
@@ -286,7 +289,7 @@ int FileImage::layKeys(std::vector<Part>& parts) {
     // until then: where their names begin among the parts' names, and
     // how many bytes they take, as they lie together.
     inEachPart([&](size_t p) {
-        const std::vector<Key>& keys = parts[p].keys;
+        const auto& keys = parts[p].keys;
         for (size_t i = parts[p].roots, end; i < keys.size(); i = end) {
             for (end = i + 1; end < keys.size() && keys[end].parent == keys[i].parent;) ++end;
             const uint32_t parent = at(keys[i].parent);

@@ -11,41 +11,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <span>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/registry/file_view.h"
+#include "platform/registry/image_memory.h"
 #include "platform/registry/store.h"
 
 struct sqlite3;
 
 namespace platform::registry {
-
-// Makes the rows of a vector without writing them, for vectors whose rows
-// are all written right after, in parts at once: the memory is then first
-// touched there, not by one thread beforehand.
-template <class T>
-struct LeftAsItLies : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = LeftAsItLies<U>;
-    };
-    LeftAsItLies() = default;
-    template <class U>
-    LeftAsItLies(const LeftAsItLies<U>&) {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
 
 class FileImage {
     struct Key;
@@ -54,9 +31,10 @@ public:
     // A part of the key table as read: its keys in enumeration order, each
     // parent's children together, their names in a text of their own; the
     // first part begins with the keys of no parent, `roots` of them.
+    using Text = std::vector<char, ImageMemory<char>>;
     struct Part {
-        std::vector<Key> keys;
-        std::vector<char> text;
+        std::vector<Key, ImageMemory<Key>> keys;
+        Text text;
         KeyId lowest = INT64_MAX, highest = INT64_MIN;  // its ids
         uint32_t roots = 0;
         int rc = 0;
@@ -158,10 +136,10 @@ private:
     const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
     Value valueOf(const Row& r) const;
 
-    std::vector<Key, LeftAsItLies<Key>> keys_;         // each key's children together, in their order
-    std::vector<Row, LeftAsItLies<Row>> rows_;         // each key's together, in their order
-    std::vector<char, LeftAsItLies<char>> text_;       // the keys' names
-    std::vector<char, LeftAsItLies<char>> valueText_;  // the values' names, each followed by its data
+    std::vector<Key, ImageMemory<Key>> keys_;  // each key's children together, in their order
+    std::vector<Row, ImageMemory<Row>> rows_;  // each key's together, in their order
+    Text text_;                                // the keys' names
+    Text valueText_;                           // the values' names, each followed by its data
     // Where each id lies in keys_: a table by id when the ids lie close
     // together, as they do, else a map.
     KeyId firstId_ = 0;
