@@ -285,9 +285,9 @@ int FileImage::layKeys(std::vector<Part>& parts) {
             keys[i].name += static_cast<uint32_t>(textBase[p]);
         }
     });
-    // A parent is told of its children where it keeps its values' place
-    // until then: where their names begin among the parts' names, and
-    // how many bytes they take, as they lie together.
+    // A parent is told of its children: where they and their names begin
+    // among the parts, and how many bytes the names take, as they lie
+    // together.
     inEachPart([&](size_t p) {
         const auto& keys = parts[p].keys;
         for (size_t i = parts[p].roots, end; i < keys.size(); i = end) {
@@ -295,11 +295,11 @@ int FileImage::layKeys(std::vector<Part>& parts) {
             const uint32_t parent = at(keys[i].parent);
             if (parent == kNowhere) continue;
             const size_t q = partOf(parent);
-            Key& k = parts[q].keys[parent - base[q]];
+            ReadKey& k = parts[q].keys[parent - base[q]];
             k.firstChild = static_cast<uint32_t>(base[p] + i);
             k.children = static_cast<uint32_t>(end - i);
-            k.values = keys[i].name;
-            k.firstValue = keys[end - 1].name + keys[end - 1].nameSize - keys[i].name;
+            k.childNames = keys[i].name;
+            k.childNamesSize = keys[end - 1].name + keys[end - 1].nameSize - keys[i].name;
         }
     });
 
@@ -307,12 +307,16 @@ int FileImage::layKeys(std::vector<Part>& parts) {
     // of the keys of one level are the next, each key's in a block of its
     // own, in the order of the keys, and so are their names. The blocks of
     // a level are copied in parts at once, each where the sums of those
-    // before it say.
+    // before it say. Until its children are laid, a key keeps where they
+    // lie as read in the room of its values.
     keys_.resize(n);
     text_.resize(textSize);
+    auto lay = [](const ReadKey& k, uint32_t parent, uint32_t name) {
+        return Key{k.id, parent, name, k.firstChild, k.children, k.childNamesSize, k.childNames};
+    };
     const Part& first = parts[0];
     const size_t roots = first.roots;
-    std::copy(first.keys.begin(), first.keys.begin() + static_cast<std::ptrdiff_t>(roots), keys_.begin());
+    for (size_t i = 0; i < roots; ++i) keys_[i] = lay(first.keys[i], kNowhere, first.keys[i].name);
     uint32_t textEnd = roots ? first.keys[roots - 1].name + first.keys[roots - 1].nameSize : 0;
     if (textEnd) std::memcpy(text_.data(), first.text.data(), textEnd);
     struct Block {
@@ -340,15 +344,15 @@ int FileImage::layKeys(std::vector<Part>& parts) {
                 const Block& block = blocks[b];
                 const Key& k = keys_[block.parent];
                 const size_t p = partOf(block.from), at = block.from - base[p];
-                const Key* source = parts[p].keys.data() + at;
+                const ReadKey* source = parts[p].keys.data() + at;
                 Key* laid = keys_.data() + k.firstChild;
-                std::copy(source, source + k.children, laid);
-                const Key& last = source[k.children - 1];
+                for (uint32_t c = 0; c < k.children; ++c)
+                    laid[c] = lay(source[c], block.parent, source[c].name - block.fromText + block.toText);
+                const ReadKey& last = source[k.children - 1];
                 const size_t bytes = last.name + last.nameSize - block.fromText;
                 if (bytes)
                     std::memcpy(text_.data() + block.toText, parts[p].text.data() + (block.fromText - textBase[p]),
                                 bytes);
-                for (uint32_t c = 0; c < k.children; ++c) laid[c].name = laid[c].name - block.fromText + block.toText;
             }
         });
         from = to;
@@ -473,7 +477,7 @@ uint32_t FileImage::at(KeyId id) const {
 bool FileImage::keyOf(KeyId id, KeyId& parent, std::string_view& name) const {
     uint32_t i = at(id);
     if (i == kNowhere) return false;
-    parent = keys_[i].parent;
+    parent = keys_[i].parent == kNowhere ? 0 : keys_[keys_[i].parent].id;
     name = nameOf(keys_[i]);
     return true;
 }
@@ -580,7 +584,7 @@ void FileImage::infoIn(uint32_t place, bool subkeys, bool values, KeyInfo& out) 
     if (subkeys) {
         out.subkeys = k.children;
         for (uint32_t c = 0; c < k.children; ++c)
-            out.maxSubkeyName = std::max(out.maxSubkeyName, keys_[k.firstChild + c].nameSize);
+            out.maxSubkeyName = std::max(out.maxSubkeyName, static_cast<DWORD>(nameOf(keys_[k.firstChild + c]).size()));
     }
     if (values) {
         out.values = k.values;

@@ -32,8 +32,16 @@ public:
     // parent's children together, their names in a text of their own; the
     // first part begins with the keys of no parent, `roots` of them.
     using Text = std::vector<char, ImageMemory<char>>;
+    // A key as read, with its parent's id and the size of its name; once
+    // the parts are all read, where its children and their names lie
+    // among them.
+    struct ReadKey {
+        KeyId id, parent;
+        uint32_t name, nameSize;
+        uint32_t firstChild, children, childNames, childNamesSize;
+    };
     struct Part {
-        std::vector<Key, ImageMemory<Key>> keys;
+        std::vector<ReadKey, ImageMemory<ReadKey>> keys;
         Text text;
         KeyId lowest = INT64_MAX, highest = INT64_MIN;  // its ids
         uint32_t roots = 0;
@@ -107,9 +115,12 @@ public:
     }
 
 private:
+    // A key in 32 bytes: its parent by its place, and its name running
+    // in text_ up to the next key's, as they lie in the same order.
     struct Key {
-        KeyId id, parent;
-        uint32_t name, nameSize;        // in text_
+        KeyId id;
+        uint32_t parent;                // in keys_; kNowhere for a key of no parent
+        uint32_t name;                  // in text_
         uint32_t firstChild, children;  // in keys_
         uint32_t firstValue, values;    // in rows_
     };
@@ -132,7 +143,11 @@ private:
     int layKeys(std::vector<Part>& parts);
     int layValues(std::vector<ValueScan>& scans);
     const Fingerprint& sumOf(const Key& k) const;
-    std::string_view nameOf(const Key& k) const { return {text_.data() + k.name, k.nameSize}; }
+    std::string_view nameOf(const Key& k) const {
+        const size_t next = static_cast<size_t>(&k - keys_.data()) + 1;
+        const size_t end = next < keys_.size() ? keys_[next].name : text_.size();
+        return {text_.data() + k.name, end - k.name};
+    }
     const Row& rowAt(const Key& k, uint32_t i) const { return rows_[k.firstValue + i]; }
     Value valueOf(const Row& r) const;
 
