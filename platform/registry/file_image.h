@@ -28,9 +28,7 @@ class FileImage {
     struct Key;
 
 public:
-    // A part of the key table as read: its keys in enumeration order, each
-    // parent's children together, their names in a text of their own; the
-    // first part begins with the keys of no parent, `roots` of them.
+    // Names and data, one after another.
     using Text = std::vector<char, ImageMemory<char>>;
     // A key as read, with its parent's id and the size of its name; once
     // the parts are all read, where its children and their names lie
@@ -40,6 +38,9 @@ public:
         uint32_t name, nameSize;
         uint32_t firstChild, children, childNames, childNamesSize;
     };
+    // A part of the key table as read: its keys in enumeration order, each
+    // parent's children together, their names in a text of their own; the
+    // first part begins with the keys of no parent, `roots` of them.
     struct Part {
         std::vector<ReadKey, ImageMemory<ReadKey>> keys;
         Text text;
@@ -52,10 +53,11 @@ public:
 
     // Reads both tables in the transaction open on `db`: 0 and the image,
     // or SQLite's failure. `more` are other connections to the same file,
-    // each with a read transaction open on the same state of it: the values
-    // are read there meanwhile, each a range of them on a thread of its
-    // own. `textBytes` is room for the names and data, kept from the start
-    // (it costs no memory until it is filled).
+    // each with a read transaction open on the same state of it: the tables
+    // are read in parts, each connection on a thread of its own taking up
+    // the next part as it comes free. `textBytes`, the file's size, bounds
+    // the room each part keeps for its names and data (which costs no
+    // memory until it is filled).
     static int read(sqlite3* db, std::span<sqlite3* const> more, size_t textBytes, std::unique_ptr<FileImage>& out);
 
     // What it holds in memory, roughly (the room kept aside not counted).
