@@ -274,9 +274,10 @@ int FileImage::layKeys(std::vector<Part>& parts) {
     // told where it lies counted over all the parts' names.
     makeIdTable(lowest, highest, n);
     auto inEachPart = [&](auto&& work) {
-        if (idsByTable()) inParts(parts.size(), work);
-        else
-            for (size_t p = 0; p < parts.size(); ++p) work(p);
+        const size_t shares = idsByTable() ? std::min(workParts(n), parts.size()) : 1;
+        inParts(shares, [&](size_t share) {
+            for (size_t p = share; p < parts.size(); p += shares) work(p);
+        });
     };
     inEachPart([&](size_t p) {
         auto& keys = parts[p].keys;
