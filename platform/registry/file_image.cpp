@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -31,9 +32,12 @@ struct Statement {
     ~Statement() { sqlite3_finalize(s); }
 };
 
-uint64_t append(std::vector<char>& text, const void* p, int size) {
-    uint64_t at = text.size();
-    if (size > 0) text.insert(text.end(), static_cast<const char*>(p), static_cast<const char*>(p) + size);
+uint64_t append(FileImage::Text& text, const void* p, int size) {
+    const uint64_t at = text.size();
+    if (size > 0) {
+        text.resize(at + static_cast<size_t>(size));
+        std::memcpy(text.data() + at, p, static_cast<size_t>(size));
+    }
     return at;
 }
 
@@ -46,8 +50,11 @@ int takeKeys(sqlite3_stmt* s, int id, int parent, int name, FileImage::Part& out
         const int size = sqlite3_column_bytes(s, name);
         const uint64_t at = append(out.text, sqlite3_column_text(s, name), size);
         if (out.text.size() > UINT32_MAX) return SQLITE_TOOBIG;
-        out.keys.push_back({sqlite3_column_int64(s, id), parent < 0 ? 0 : sqlite3_column_int64(s, parent),
-                            static_cast<uint32_t>(at), static_cast<uint32_t>(size)});
+        const KeyId key = sqlite3_column_int64(s, id);
+        out.lowest = std::min(out.lowest, key);
+        out.highest = std::max(out.highest, key);
+        out.keys.push_back({key, parent < 0 ? 0 : sqlite3_column_int64(s, parent), static_cast<uint32_t>(at),
+                            static_cast<uint32_t>(size), 0, 0, 0, 0});
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -61,6 +68,7 @@ void scanKeys(sqlite3* db, bool root, int64_t from, int64_t to, size_t rows, siz
         out.rc = sqlite3_prepare_v2(db, kRoot, -1, &r.s, nullptr);
         if (out.rc == SQLITE_OK) out.rc = takeKeys(r.s, 0, -1, 1, out);
         if (out.rc != SQLITE_OK) return;
+        out.roots = static_cast<uint32_t>(out.keys.size());
     }
     Statement keys;
     out.rc = sqlite3_prepare_v2(db, kKeys, -1, &keys.s, nullptr);
@@ -70,9 +78,11 @@ void scanKeys(sqlite3* db, bool root, int64_t from, int64_t to, size_t rows, siz
     out.rc = takeKeys(keys.s, 0, 1, 2, out);
 }
 
+}  // namespace
+
 // The value table as read: each row, the key it belongs to, and its name
 // and data in a text of their own.
-struct ValueScan {
+struct FileImage::ValueScan {
     struct Row {
         int64_t row;
         KeyId key;
@@ -80,13 +90,15 @@ struct ValueScan {
         uint32_t nameSize, dataSize;
         DWORD type;
     };
-    std::vector<Row> rows;
-    std::vector<char> text;
+    std::vector<Row, ImageMemory<Row>> rows;
+    Text text;
     int rc = SQLITE_OK;
 };
 
+namespace {
+
 // The rows of ids [from, to).
-void scanValues(sqlite3* db, int64_t from, int64_t to, size_t rows, size_t textBytes, ValueScan& out) {
+void scanValues(sqlite3* db, int64_t from, int64_t to, size_t rows, size_t textBytes, FileImage::ValueScan& out) {
     out.rows.reserve(rows);
     out.text.reserve(textBytes);
     Statement values;
@@ -96,7 +108,7 @@ void scanValues(sqlite3* db, int64_t from, int64_t to, size_t rows, size_t textB
     sqlite3_bind_int64(values.s, 2, to);
     int rc;
     while ((rc = sqlite3_step(values.s)) == SQLITE_ROW) {
-        ValueScan::Row r;
+        FileImage::ValueScan::Row r;
         r.row = sqlite3_column_int64(values.s, 0);
         r.key = sqlite3_column_int64(values.s, 1);
         const int nameSize = sqlite3_column_bytes(values.s, 2);
@@ -135,6 +147,11 @@ int64_t bound(int64_t last, size_t ranges, size_t r) {
     return static_cast<int64_t>(static_cast<__int128>(last) * static_cast<int64_t>(r) / static_cast<int64_t>(ranges));
 }
 
+// Room for one of `parts` parts of `total`: `times` its share, as they
+// differ (a list's entries all lie below one parent); what is not filled
+// costs no memory, and a part that needs more grows.
+size_t roomOf(size_t total, size_t parts, size_t times) { return std::min(total, total / parts * times + 1024); }
+
 }  // namespace
 
 int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textBytes, std::unique_ptr<FileImage>& out) {
@@ -151,97 +168,216 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
         return std::min(static_cast<size_t>(std::max<int64_t>(highest, 0)), textBytes / 8 + 16);
     };
     const size_t keyRows = room(0), valueRows = room(1);
-
-    // With more connections, the keys are read in two parts at once, and
-    // the values meanwhile on the others, each a range of their ids: every
-    // part on a thread of its own.
-    const size_t keyParts = more.size() >= 2 ? 2 : 1;
-    const std::span<sqlite3* const> valueReaders = more.subspan(keyParts - 1);
-    const size_t ranges = std::max<size_t>(valueReaders.size(), 1);
     const int64_t lastKey = sqlite3_column_int64(sizes.s, 0) + 1, lastValue = sqlite3_column_int64(sizes.s, 1) + 1;
-    std::vector<ValueScan> scans(ranges);
+
+    // The keys in parts by ranges of their parents, then the values in
+    // ranges of their ids: tasks that each connection takes up in turn as
+    // it comes free, on a thread of its own. Once every part of the keys
+    // is read, this thread lays them out while the others read the values,
+    // then takes up what is left of those. There are a few parts of each a
+    // connection: the keys' differ in size (a list's entries all lie below
+    // one parent), and the values' that are left when the keys are laid
+    // out are short.
+    const size_t readers = 1 + more.size(), keyParts = readers == 1 ? 1 : 4 * readers, ranges = keyParts;
+    const size_t tasks = keyParts + ranges;
     std::vector<Part> keyScans(keyParts);
-    // A part whose thread cannot start is read on this one, when its reads
-    // are wanted.
-    threads::Crew valueCrew(valueReaders.size(), [&](size_t r) {
-        // The first range is given room for all: the others follow it there.
-        scanValues(valueReaders[r], bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1),
-                   r == 0 ? valueRows : valueRows / ranges + 16, r == 0 ? textBytes : textBytes / ranges + 64,
-                   scans[r]);
-    });
-    // The first part is given room for all, as the values' first range is.
-    auto keysOf = [&](sqlite3* on, size_t part) {
-        scanKeys(on, part == 0, bound(lastKey, keyParts, part), bound(lastKey, keyParts, part + 1) - 1,
-                 part == 0 ? keyRows : keyRows / keyParts + 16, part == 0 ? textBytes : textBytes / keyParts + 64,
-                 keyScans[part]);
+    std::vector<ValueScan> scans(ranges);
+    std::atomic<size_t> next{0}, keysLeft{keyParts};
+    auto run = [&](sqlite3* on, size_t t) {
+        if (t < keyParts) {
+            // The keys' names take a small part of the file: a part's share
+            // of it is room enough.
+            scanKeys(on, t == 0, bound(lastKey, keyParts, t), bound(lastKey, keyParts, t + 1) - 1,
+                     roomOf(keyRows, keyParts, 2), roomOf(textBytes, keyParts, 1), keyScans[t]);
+            if (keysLeft.fetch_sub(1) == 1) keysLeft.notify_all();
+            return;
+        }
+        const size_t r = t - keyParts;
+        scanValues(on, bound(lastValue, ranges, r), bound(lastValue, ranges, r + 1), roomOf(valueRows, ranges, 2),
+                   roomOf(textBytes, ranges, 2), scans[r]);
     };
-    threads::Crew keyCrew(keyParts - 1, [&](size_t) { keysOf(more[0], 1); });
-    keysOf(db, 0);
-    keyCrew.finish();
-    for (const Part& k : keyScans)
-        if (k.rc != SQLITE_OK) return k.rc;
+    auto work = [&](sqlite3* on, size_t until) {
+        for (size_t t = next.load(); t < until;)
+            if (next.compare_exchange_weak(t, t + 1)) {
+                run(on, t);
+                t = next.load();
+            }
+    };
+    // Each connection beside this one takes the next task as it comes free,
+    // on a thread of the pool; one that cannot start leaves its tasks to the
+    // others, this one among them.
+    threads::Crew crew(more.size(), [&](size_t i) { work(more[i], tasks); });
+    struct Stop {
+        std::atomic<size_t>& next;
+        size_t tasks;
+        ~Stop() { next = tasks; }  // a failure: what is not begun is not needed
+    } stop{next, tasks};
+    work(db, keyParts);
+    for (size_t left = keysLeft.load(); left != 0; left = keysLeft.load()) keysLeft.wait(left);
+    if ((rc = m.layKeys(keyScans)) != SQLITE_OK) return rc;
+    work(db, tasks);
+    crew.finish();
+    if ((rc = m.layValues(scans)) != SQLITE_OK) return rc;
+    out = std::move(image);
+    return SQLITE_OK;
+}
 
-    // The parts one after another, in order of their parents: the first
-    // part's names stay where they were read; the others' follow them.
-    m.keys_ = std::move(keyScans[0].keys);
-    m.text_ = std::move(keyScans[0].text);
-    for (size_t part = 1; part < keyParts; ++part) {
-        Part& k = keyScans[part];
-        const uint64_t base = m.text_.size();
-        if (base + k.text.size() > UINT32_MAX) return SQLITE_TOOBIG;
-        m.text_.insert(m.text_.end(), k.text.begin(), k.text.end());
-        for (Key key : k.keys) {
-            key.name += static_cast<uint32_t>(base);
-            m.keys_.push_back(key);
-        }
-        k = Part{};
-    }
+// The parts' keys laid a level of the tree at a time: the children of each
+// key together, right after those of the key laid before it on its level,
+// so that a loader that reads a list's entries one after another, and what
+// lies below each, reads each level of the image from one end to the
+// other; their names in that order too. A key no walk from the root
+// reaches (in a damaged file) is left out, as no read finds it. Then where
+// each id lies.
+int FileImage::layKeys(std::vector<Part>& parts) {
+    size_t n = 0, textSize = 0;
     KeyId lowest = INT64_MAX, highest = INT64_MIN;
-    for (const Key& k : m.keys_) {
-        lowest = std::min(lowest, k.id);
-        highest = std::max(highest, k.id);
+    std::vector<size_t> base, textBase;  // where each part and its names begin, counted over all
+    for (const Part& p : parts) {
+        if (p.rc != SQLITE_OK) return p.rc;
+        base.push_back(n);
+        textBase.push_back(textSize);
+        n += p.keys.size();
+        textSize += p.text.size();
+        lowest = std::min(lowest, p.lowest);
+        highest = std::max(highest, p.highest);
     }
-
-    const size_t n = m.keys_.size();
-    m.placeIds(lowest, highest);
-    // Each parent's children lie together: note where.
-    for (uint32_t i = 0; i < n;) {
-        uint32_t end = i + 1;
-        while (end < n && m.keys_[end].parent == m.keys_[i].parent) ++end;
-        uint32_t p = m.at(m.keys_[i].parent);
-        if (p != kNone) {
-            m.keys_[p].firstChild = i;
-            m.keys_[p].children = end - i;
+    if (n >= kNowhere || textSize > UINT32_MAX) return SQLITE_TOOBIG;
+    if (n == 0) return SQLITE_OK;
+    auto partOf = [&base](size_t i) {
+        return static_cast<size_t>(std::upper_bound(base.begin(), base.end(), i) - base.begin()) - 1;
+    };
+    // Each key is told where its children lie among the parts, and how many
+    // there are, through a table of where each id lies there: each part
+    // fills in its own at once, when the table is by id. Its name is then
+    // told where it lies counted over all the parts' names.
+    makeIdTable(lowest, highest, n);
+    auto inEachPart = [&](auto&& work) {
+        const size_t shares = idsByTable() ? std::min(workParts(n), parts.size()) : 1;
+        inParts(shares, [&](size_t share) {
+            for (size_t p = share; p < parts.size(); p += shares) work(p);
+        });
+    };
+    inEachPart([&](size_t p) {
+        auto& keys = parts[p].keys;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            place(keys[i].id, static_cast<uint32_t>(base[p] + i));
+            keys[i].name += static_cast<uint32_t>(textBase[p]);
         }
-        i = end;
-    }
-    m.inTreeOrder();
-    m.placeIds(lowest, highest);
+    });
+    // A parent is told of its children: where they and their names begin
+    // among the parts, and how many bytes the names take, as they lie
+    // together.
+    inEachPart([&](size_t p) {
+        const auto& keys = parts[p].keys;
+        for (size_t i = parts[p].roots, end; i < keys.size(); i = end) {
+            for (end = i + 1; end < keys.size() && keys[end].parent == keys[i].parent;) ++end;
+            const uint32_t parent = at(keys[i].parent);
+            if (parent == kNowhere) continue;
+            const size_t q = partOf(parent);
+            ReadKey& k = parts[q].keys[parent - base[q]];
+            k.firstChild = static_cast<uint32_t>(base[p] + i);
+            k.children = static_cast<uint32_t>(end - i);
+            k.childNames = keys[i].name;
+            k.childNamesSize = keys[end - 1].name + keys[end - 1].nameSize - keys[i].name;
+        }
+    });
 
-    if (valueReaders.empty()) scanValues(db, INT64_MIN, INT64_MAX, valueRows, textBytes, scans[0]);
-    valueCrew.finish();
-    for (const ValueScan& v : scans)
+    // Then a level of the tree at a time, from the root down: the children
+    // of the keys of one level are the next, each key's in a block of its
+    // own, in the order of the keys, and so are their names. The blocks of
+    // a level are copied in parts at once, each where the sums of those
+    // before it say. Until its children are laid, a key keeps where they
+    // lie as read in the room of its values.
+    keys_.resize(n);
+    text_.resize(textSize);
+    auto lay = [](const ReadKey& k, uint32_t parent, uint32_t name) {
+        return Key{k.id, parent, name, k.firstChild, k.children, k.childNamesSize, k.childNames};
+    };
+    const Part& first = parts[0];
+    const size_t roots = first.roots;
+    for (size_t i = 0; i < roots; ++i) keys_[i] = lay(first.keys[i], kNowhere, first.keys[i].name);
+    uint32_t textEnd = roots ? first.keys[roots - 1].name + first.keys[roots - 1].nameSize : 0;
+    if (textEnd) std::memcpy(text_.data(), first.text.data(), textEnd);
+    struct Block {
+        uint32_t parent, from, fromText, toText;  // laid; where its children and their names lie
+    };
+    std::vector<Block> blocks;
+    size_t from = 0, to = roots;
+    while (from < to) {
+        blocks.clear();
+        size_t end = to;
+        for (size_t i = from; i < to; ++i) {
+            Key& k = keys_[i];
+            if (k.children) {
+                blocks.push_back({static_cast<uint32_t>(i), k.firstChild, k.values, textEnd});
+                k.firstChild = static_cast<uint32_t>(end);
+                end += k.children;
+                textEnd += k.firstValue;
+            }
+            k.firstValue = k.values = 0;
+        }
+        const size_t shares = blocks.size() < 4096 ? 1 : workParts(end - to);
+        inParts(shares, [&](size_t share) {
+            for (size_t b = blocks.size() * share / shares, stop = blocks.size() * (share + 1) / shares; b < stop;
+                 ++b) {
+                const Block& block = blocks[b];
+                const Key& k = keys_[block.parent];
+                const size_t p = partOf(block.from), at = block.from - base[p];
+                const ReadKey* source = parts[p].keys.data() + at;
+                Key* laid = keys_.data() + k.firstChild;
+                for (uint32_t c = 0; c < k.children; ++c)
+                    laid[c] = lay(source[c], block.parent, source[c].name - block.fromText + block.toText);
+                const ReadKey& last = source[k.children - 1];
+                const size_t bytes = last.name + last.nameSize - block.fromText;
+                if (bytes)
+                    std::memcpy(text_.data() + block.toText, parts[p].text.data() + (block.fromText - textBase[p]),
+                                bytes);
+            }
+        });
+        from = to;
+        to = end;
+    }
+    keys_.resize(to);
+    text_.resize(textEnd);
+    const size_t laid = keys_.size(), shares = workParts(laid);
+    for (Part& p : parts) p = Part{};
+    // Then the table tells where each key lies, in parts at once when it can.
+    makeIdTable(lowest, highest, laid);
+    const size_t placing = idsByTable() ? shares : 1;
+    inParts(placing, [&](size_t share) {
+        for (size_t i = laid * share / placing, end = laid * (share + 1) / placing; i < end; ++i)
+            place(keys_[i].id, static_cast<uint32_t>(i));
+    });
+    return SQLITE_OK;
+}
+
+// Each key's rows together, in the table's order; a value of no key is
+// passed over, as no read finds it. This is done in parts at once, each
+// part the rows of its own range of keys, so that no two touch the same
+// key; then their text is laid out again in the order of the keys, as
+// lists are read: an entry's values then lie beside the next entry's.
+int FileImage::layValues(std::vector<ValueScan>& scans) {
+    size_t rowCount = 0;
+    for (const ValueScan& v : scans) {
         if (v.rc != SQLITE_OK) return v.rc;
-    // The ranges one after another, in the table's order.
-    ValueScan& scan = scans[0];
-    for (size_t r = 1; r < ranges; ++r) {
-        const uint64_t base = scan.text.size();
-        scan.text.insert(scan.text.end(), scans[r].text.begin(), scans[r].text.end());
-        for (ValueScan::Row v : scans[r].rows) {
-            v.text += base;
-            scan.rows.push_back(v);
-        }
-        scans[r] = ValueScan{};
+        rowCount += v.rows.size();
     }
-    // Each key's rows together, in the table's order; a value of no key
-    // is passed over, as no read finds it. This is done in parts at once,
-    // each part the rows of its own range of keys, so that no two touch
-    // the same key.
-    const size_t rowCount = scan.rows.size(), parts = workParts(rowCount);
+    const size_t parts = workParts(rowCount), n = keys_.size();
+    // Runs fn(r, row, text) on the rows [from, to), counted over all ranges.
+    auto eachRow = [&scans](size_t from, size_t to, auto&& fn) {
+        size_t r = 0;
+        for (const ValueScan& v : scans) {
+            const size_t size = v.rows.size();
+            for (size_t i = from > r ? from - r : 0; i < size && r + i < to; ++i) fn(r + i, v.rows[i], v.text.data());
+            r += size;
+            if (r >= to) return;
+        }
+    };
     std::vector<uint32_t> owner(rowCount);
     inParts(parts, [&](size_t part) {
-        for (size_t r = rowCount * part / parts, end = rowCount * (part + 1) / parts; r < end; ++r)
-            owner[r] = m.at(scan.rows[r].key);
+        eachRow(rowCount * part / parts, rowCount * (part + 1) / parts,
+                [&](size_t r, const ValueScan::Row& v, const char*) { owner[r] = at(v.key); });
     });
     auto mine = [&](size_t part) {
         return std::pair<uint32_t, uint32_t>(static_cast<uint32_t>(n * part / parts),
@@ -250,95 +386,58 @@ int FileImage::read(sqlite3* db, std::span<sqlite3* const> more, size_t textByte
     inParts(parts, [&](size_t part) {
         const auto [first, last] = mine(part);
         for (size_t r = 0; r < rowCount; ++r) {
-            if (owner[r] < first || owner[r] >= last) continue;  // kNone is no part's
-            ++m.keys_[owner[r]].values;
+            if (owner[r] < first || owner[r] >= last) continue;  // kNowhere is no part's
+            ++keys_[owner[r]].values;
         }
     });
     uint32_t at = 0;
-    for (Key& k : m.keys_) {
+    for (Key& k : keys_) {
         k.firstValue = at;
         at += k.values;
         k.values = 0;
     }
-    m.rows_.resize(at);
+    rows_.resize(at);
+    std::vector<const char*> from(at);  // where each row's text lies as read
     inParts(parts, [&](size_t part) {
-        const auto [first, last] = mine(part);
-        for (size_t r = 0; r < rowCount; ++r) {
-            if (owner[r] < first || owner[r] >= last) continue;
-            Key& k = m.keys_[owner[r]];
-            const ValueScan::Row& v = scan.rows[r];
-            m.rows_[k.firstValue + k.values++] = {v.row, v.text, v.nameSize, v.dataSize, v.type};
-        }
+        const std::pair<uint32_t, uint32_t> keys = mine(part);
+        const uint32_t first = keys.first, last = keys.second;
+        eachRow(0, rowCount, [&](size_t r, const ValueScan::Row& v, const char* text) {
+            if (owner[r] < first || owner[r] >= last) return;
+            Key& k = keys_[owner[r]];
+            const uint32_t i = k.firstValue + k.values++;
+            rows_[i] = {v.row, 0, v.nameSize, v.dataSize, v.type};
+            from[i] = text + v.text;
+        });
     });
-    // The text laid out again in the order of the keys, as lists are read:
-    // an entry's values then lie beside the next entry's.
-    std::vector<uint64_t> from(m.rows_.size());
+    owner = {};
     uint64_t to = 0;
-    for (size_t r = 0; r < m.rows_.size(); ++r) {
-        Row& row = m.rows_[r];
-        from[r] = row.text;
+    for (Row& row : rows_) {
         row.text = to;
         to += uint64_t(row.nameSize) + row.dataSize;
     }
-    scan.rows = {};
-    owner = {};
-    m.valueText_.resize(to);
+    valueText_.resize(to);
     inParts(parts, [&](size_t part) {
-        const size_t laid = m.rows_.size();
+        const size_t laid = rows_.size();
         for (size_t r = laid * part / parts, end = laid * (part + 1) / parts; r < end; ++r) {
-            const Row& row = m.rows_[r];
+            const Row& row = rows_[r];
             const uint64_t size = uint64_t(row.nameSize) + row.dataSize;
-            if (size) std::memcpy(m.valueText_.data() + row.text, scan.text.data() + from[r], size);
+            if (size) std::memcpy(valueText_.data() + row.text, from[r], size);
         }
     });
-    m.text_.shrink_to_fit();
-    out = std::move(image);
     return SQLITE_OK;
 }
 
 // Where each id lies: a table by id when the ids lie close together, as
 // they do, else a map.
-void FileImage::placeIds(KeyId lowest, KeyId highest) {
-    const size_t n = keys_.size();
+void FileImage::makeIdTable(KeyId lowest, KeyId highest, size_t n) {
+    dense_.clear();
+    sparse_.clear();
     if (n > 0 && static_cast<uint64_t>(highest - lowest) < 4 * n + 1024) {
         firstId_ = lowest;
-        dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNone);
-        for (uint32_t i = 0; i < n; ++i) dense_[static_cast<size_t>(keys_[i].id - lowest)] = i;
+        dense_.assign(static_cast<size_t>(highest - lowest) + 1, kNowhere);
     } else {
-        sparse_.clear();
         sparse_.reserve(n);
-        for (uint32_t i = 0; i < n; ++i) sparse_.emplace(keys_[i].id, i);
     }
-}
-
-// The children of each key stay together, and each key's children come
-// right after those of the key met before it in a walk of the tree: a
-// loader that reads a list's entries one after another, and what lies
-// below each, then reads the image from one end to the other. A key no
-// walk from the root reaches (in a damaged file) is left out, as no read
-// finds it.
-void FileImage::inTreeOrder() {
-    std::vector<Key> laid;
-    laid.reserve(keys_.size());
-    std::vector<uint32_t> next;  // keys laid whose children are still to come, the next last
-    auto lay = [&](uint32_t first, uint32_t count) {
-        const uint32_t at = static_cast<uint32_t>(laid.size());
-        laid.insert(laid.end(), keys_.begin() + first, keys_.begin() + first + count);
-        for (uint32_t i = count; i > 0; --i) next.push_back(at + i - 1);
-        return at;
-    };
-    for (uint32_t i = 0, n = static_cast<uint32_t>(keys_.size()); i < n;) {
-        uint32_t end = i + 1;
-        while (end < n && keys_[end].parent == keys_[i].parent) ++end;
-        if (at(keys_[i].parent) == kNone) lay(i, end - i);  // the root
-        i = end;
-    }
-    while (!next.empty()) {
-        const uint32_t k = next.back();
-        next.pop_back();
-        if (laid[k].children) laid[k].firstChild = lay(laid[k].firstChild, laid[k].children);
-    }
-    keys_ = std::move(laid);
 }
 
 size_t FileImage::bytes() const {
@@ -348,36 +447,41 @@ size_t FileImage::bytes() const {
 
 uint32_t FileImage::at(KeyId id) const {
     if (!dense_.empty()) {
-        if (id < firstId_ || static_cast<uint64_t>(id - firstId_) >= dense_.size()) return kNone;
+        if (id < firstId_ || static_cast<uint64_t>(id - firstId_) >= dense_.size()) return kNowhere;
         return dense_[static_cast<size_t>(id - firstId_)];
     }
     auto it = sparse_.find(id);
-    return it == sparse_.end() ? kNone : it->second;
+    return it == sparse_.end() ? kNowhere : it->second;
 }
 
 bool FileImage::keyOf(KeyId id, KeyId& parent, std::string_view& name) const {
     uint32_t i = at(id);
-    if (i == kNone) return false;
-    parent = keys_[i].parent;
+    if (i == kNowhere) return false;
+    parent = keys_[i].parent == kNowhere ? 0 : keys_[keys_[i].parent].id;
     name = nameOf(keys_[i]);
     return true;
 }
 
 bool FileImage::child(KeyId parent, std::string_view name, KeyId& out) const {
-    uint32_t p = at(parent);
-    if (p == kNone) return false;
-    const Key& k = keys_[p];
+    const uint32_t p = at(parent);
+    const uint32_t c = p == kNowhere ? kNowhere : childPlace(p, name);
+    if (c == kNowhere) return false;
+    out = keys_[c].id;
+    return true;
+}
+
+uint32_t FileImage::childPlace(uint32_t place, std::string_view name) const {
+    const Key& k = keys_[place];
     auto first = keys_.begin() + k.firstChild, last = first + k.children;
     auto it = std::lower_bound(
         first, last, name, [this](const Key& c, std::string_view n) { return text::compareNoCase(nameOf(c), n) < 0; });
-    if (it == last || !text::equalsNoCase(nameOf(*it), name)) return false;
-    out = it->id;
-    return true;
+    if (it == last || !text::equalsNoCase(nameOf(*it), name)) return kNowhere;
+    return static_cast<uint32_t>(it - keys_.begin());
 }
 
 uint32_t FileImage::childCount(KeyId parent) const {
     uint32_t p = at(parent);
-    return p == kNone ? 0 : keys_[p].children;
+    return p == kNowhere ? 0 : keys_[p].children;
 }
 
 FileImage::Child FileImage::childAt(KeyId parent, uint32_t i) const {
@@ -387,7 +491,7 @@ FileImage::Child FileImage::childAt(KeyId parent, uint32_t i) const {
 
 bool FileImage::seen(KeyId parent, SeenChildren& out) const {
     const uint32_t p = at(parent);
-    if (p == kNone) return false;
+    if (p == kNowhere) return false;
     out.size = keys_[p].children;
     out.first = keys_[p].firstChild;
     out.from = this;
@@ -422,7 +526,7 @@ const Fingerprint& FileImage::sumOf(const Key& k) const {
 
 uint32_t FileImage::valueCount(KeyId key) const {
     uint32_t k = at(key);
-    return k == kNone ? 0 : keys_[k].values;
+    return k == kNowhere ? 0 : keys_[k].values;
 }
 
 FileImage::Value FileImage::valueOf(const Row& r) const {
@@ -433,10 +537,14 @@ FileImage::Value FileImage::valueOf(const Row& r) const {
 FileImage::Value FileImage::valueAt(KeyId key, uint32_t i) const { return valueOf(rowAt(keys_[at(key)], i)); }
 
 bool FileImage::value(KeyId key, std::string_view name, DWORD& type, std::string_view& data) const {
-    uint32_t k = at(key);
-    if (k == kNone) return false;
-    for (uint32_t i = 0; i < keys_[k].values; ++i) {
-        const Row& r = rowAt(keys_[k], i);
+    const uint32_t k = at(key);
+    return k != kNowhere && valueIn(k, name, type, data);
+}
+
+bool FileImage::valueIn(uint32_t place, std::string_view name, DWORD& type, std::string_view& data) const {
+    const Key& k = keys_[place];
+    for (uint32_t i = 0; i < k.values; ++i) {
+        const Row& r = rowAt(k, i);
         if (r.nameSize == name.size() && text::equalsNoCase({valueText_.data() + r.text, r.nameSize}, name)) {
             type = r.type;
             data = {valueText_.data() + r.text + r.nameSize, r.dataSize};
@@ -447,13 +555,16 @@ bool FileImage::value(KeyId key, std::string_view name, DWORD& type, std::string
 }
 
 void FileImage::info(KeyId key, bool subkeys, bool values, KeyInfo& out) const {
-    uint32_t i = at(key);
-    if (i == kNone) return;
-    const Key& k = keys_[i];
+    const uint32_t i = at(key);
+    if (i != kNowhere) infoIn(i, subkeys, values, out);
+}
+
+void FileImage::infoIn(uint32_t place, bool subkeys, bool values, KeyInfo& out) const {
+    const Key& k = keys_[place];
     if (subkeys) {
         out.subkeys = k.children;
         for (uint32_t c = 0; c < k.children; ++c)
-            out.maxSubkeyName = std::max(out.maxSubkeyName, keys_[k.firstChild + c].nameSize);
+            out.maxSubkeyName = std::max(out.maxSubkeyName, static_cast<DWORD>(nameOf(keys_[k.firstChild + c]).size()));
     }
     if (values) {
         out.values = k.values;

@@ -1,6 +1,6 @@
 #include "platform/registry/handle_table.h"
 
-#include <deque>
+#include <memory>
 
 namespace platform::registry {
 
@@ -19,17 +19,29 @@ struct Slot {
     bool open = false;
 };
 
+// The slots in chunks of a fixed size, which stay where they are as the
+// table grows: a slot is found by two indexings, as a loader's every call
+// finds its handle's.
+constexpr int kChunkBits = 8;
+constexpr uint32_t kChunk = 1u << kChunkBits;
+
 struct Table {
-    std::deque<Slot> slots;  // its elements stay where they are as it grows
+    std::vector<std::unique_ptr<Slot[]>> chunks;
+    uint32_t size = 0;  // slots taken at least once
     std::vector<uint32_t> free;
     OpenKey root;
     Table() { root.access = KEY_ALL_ACCESS; }
+    Slot& operator[](uint32_t i) { return chunks[i >> kChunkBits][i & (kChunk - 1)]; }
+    uint32_t grow() {
+        if (size % kChunk == 0) chunks.push_back(std::make_unique<Slot[]>(kChunk));
+        return size++;
+    }
 };
 
-Table& table() {
-    static Table t;
-    return t;
-}
+// Made before main and never destroyed, so that every call finds it
+// without a check, a handle closed as the program ends too.
+Table& theTable = *new Table;
+Table& table() { return theTable; }
 
 // The slot an open handle names; kNoSlot for anything else.
 constexpr uint32_t kNoSlot = UINT32_MAX;
@@ -39,15 +51,15 @@ uint32_t slotOf(HKEY h) {
     const ULONG_PTR n = (v - kFirst) / 4;
     Table& t = table();
     const ULONG_PTR i = n & kSlotMask;
-    if (i >= t.slots.size()) return kNoSlot;
-    const Slot& s = t.slots[i];
+    if (i >= t.size) return kNoSlot;
+    const Slot& s = t[static_cast<uint32_t>(i)];
     return s.open && s.generation == n >> kSlotBits ? static_cast<uint32_t>(i) : kNoSlot;
 }
 
 // Closes slot `i`; its next handle value differs from every one before.
 void release(uint32_t i) {
     Table& t = table();
-    Slot& s = t.slots[i];
+    Slot& s = t[i];
     s.open = false;
     ++s.generation;
     s.key.reset();
@@ -59,7 +71,7 @@ void release(uint32_t i) {
 OpenKey* findHandle(HKEY h) {
     if (h == HKEY_LOCAL_MACHINE) return &table().root;
     const uint32_t i = slotOf(h);
-    return i == kNoSlot ? nullptr : &table().slots[i].key;
+    return i == kNoSlot ? nullptr : &table()[i].key;
 }
 
 void OpenKey::reset() {
@@ -73,6 +85,9 @@ void OpenKey::reset() {
     if (names.capacity()) std::vector<std::string>().swap(names);
     if (ids.capacity()) std::vector<KeyId>().swap(ids);
     image.reset();
+    first = Placed{};
+    count = 0;
+    where = Placed{};
     lastEnumerated = SIZE_MAX;
     valuesListed = false;
     valuesAt = Stamp{};
@@ -86,11 +101,10 @@ HKEY addHandle(OpenKey*& key) {
         i = t.free.back();
         t.free.pop_back();
     } else {
-        if (t.slots.size() > kSlotMask) return nullptr;
-        i = static_cast<uint32_t>(t.slots.size());
-        t.slots.emplace_back();
+        if (t.size > kSlotMask) return nullptr;
+        i = t.grow();
     }
-    Slot& s = t.slots[i];
+    Slot& s = t[i];
     key = &s.key;
     s.open = true;
     return reinterpret_cast<HKEY>(kFirst + 4 * ((s.generation << kSlotBits) | i));
@@ -107,15 +121,16 @@ bool removeHandle(HKEY h) {
 void clearHandles() {
     Table& t = table();
     // The generations stay: a handle from before stays invalid.
-    for (uint32_t i = 0; i < t.slots.size(); ++i)
-        if (t.slots[i].open) release(i);
+    for (uint32_t i = 0; i < t.size; ++i)
+        if (t[i].open) release(i);
     t.root = OpenKey{};
     t.root.access = KEY_ALL_ACCESS;
 }
 
 void forEachHandle(const std::function<void(OpenKey&)>& fn) {
-    for (Slot& s : table().slots)
-        if (s.open) fn(s.key);
+    Table& t = table();
+    for (uint32_t i = 0; i < t.size; ++i)
+        if (t[i].open) fn(t[i].key);
 }
 
 }  // namespace platform::registry

@@ -26,8 +26,12 @@ struct OpenKey {
     std::vector<std::string> names;
     std::vector<KeyId> ids;
     // Or, when the file in memory answered, its children there (names and
-    // ids empty).
+    // ids empty): `count` of them, lying together from the place `first` on.
     std::shared_ptr<const FileImage> image;
+    Placed first;
+    uint32_t count = 0;
+    // Where the key itself lies there, once known.
+    Placed where;
     // The index enumerated last: the subkey a loader opens next.
     size_t lastEnumerated = SIZE_MAX;
     // Values as last enumerated, so that indices 0..n-1 cost one query.

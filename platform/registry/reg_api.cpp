@@ -39,6 +39,7 @@ const bool kHooksFilled = [] {
             k.ids.clear();
             k.names.clear();
             k.image.reset();
+            k.where = Placed{};
         });
     });
     return true;
@@ -55,6 +56,9 @@ size_t charCount(std::string_view s) {
     for (char c : s) n += !text::isContinuationByte(c);
     return n;
 }
+
+// More than `most` characters; only a name of more bytes can be.
+bool longerThan(std::string_view s, size_t most) { return s.size() > most && charCount(s) > most; }
 
 // The levels of the path the current call names, kept from call to call:
 // an editor's save opens a million keys, and none of them allocates.
@@ -75,7 +79,7 @@ LONG splitPath(LPCSTR sub, std::vector<std::string_view>& out) {
         size_t end = p.find('\\', start);
         std::string_view part = p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty()) return ERROR_BAD_PATHNAME;
-        if (charCount(part) > REG_MAX_KEY_NAME) return ERROR_INVALID_PARAMETER;
+        if (longerThan(part, REG_MAX_KEY_NAME)) return ERROR_INVALID_PARAMETER;
         out.push_back(part);
         if (end == std::string_view::npos) return ERROR_SUCCESS;
         start = end + 1;
@@ -84,11 +88,11 @@ LONG splitPath(LPCSTR sub, std::vector<std::string_view>& out) {
 
 // The open key behind `h`, after making sure it still exists.
 LONG resolve(HKEY h, OpenKey*& out) {
-    store().settle();  // each call resolves its handle once, first
+    Store& s = store();
+    if (s.inBatch()) s.settle();  // each call resolves its handle once, first
     OpenKey* k = findHandle(h);
     if (!k) return ERROR_INVALID_HANDLE;
     if (k->id != kRootId) {
-        Store& s = store();
         if (!k->everChecked || !s.stamp().sameKeys(k->checked)) {
             bool alive = false;
             if (LONG e = s.exists(k->id, alive)) return e;
@@ -101,14 +105,16 @@ LONG resolve(HKEY h, OpenKey*& out) {
     return ERROR_SUCCESS;
 }
 
-// A handle's listing, copied or in the file in memory.
-size_t childCount(const OpenKey& k) { return k.image ? k.image->childCount(k.id) : k.names.size(); }
+// A handle's listing, copied or in the file in memory, where the children
+// lie one after another.
+size_t childCount(const OpenKey& k) { return k.image ? k.count : k.names.size(); }
+Placed childPlace(const OpenKey& k, size_t i) {
+    return k.image ? Placed{k.first.image, k.first.at + static_cast<uint32_t>(i)} : Placed{};
+}
 std::string_view childName(const OpenKey& k, size_t i) {
-    return k.image ? k.image->childAt(k.id, static_cast<uint32_t>(i)).name : std::string_view(k.names[i]);
+    return k.image ? k.image->keyAt(childPlace(k, i).at).name : std::string_view(k.names[i]);
 }
-KeyId childId(const OpenKey& k, size_t i) {
-    return k.image ? k.image->childAt(k.id, static_cast<uint32_t>(i)).id : k.ids[i];
-}
+KeyId childId(const OpenKey& k, size_t i) { return k.image ? k.image->keyAt(childPlace(k, i).at).id : k.ids[i]; }
 
 // The refreshed listing of `k`'s subkeys. The stamp is a fresh one: after
 // a pause, another writer's commit must show in the next enumeration.
@@ -118,12 +124,16 @@ LONG listing(OpenKey* k) {
     if (LONG e = s.freshStamp(now)) return e;
     if (k->listed && now.sameLists(k->listedAt)) return ERROR_SUCCESS;
     k->listed = false;
-    k->image = s.imageOfChildren(k->id);
+    k->image = s.imageOfChildren(k->id, &k->where, k->first, k->count);
+    if (!k->image) {
+        if (LONG e = s.children(k->id, k->names, &k->ids)) return e;
+        // A long listing has the file read into memory, in the same state:
+        // the listing is then taken from there, and the copies go.
+        k->image = s.imageOfChildren(k->id, &k->where, k->first, k->count);
+    }
     if (k->image) {
-        k->names.clear();
-        k->ids.clear();
-    } else if (LONG e = s.children(k->id, k->names, &k->ids)) {
-        return e;
+        std::vector<std::string>().swap(k->names);
+        std::vector<KeyId>().swap(k->ids);
     }
     k->listed = true;
     k->listedAt = s.stamp();
@@ -145,9 +155,11 @@ LONG valueListing(OpenKey* k) {
 
 // Walks existing levels below `from`; 2 when one is missing. The first level
 // comes from the handle's listing when it is current, as it is while a
-// loader enumerates and opens subkeys one by one.
-LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out) {
+// loader enumerates and opens subkeys one by one. `where` is told where the
+// key found lies in the file in memory, when that is known.
+LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out, Placed& where) {
     KeyId at = from->id;
+    where = from->where;
     size_t i = 0;
     bool current = false;
     if (!names.empty() && from->listed) {
@@ -159,6 +171,7 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
         const size_t n = childCount(*from), last = from->lastEnumerated;
         if (last < n && text::equalsNoCase(childName(*from, last), names[0])) {
             at = childId(*from, last);
+            where = childPlace(*from, last);
             i = 1;
         } else {
             size_t lo = 0, hi = n;  // the first child not before names[0]
@@ -169,22 +182,24 @@ LONG walk(OpenKey* from, const std::vector<std::string_view>& names, KeyId& out)
             }
             if (lo < n && text::equalsNoCase(childName(*from, lo), names[0])) {
                 at = childId(*from, lo);
+                where = childPlace(*from, lo);
                 i = 1;
             }
         }
     }
     for (; i < names.size(); ++i) {
-        if (LONG e = store().child(at, names[i], at)) return e;
+        if (LONG e = store().child(at, names[i], at, &where, &where)) return e;
     }
     out = at;
     return ERROR_SUCCESS;
 }
 
-HKEY newHandle(KeyId id, int depth, REGSAM access) {
+HKEY newHandle(KeyId id, int depth, REGSAM access, Placed where = {}) {
     OpenKey* k;
     HKEY h = addHandle(k);
     if (!h) return nullptr;
     k->id = id;
+    k->where = where;
     k->depth = depth;
     k->access = access;
     k->checked = store().stamp();
@@ -194,7 +209,7 @@ HKEY newHandle(KeyId id, int depth, REGSAM access) {
 
 LONG checkValueName(LPCSTR name, std::string_view& out) {
     out = name ? std::string_view(name) : std::string_view();
-    return charCount(out) > REG_MAX_VALUE_NAME ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    return longerThan(out, REG_MAX_VALUE_NAME) ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -260,8 +275,9 @@ LONG RegOpenKeyExAImpl(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHK
         if (LONG e = store().writeAccess()) return e;
     }
     KeyId id;
-    if (LONG e = walk(parent, names, id)) return e;
-    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired);
+    Placed where;
+    if (LONG e = walk(parent, names, id, where)) return e;
+    *phkResult = newHandle(id, parent->depth + static_cast<int>(names.size()), samDesired, where);
     return *phkResult ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 
@@ -296,7 +312,7 @@ LONG RegQueryValueExAImpl(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType
     if (LONG e = checkValueName(lpValueName, name)) return e;
     DWORD type = REG_NONE;
     std::string_view data;
-    if (LONG e = store().readValue(k->id, name, type, data)) return e;
+    if (LONG e = store().readValue(k->id, name, type, data, &k->where)) return e;
     if (lpType) *lpType = type;
     DWORD size = static_cast<DWORD>(data.size());
     if (!lpData) {
@@ -388,7 +404,7 @@ LONG RegQueryInfoKeyAImpl(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD,
     const bool counted = subkeys && k->listed;
     if (counted)
         if (LONG e = listing(k)) return e;
-    if (LONG e = store().info(k->id, subkeys && !counted, values, info)) return e;
+    if (LONG e = store().info(k->id, subkeys && !counted, values, info, &k->where)) return e;
     if (counted) {
         const size_t n = childCount(*k);
         info.subkeys = static_cast<DWORD>(n);
@@ -415,7 +431,8 @@ LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
     std::vector<std::string_view>& names = pathLevels();
     if (LONG e = splitPath(lpSubKey, names)) return e;
     KeyId id;
-    if (LONG e = walk(parent, names, id)) return e;
+    Placed where;
+    if (LONG e = walk(parent, names, id, where)) return e;
     if (LONG e = store().writeAccess()) return e;
     return store().deleteTree(id);
 }
@@ -424,7 +441,7 @@ LONG RegDeleteKeyAImpl(HKEY hKey, LPCSTR lpSubKey) {
 
 // Inside a batch, the first real failure of any call is kept for the commit.
 static LONG kept(LONG e) {
-    store().noteFailure(e);
+    if (e != ERROR_SUCCESS) store().noteFailure(e);
     return e;
 }
 

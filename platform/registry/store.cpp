@@ -394,15 +394,9 @@ bool Store::readOnlyHive() {
         writeAccess() == ERROR_ACCESS_DENIED;
 }
 
-Stamp Store::stamp() {
-    Stamp s;
-    s.changed = changed_;
-    s.removed = removed_;
-    s.values = valuesChanged_;
-    // Within a read transaction, a snapshot or a batch that holds the write
-    // lock, no other writer can move the version.
-    if (readTxn_ || snapshot_ || batchVersion_) s.external = readVersion_;
-    else if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &s.external);
+Stamp Store::stampOfFile() {
+    Stamp s{changed_, removed_, valuesChanged_, 0};
+    if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &s.external);
     return s;
 }
 

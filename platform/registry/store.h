@@ -61,6 +61,14 @@ struct KeyInfo {
     DWORD values = 0, maxValueName = 0, maxValueData = 0;
 };
 
+// Where a handle's key lies in the file in memory, as the handle knows it:
+// its reads go there straight while that image is held. Filled by the
+// store, from the listing a key was opened from or on the key's first read.
+struct Placed {
+    uint64_t image = 0;  // the image's number; 0: not known
+    uint32_t at = 0;
+};
+
 class Store {
 public:
     explicit Store(std::string path);
@@ -84,30 +92,39 @@ public:
     // `external` as of the last read: another writer's commit since shows
     // only once a read has begun. freshStamp() begins the grouped reads
     // first, so that it shows such commits too; a cache is checked with it.
-    Stamp stamp();
+    Stamp stamp() {
+        // Within a read transaction, a snapshot or a batch that holds the
+        // write lock, no other writer can move the version.
+        if (readTxn_ || snapshot_ || batchVersion_) return {changed_, removed_, valuesChanged_, readVersion_};
+        return stampOfFile();
+    }
     LONG freshStamp(Stamp& out);
 
     // --- Reads. A hive file that does not exist holds the root key only. ---
 
-    // The child `name` of `parent`: 0 and its id, or 2.
-    LONG child(KeyId parent, std::string_view name, KeyId& out);
+    // The child `name` of `parent`: 0 and its id, or 2. `where`, when
+    // given, is where `parent` lies, and `childWhere` is told where the
+    // child does.
+    LONG child(KeyId parent, std::string_view name, KeyId& out, Placed* where = nullptr, Placed* childWhere = nullptr);
     // 0 with `exists` set, or an I/O failure.
     LONG exists(KeyId id, bool& exists);
     // Names of the direct children, in case-insensitive order (byte order
     // with the ASCII letters folded, shorter first), and their ids if asked.
     LONG children(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids = nullptr);
     // The value `name` of `key`: 0, its type, and its bytes in `data`
-    // (valid until the next call); or 2.
-    LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data);
+    // (valid until the next call); or 2. `where`: where `key` lies, as its
+    // handle keeps it.
+    LONG readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data, Placed* where = nullptr);
     LONG values(KeyId key, std::vector<Value>& out);
     // The number of direct subkeys and their longest name (when `subkeys`),
     // the number of values, their longest name and longest data (when
     // `values`); the rest of `out` is 0.
-    LONG info(KeyId key, bool subkeys, bool values, KeyInfo& out);
+    LONG info(KeyId key, bool subkeys, bool values, KeyInfo& out, Placed* where = nullptr);
     // The file in memory, when it answers for `parent`'s children (no write
     // of the open batch changed them): a listing may then name into it, and
-    // keep it, instead of copying the names. Null otherwise.
-    std::shared_ptr<const FileImage> imageOfChildren(KeyId parent);
+    // keep it, instead of copying the names: `count` of them, from the
+    // place `first` on. Null otherwise.
+    std::shared_ptr<const FileImage> imageOfChildren(KeyId parent, Placed* where, Placed& first, uint32_t& count);
 
     // --- Writes. Each is atomic on its own, or part of the open batch. ---
 
@@ -145,6 +162,7 @@ public:
 private:
     struct Statements;
 
+    Stamp stampOfFile();      // stamp() asking the file for its version
     LONG connectIfPresent();  // for reads: opens an existing file
     LONG readScope();         // before a read: connects, groups reads
     void endReads();
@@ -173,6 +191,7 @@ private:
     class FileReads;
     friend class FileReads;
     LONG fileChild(KeyId parent, std::string_view name, KeyId& out);
+    LONG placedChild(KeyId parent, std::string_view name, KeyId& out, Placed* where, Placed& found);
     LONG storedKeyExists(KeyId id, bool& exists);
     LONG fileChildren(KeyId parent, std::vector<std::string>& out, std::vector<KeyId>* ids);
     LONG fileSubkeyInfo(KeyId key, KeyInfo& out);
@@ -219,6 +238,13 @@ private:
     std::shared_ptr<const FileImage> image_;
     unsigned imageVersion_ = 0;
     const FileImage* image();
+    // The number of the image held: images are numbered as any store reads
+    // them, so that a place names the image it lies in.
+    uint64_t imageNumber_ = 0;
+    // The image and where `key` lies in it (FileImage::kNowhere when it
+    // does not): from `where` when that is of this image, else looked up
+    // and kept there. Null when no image answers.
+    const FileImage* placed(KeyId key, Placed* where, uint32_t& at);
     void readImage();
     // Up to `count` other connections reading the file as this one does,
     // for the image to be read on several at once; none when that cannot be

@@ -20,9 +20,25 @@ namespace platform::registry {
 // In a batch, what it wrote comes first: Pending answers, and asks the
 // file for the rest through the file* reads below.
 
-LONG Store::child(KeyId parent, std::string_view name, KeyId& out) {
+LONG Store::child(KeyId parent, std::string_view name, KeyId& out, Placed* where, Placed* childWhere) {
+    Placed found;  // not known unless the file in memory answers
+    const LONG e = placedChild(parent, name, out, where, found);
+    if (childWhere) *childWhere = found;
+    return e;
+}
+
+LONG Store::placedChild(KeyId parent, std::string_view name, KeyId& out, Placed* where, Placed& found) {
     if (batch_ && pending_) return pending_->child(parent, name, out);
-    return fileChild(parent, name, out);
+    if (!where) return fileChild(parent, name, out);
+    if (LONG e = readScope()) return e;
+    uint32_t at = 0;
+    const FileImage* im = st_ ? placed(parent, where, at) : nullptr;
+    if (!im) return fileChild(parent, name, out);
+    const uint32_t c = at == FileImage::kNowhere ? at : im->childPlace(at, name);
+    if (c == FileImage::kNowhere) return ERROR_FILE_NOT_FOUND;
+    out = im->keyAt(c).id;
+    found = {imageNumber_, c};
+    return ERROR_SUCCESS;
 }
 
 LONG Store::exists(KeyId id, bool& exists) {
@@ -37,6 +53,8 @@ namespace {
 size_t imageLimit = size_t(1) << 30;
 // A listing this long tells that a large part of the tree is being read.
 size_t imageFrom = 256;
+// Images read by any store: a handle's place names one of them.
+uint64_t imagesRead = 0;
 }  // namespace
 
 void setImageMemory(size_t bytes) { imageLimit = bytes; }
@@ -53,9 +71,27 @@ const FileImage* Store::image() {
 
 void Store::forgetImage() { image_.reset(); }
 
-std::shared_ptr<const FileImage> Store::imageOfChildren(KeyId parent) {
+const FileImage* Store::placed(KeyId key, Placed* where, uint32_t& at) {
+    const FileImage* im = image();
+    if (!im) return nullptr;
+    if (where && where->image == imageNumber_) {
+        at = where->at;
+        return im;
+    }
+    at = im->placeOf(key);
+    if (where) *where = {imageNumber_, at};
+    return im;
+}
+
+std::shared_ptr<const FileImage> Store::imageOfChildren(KeyId parent, Placed* where, Placed& first, uint32_t& count) {
     if (batch_ && pending_ && pending_->holdsChildren(parent)) return nullptr;
-    if (readScope() != ERROR_SUCCESS || !st_ || !image()) return nullptr;
+    if (readScope() != ERROR_SUCCESS || !st_) return nullptr;
+    uint32_t at = 0;
+    const FileImage* im = placed(parent, where, at);
+    if (!im) return nullptr;
+    const FileImage::Places children = at == FileImage::kNowhere ? FileImage::Places{} : im->childrenAt(at);
+    first = {imageNumber_, children.first};
+    count = children.count;
     return image_;
 }
 
@@ -85,10 +121,11 @@ void Store::readImage() {
     sqlite3_finalize(s);
     if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
     const unsigned version = stamp().external;
-    // Up to four more connections, as the pool's threads allow: the keys in
-    // two parts, the values in two ranges, each part on a connection of its
-    // own, so that this one's cache does not fill with the whole file.
-    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(threads::most(), 4));
+    // Up to four more connections, one for each thread the pool runs beside
+    // this one: each takes parts of the keys and ranges of the values as it
+    // comes free, so that this connection's cache does not fill with the
+    // whole file.
+    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(threads::most() - 1, 4));
     if (stamp().external != version) {
         // Another writer committed as the reads began again: what the
         // caller just read is older than what would be read now.
@@ -102,6 +139,7 @@ void Store::readImage() {
     if (rc != SQLITE_OK || m->bytes() > imageLimit) return;
     image_ = std::move(m);
     imageVersion_ = stamp().external;
+    imageNumber_ = ++imagesRead;
 }
 
 // ---------------------------------------------------------------------------
@@ -152,7 +190,7 @@ LONG Store::children(KeyId parent, std::vector<std::string>& out, std::vector<Ke
     return ERROR_SUCCESS;
 }
 
-LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
+LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out, Placed* where) {
     out = KeyInfo{};
     if (batch_ && pending_ && (pending_->holdsChildren(key) || pending_->holdsValues(key))) {
         if (subkeys && pending_->holdsChildren(key)) {
@@ -172,8 +210,9 @@ LONG Store::info(KeyId key, bool subkeys, bool values, KeyInfo& out) {
     }
     if (LONG e = readScope()) return e;
     if (!st_ || (!subkeys && !values)) return ERROR_SUCCESS;
-    if (const FileImage* im = image()) {
-        im->info(key, subkeys, values, out);
+    uint32_t at = 0;
+    if (const FileImage* im = placed(key, where, at)) {
+        if (at != FileImage::kNowhere) im->infoIn(at, subkeys, values, out);
         return ERROR_SUCCESS;
     }
     if (subkeys)
@@ -239,11 +278,13 @@ LONG Store::fileValueInfo(KeyId key, KeyInfo& out) {
     return ERROR_SUCCESS;
 }
 
-LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data) {
+LONG Store::readValue(KeyId key, std::string_view name, DWORD& type, std::string_view& data, Placed* where) {
     if (batch_ && pending_ && pending_->holdsValues(key)) return pending_->readValue(key, name, type, data);
     if (LONG e = readScope()) return e;
     if (!st_) return ERROR_FILE_NOT_FOUND;
-    if (const FileImage* im = image()) return im->value(key, name, type, data) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    uint32_t at = 0;
+    if (const FileImage* im = placed(key, where, at))
+        return at != FileImage::kNowhere && im->valueIn(at, name, type, data) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     Use u(st_->readValue);
     sqlite3_bind_int64(u.s, 1, key);
     bindText(u.s, 2, name);

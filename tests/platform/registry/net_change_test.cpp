@@ -5,6 +5,7 @@
 // second, read inside the batch, must show what the first shows, and after
 // the commit too; and the commit must write no more than the change.
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -637,6 +638,56 @@ TEST_F(NetChangeFile, AFileReadInPartsReadsAsItsTables) {
     const long wal = fileSize(path_ + "-wal");
     each("b", true);  // deleted and written anew, alike
     EXPECT_EQ(fileSize(path_ + "-wal"), wal) << "an unchanged list was written";
+    EXPECT_EQ(tree(), tables);
+}
+
+// Keys made in an order unlike that of a walk, several levels deep, in
+// numbers that have the file read into memory in parts at once, beside rows
+// no walk from the root reaches (a damaged file): what memory answers must
+// be what the tables hold, level for level.
+TEST_F(NetChangeFile, ADeepTreeMadeInAnyOrderReadsInMemoryAsItsTables) {
+    constexpr int kEntries = 5000;
+    auto make = [](const std::string& path) {
+        HKEY k;
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+        RegCloseKey(k);
+    };
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    for (int i = 0; i < kEntries; ++i) {
+        const int n = (i * 7919) % kEntries;  // made out of name order
+        const std::string entry = "SOFTWARE\\K\\Groups\\g" + std::to_string(n);
+        HKEY k;
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, entry.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+        const std::string count = std::to_string(n % 3);
+        RegSetValueExA(k, "Number of Members", 0, REG_SZ, reinterpret_cast<const BYTE*>(count.c_str()),
+                       static_cast<DWORD>(count.size()));
+        RegCloseKey(k);
+        for (int m = n % 3; m > 0; --m) make(entry + "\\Members\\user" + std::to_string(m * n));
+        if (n % 97 == 0) make(entry + "\\Members\\deep\\deeper\\deepest");
+    }
+    ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    closeHive();
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    const char* damage =
+        "INSERT INTO key(id, parent, name) VALUES(900000, 123456789, 'orphan');"
+        "INSERT INTO key(id, parent, name) VALUES(900001, 900000, 'below the orphan');"
+        "INSERT INTO key(id, parent, name) VALUES(900002, 0, 'below no key');"
+        "INSERT INTO key(id, parent, name) VALUES(900003, NULL, 'beside the root');"
+        "INSERT INTO value(key, name, type, data) VALUES(900001, 'lost', 1, CAST('x' AS BLOB));";
+    EXPECT_EQ(sqlite3_exec(db, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    setImageMemory(0);
+    const std::string tables = tree();
+    ASSERT_NE(tables.find("[user4999]"), std::string::npos);
+    setImageMemory(size_t(1) << 30);
+    setImageListing(1);
+    EXPECT_EQ(tree(), tables);
+    readAsALoaderDoes(HKEY_LOCAL_MACHINE, "SOFTWARE");
     EXPECT_EQ(tree(), tables);
 }
 

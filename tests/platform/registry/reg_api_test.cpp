@@ -913,6 +913,61 @@ TEST_F(RegApi, AKeyOfAFarIdReadsAsAnyOther) {
     RegCloseKey(list);
 }
 
+// A handle opened from a listing in memory reads its key where it lies
+// there. Once the file is read into memory again, after another program's
+// commit or our own write, keys lie elsewhere: each open handle must still
+// read its own key, never the one now lying where its key lay.
+TEST_F(RegApi, HandlesReadTheirOwnKeysWhenTheFileIsReadIntoMemoryAgain) {
+    setImageListing(1);
+    for (const char* e : {"b", "d", "f"}) {
+        HKEY k = create((std::string("SOFTWARE\\L\\") + e).c_str());
+        put(k, "P", e);
+        RegCloseKey(k);
+    }
+    RegCloseKey(create("SOFTWARE\\L\\d\\Members\\x"));
+    HKEY list;
+    ASSERT_EQ(open("SOFTWARE\\L", list, KEY_READ), ERROR_SUCCESS);
+    ASSERT_EQ(subkeys(list), (std::vector<std::string>{"b", "d", "f"}));
+    std::map<std::string, HKEY> entries;
+    for (const char* e : {"b", "d", "f"}) ASSERT_EQ(RegOpenKeyExA(list, e, 0, KEY_READ, &entries[e]), ERROR_SUCCESS);
+    HKEY members;
+    ASSERT_EQ(RegOpenKeyExA(entries["d"], "Members", 0, KEY_READ, &members), ERROR_SUCCESS);
+    auto value = [](HKEY k) {
+        char buf[16] = {};
+        DWORD n = sizeof buf;
+        return RegQueryValueExA(k, "P", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &n) == ERROR_SUCCESS
+            ? std::string(buf)
+            : "<none>";
+    };
+    const std::function<void()> moves[] = {
+        [&] {
+            idle();
+            commitElsewhere(path_,
+                            "INSERT INTO key(parent, name) SELECT id, 'a' FROM key WHERE name = 'L';"
+                            "INSERT INTO key(parent, name) SELECT id, 'c' FROM key WHERE name = 'L';"
+                            "INSERT INTO value(key, name, type, data) SELECT id, 'P', 1, CAST('a' AS BLOB) "
+                            "FROM key WHERE name = 'a';"
+                            "INSERT INTO value(key, name, type, data) SELECT id, 'P', 1, CAST('c' AS BLOB) "
+                            "FROM key WHERE name = 'c';"
+                            "INSERT INTO key(parent, name) SELECT id, 'w' FROM key WHERE name = 'Members'");
+        },
+        [&] { RegCloseKey(create("SOFTWARE\\L\\0")); },
+    };
+    for (const auto& move : moves) {
+        move();
+        HKEY again;
+        ASSERT_EQ(open("SOFTWARE\\L", again, KEY_READ), ERROR_SUCCESS);
+        EXPECT_GE(subkeys(again).size(), 5u);  // read into memory again
+        RegCloseKey(again);
+        for (const auto& [name, k] : entries) EXPECT_EQ(value(k), name);
+        EXPECT_EQ(queryInfo(entries["d"]), (Info{1, 7, 1, 1, 1}));
+        EXPECT_EQ(subkeys(members), (std::vector<std::string>{"w", "x"}));
+    }
+    for (const auto& [name, k] : entries) RegCloseKey(k);
+    RegCloseKey(members);
+    RegCloseKey(list);
+}
+
 TEST_F(RegApi, AFileThatIsNotAHiveReadsAsDamaged) {
     FILE* f = std::fopen(path_.c_str(), "w");
     std::fputs("this is not a database, just some text that is long enough to look like a header", f);
