@@ -132,12 +132,6 @@ size_t workParts(size_t rows) {
     return std::min<size_t>(threads::most(), 4);
 }
 
-// Runs work(0) .. work(parts - 1) at once, this thread among those that do.
-template <class Work>
-void inParts(size_t parts, Work&& work) {
-    threads::inPieces(parts, work);
-}
-
 // The bounds of `ranges` ranges of ids up to `last`: range r is
 // [bound(r), bound(r + 1)), the first from the lowest id there can be and
 // the last to the highest.
@@ -254,7 +248,7 @@ int FileImage::layKeys(std::vector<Part>& parts) {
     makeIdTable(lowest, highest, n);
     auto inEachPart = [&](auto&& work) {
         const size_t shares = idsByTable() ? std::min(workParts(n), parts.size()) : 1;
-        inParts(shares, [&](size_t share) {
+        threads::inPieces(shares, [&](size_t share) {
             for (size_t p = share; p < parts.size(); p += shares) work(p);
         });
     };
@@ -318,7 +312,7 @@ int FileImage::layKeys(std::vector<Part>& parts) {
             k.firstValue = k.values = 0;
         }
         const size_t shares = blocks.size() < 4096 ? 1 : workParts(end - to);
-        inParts(shares, [&](size_t share) {
+        threads::inPieces(shares, [&](size_t share) {
             for (size_t b = blocks.size() * share / shares, stop = blocks.size() * (share + 1) / shares; b < stop;
                  ++b) {
                 const Block& block = blocks[b];
@@ -345,7 +339,7 @@ int FileImage::layKeys(std::vector<Part>& parts) {
     // Then the table tells where each key lies, in parts at once when it can.
     makeIdTable(lowest, highest, laid);
     const size_t placing = idsByTable() ? shares : 1;
-    inParts(placing, [&](size_t share) {
+    threads::inPieces(placing, [&](size_t share) {
         for (size_t i = laid * share / placing, end = laid * (share + 1) / placing; i < end; ++i)
             place(keys_[i].id, static_cast<uint32_t>(i));
     });
@@ -375,7 +369,7 @@ int FileImage::layValues(std::vector<ValueScan>& scans) {
         }
     };
     std::vector<uint32_t> owner(rowCount);
-    inParts(parts, [&](size_t part) {
+    threads::inPieces(parts, [&](size_t part) {
         eachRow(rowCount * part / parts, rowCount * (part + 1) / parts,
                 [&](size_t r, const ValueScan::Row& v, const char*) { owner[r] = at(v.key); });
     });
@@ -383,7 +377,7 @@ int FileImage::layValues(std::vector<ValueScan>& scans) {
         return std::pair<uint32_t, uint32_t>(static_cast<uint32_t>(n * part / parts),
                                              static_cast<uint32_t>(n * (part + 1) / parts));
     };
-    inParts(parts, [&](size_t part) {
+    threads::inPieces(parts, [&](size_t part) {
         const auto [first, last] = mine(part);
         for (size_t r = 0; r < rowCount; ++r) {
             if (owner[r] < first || owner[r] >= last) continue;  // kNowhere is no part's
@@ -398,7 +392,7 @@ int FileImage::layValues(std::vector<ValueScan>& scans) {
     }
     rows_.resize(at);
     std::vector<const char*> from(at);  // where each row's text lies as read
-    inParts(parts, [&](size_t part) {
+    threads::inPieces(parts, [&](size_t part) {
         const std::pair<uint32_t, uint32_t> keys = mine(part);
         const uint32_t first = keys.first, last = keys.second;
         eachRow(0, rowCount, [&](size_t r, const ValueScan::Row& v, const char* text) {
@@ -416,7 +410,7 @@ int FileImage::layValues(std::vector<ValueScan>& scans) {
         to += uint64_t(row.nameSize) + row.dataSize;
     }
     valueText_.resize(to);
-    inParts(parts, [&](size_t part) {
+    threads::inPieces(parts, [&](size_t part) {
         const size_t laid = rows_.size();
         for (size_t r = laid * part / parts, end = laid * (part + 1) / parts; r < end; ++r) {
             const Row& row = rows_[r];
