@@ -121,11 +121,11 @@ void Store::readImage() {
     sqlite3_finalize(s);
     if (fileBytes < 0 || static_cast<uint64_t>(fileBytes) > imageLimit) return;
     const unsigned version = stamp().external;
-    // Up to four more connections, one for each thread the pool runs beside
-    // this one: each takes parts of the keys and ranges of the values as it
-    // comes free, so that this connection's cache does not fill with the
-    // whole file.
-    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(threads::most() - 1, 4));
+    // A connection for each thread the read runs on, this thread's among
+    // them, as the pool allows, up to four: each takes parts of the keys and
+    // ranges of the values as it comes free, and this connection reads none
+    // of it, so that its cache does not fill with the whole file.
+    std::vector<sqlite3*> more = moreReaders(std::min<size_t>(threads::most(), 4));
     if (stamp().external != version) {
         // Another writer committed as the reads began again: what the
         // caller just read is older than what would be read now.
