@@ -17,7 +17,8 @@
 //   8. Folder browser, help
 //   9. Functions of the window system
 //  10. This platform's own: lists shown from their owner's items, the
-//      hive's read-only state
+//      hive's read-only state, the hive's journal, a review of what an
+//      Apply would write
 #pragma once
 
 #include <cstddef>
@@ -972,3 +973,66 @@ typedef ITEMSOURCE* LPITEMSOURCE;
 // when it may be written, or when it cannot be read either. A program refused
 // 5 on opening the tree for writing asks it to tell the user why.
 BOOL RegIsHiveReadOnlyA(LPSTR lpPath, DWORD cchPath);
+
+// The hive keeps a journal: every write that commits records there what it
+// changed (a round). A change as the journal records it, and as the sheet
+// reports what an Apply would write. Paths are below HKEY_LOCAL_MACHINE,
+// as their names were stored. A key deleted comes with what lay below it:
+// the key first, then its values, then each subkey so in turn. Data is the
+// stored bytes, `cbOldData` / `cbNewData` long.
+#define REGCHANGE_KEY_ADDED 1
+#define REGCHANGE_KEY_DELETED 2
+#define REGCHANGE_KEY_RENAMED 3  // lpName: the key's new name, the same but for letter case
+#define REGCHANGE_VALUE_ADDED 4
+#define REGCHANGE_VALUE_CHANGED 5
+#define REGCHANGE_VALUE_DELETED 6
+struct REGCHANGEA {
+    DWORD dwKind;  // REGCHANGE_*
+    LPCSTR lpKey;
+    LPCSTR lpName;  // the value's name ("" the default value); null for a key added or deleted
+    DWORD dwOldType;
+    const BYTE* lpOldData;
+    DWORD cbOldData;
+    DWORD dwNewType;
+    const BYTE* lpNewData;
+    DWORD cbNewData;
+};
+typedef const REGCHANGEA* LPCREGCHANGEA;
+// Called with each change in turn; the record and its texts last for the
+// call. FALSE stops the enumeration.
+typedef BOOL(CALLBACK* REGCHANGEPROCA)(LPCREGCHANGEA change, LPVOID context);
+
+// A round of the journal. Texts last for the call they are given to.
+struct REGROUNDA {
+    int64_t llId;
+    int64_t llTime;    // milliseconds since 1970-01-01 UTC
+    LPCSTR lpUser;     // the user who ran the program
+    LPCSTR lpCommand;  // the program and its arguments: "kelvad-reg import backup.reg"
+    LPCSTR lpSummary;  // its changes in one line, paths below the base asked for; passwords masked
+    int64_t llUndoes;  // the round it reverses, or 0
+    BOOL fUndone;      // a later round reverses it
+    BOOL fCut;         // recorded only in part
+};
+typedef const REGROUNDA* LPCREGROUNDA;
+typedef BOOL(CALLBACK* REGROUNDPROCA)(LPCREGROUNDA round, LPVOID context);
+
+// The newest `cMost` rounds, newest first, each given to `lpfn`; summaries
+// show paths below `lpBase` (null: whole paths). 0, or the failure of
+// reading the journal; an old hive without one has no rounds.
+LONG RegEnumRoundsA(DWORD cMost, LPCSTR lpBase, REGROUNDPROCA lpfn, LPVOID lpContext);
+
+// A review of what an Apply would write, without writing it.
+//
+// PSM_QUERYCHANGES, sent to the sheet: runs an Apply round in a batch,
+// giving each page made so far PSN_QUERYCHANGES instead of PSN_APPLY, hands
+// the changes the round would commit to wParam, a REGCHANGEPROCA, with
+// lParam, and rolls the round back. Nothing is written, and the sheet's
+// state (Apply's, the pages made) stays as it was. Returns TRUE, or FALSE
+// when a page refused its settings or the registry failed.
+#define PSM_QUERYCHANGES (WM_USER + 200)
+// PSN_QUERYCHANGES, to a page: write what PSN_APPLY would write, and keep
+// everything else of the page as it is. The answers are PSN_APPLY's.
+#define PSN_QUERYCHANGES (PSN_FIRST - 40)
+// The sheet's callback hears PSCB_REVIEW when the user asks to review the
+// pending changes (Ctrl+R or F2 anywhere in the sheet).
+#define PSCB_REVIEW 100

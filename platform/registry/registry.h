@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32.h"
@@ -96,6 +98,76 @@ void setWaitObserver(void (*fn)(bool waiting));
 // The busy timeout in milliseconds, for tests whose lock is held until it
 // fires: they need not wait out the whole 5 s. Returns the one it replaces.
 int setBusyTimeout(int ms);
+
+// --- The journal ---
+//
+// Every write transaction that commits records, in the same transaction,
+// the net changes it made (a round): each key added, deleted or renamed
+// (another letter case), each value added, changed or deleted, with what
+// it held before and after, and a header: its id (counting up, never
+// reused), the time, the user and the command line. A key deleted is
+// recorded with everything that lay below it, the key itself first, then
+// its values, then each subkey so in turn. A transaction that changes
+// nothing records nothing. The journal lies in tables of the hive that the
+// Reg* functions never show. It keeps the newest 1,000 rounds, and fewer
+// when they take more than 64 MiB; a round larger than that on its own is
+// recorded as far as the bound and marked cut.
+
+enum class ChangeKind : int {
+    keyAdded = 1,
+    keyDeleted = 2,
+    keyRenamed = 3,  // `name` is the key's new name: the same but for letter case
+    valueAdded = 4,
+    valueChanged = 5,
+    valueDeleted = 6,
+};
+
+struct Change {
+    ChangeKind kind;
+    std::string key;   // the key's path below HKEY_LOCAL_MACHINE, as its names were stored: "SOFTWARE\A\B"
+    std::string name;  // the value's name ("" the default value), or a renamed key's new name
+    DWORD oldType = 0;
+    std::string oldData;  // valueChanged, valueDeleted
+    DWORD newType = 0;
+    std::string newData;  // valueAdded, valueChanged
+};
+
+struct Round {
+    int64_t id = 0;
+    int64_t time = 0;  // milliseconds since 1970-01-01 UTC
+    std::string user;  // the user name of the process (its uid when it has none)
+    std::vector<std::string> command;  // the program's name (no folder) and its arguments
+    int64_t undoes = 0;    // the round this one reverses, or 0
+    int64_t undoneBy = 0;  // the newest round that reverses this one, or 0
+    bool cut = false;      // its changes were recorded only in part: it cannot be undone
+    int64_t changes = 0;   // how many changes are recorded
+};
+
+// The newest `most` rounds, newest first. An old hive without a journal
+// has none.
+LONG listRounds(size_t most, std::vector<Round>& out);
+// Round `id`, and when `changes` is given up to `most` of its changes in
+// their order: 2 when the journal does not hold it.
+LONG readRound(int64_t id, Round& round, std::vector<Change>* changes = nullptr, size_t most = SIZE_MAX);
+// The newest round's id, 0 when there is none: one number, cheap to ask
+// again and again.
+LONG latestRound(int64_t& out);
+// The changes the open batch would commit now, in the order the journal
+// would record them. Nothing is written; the batch is then rolled back
+// (87 outside a batch).
+LONG pendingChanges(std::vector<Change>& out);
+// The next round this program commits reverses round `id`, and says so.
+void markUndo(int64_t id);
+// The command line recorded with each round: by default the process's own.
+void setCommandLine(std::vector<std::string> words);
+// The journal's bounds, for tests: `rounds` rounds, `bytes` bytes.
+void setJournalBounds(size_t rounds, size_t bytes);
+
+// One line that sums up `changes` (the first of a round's `total`), for a
+// listing of rounds: "HTTPd\Port 80 → 8080; Users: 1 added". Paths are
+// shown below `base` when they lie there. Data of values named "Password"
+// shows as ******** unless `secrets`.
+std::string summarize(const std::vector<Change>& changes, int64_t total, std::string_view base, bool secrets);
 
 // A short English text for an error code, for messages: "access denied".
 const char* errorText(LONG code);
