@@ -134,13 +134,13 @@ struct Change {
 
 struct Round {
     int64_t id = 0;
-    int64_t time = 0;  // milliseconds since 1970-01-01 UTC
-    std::string user;  // the user name of the process (its uid when it has none)
+    int64_t time = 0;                  // milliseconds since 1970-01-01 UTC
+    std::string user;                  // the user name of the process (its uid when it has none)
     std::vector<std::string> command;  // the program's name (no folder) and its arguments
-    int64_t undoes = 0;    // the round this one reverses, or 0
-    int64_t undoneBy = 0;  // the newest round that reverses this one, or 0
-    bool cut = false;      // its changes were recorded only in part: it cannot be undone
-    int64_t changes = 0;   // how many changes are recorded
+    int64_t undoes = 0;                // the round this one reverses, or 0
+    int64_t undoneBy = 0;              // the newest round that reverses this one, or 0
+    bool cut = false;                  // its changes were recorded only in part: it cannot be undone
+    int64_t changes = 0;               // how many changes are recorded
 };
 
 // The newest `most` rounds, newest first. An old hive without a journal
