@@ -15,6 +15,7 @@ namespace platform::registry {
 
 namespace {
 
+bool recording = true;
 size_t maxRounds = 1000;
 size_t maxBytes = size_t(64) << 20;
 // What a change row takes besides its texts and data, roughly.
@@ -122,6 +123,8 @@ void Journal::setBounds(size_t rounds, size_t bytes) {
     maxBytes = bytes;
 }
 
+void Journal::setRecording(bool on) { recording = on; }
+
 void Journal::setCommand(std::vector<std::string> words) {
     commandOverride = std::move(words);
     commandOverridden = true;
@@ -184,6 +187,7 @@ void Journal::begin() {
 
 LONG Journal::add(ChangeKind kind, std::string_view key, std::string_view name, DWORD oldType, std::string_view oldData,
                   DWORD newType, std::string_view newData) {
+    if (!recording && !collect_) return ERROR_SUCCESS;
     if (collect_) {
         Change c{kind,    std::string(key),    std::string(name), oldType, std::string(oldData),
                  newType, std::string(newData)};

@@ -59,6 +59,7 @@ public:
 
     static void setBounds(size_t rounds, size_t bytes);
     static void setCommand(std::vector<std::string> words);
+    static void setRecording(bool on);
 
 private:
     enum Statement { insertChange, insertRound, roundSizes, dropChanges, dropRounds, roundRows, changeRows, count };

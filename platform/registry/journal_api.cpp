@@ -25,4 +25,6 @@ void setCommandLine(std::vector<std::string> words) { Journal::setCommand(std::m
 
 void setJournalBounds(size_t rounds, size_t bytes) { Journal::setBounds(rounds, bytes); }
 
+void setJournalRecording(bool on) { Journal::setRecording(on); }
+
 }  // namespace platform::registry

@@ -162,6 +162,9 @@ void markUndo(int64_t id);
 void setCommandLine(std::vector<std::string> words);
 // The journal's bounds, for tests: `rounds` rounds, `bytes` bytes.
 void setJournalBounds(size_t rounds, size_t bytes);
+// Whether commits record their rounds (they do): benches measure a commit
+// without it beside one with it.
+void setJournalRecording(bool on);
 
 // One line that sums up `changes` (the first of a round's `total`), for a
 // listing of rounds: "HTTPd\Port 80 → 8080; Users: 1 added". Paths are
