@@ -71,6 +71,7 @@ LONG recordTree(KeyId top, FileView& file, KeyPaths& paths, Journal& journal) {
 
 // In the order the change is applied: what is removed first frees names.
 LONG recordNetChange(const NetChange& c, FileView& file, KeyPaths& paths, Journal& journal) {
+    if (journal.full()) return ERROR_SUCCESS;  // a cut round records nothing more
     std::string path;
     for (const NetChange::RemovedValue& v : c.removedValues) {
         if (LONG e = paths.of(v.key, path)) return e;

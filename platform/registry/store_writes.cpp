@@ -597,8 +597,13 @@ LONG Store::writePending() {
     NetChange change;
     LONG failed = netChange(*pending_, *fileReads_, change);
     if (failed) return failed;
-    if (!change.empty())
-        if (LONG e = recordNetChange(change, *fileReads_, paths(), *journal_)) return e;
+    if (!change.empty()) {
+        LONG e = recordNetChange(change, *fileReads_, paths(), *journal_);
+        // What is written ahead lies in the file: its keys' paths are read
+        // from there, and the paths met so far need not be held.
+        paths().clear();
+        if (e) return e;
+    }
     if (!change.empty()) {
         forgetImage();
         batchWrote_ = true;
