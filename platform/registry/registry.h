@@ -153,8 +153,8 @@ LONG readRound(int64_t id, Round& round, std::vector<Change>* changes = nullptr,
 // again and again.
 LONG latestRound(int64_t& out);
 // The changes the open batch would commit now, in the order the journal
-// would record them. Nothing is written; the batch is then rolled back
-// (87 outside a batch).
+// would record them. Nothing is written; the caller then rolls the batch
+// back (87 outside a batch).
 LONG pendingChanges(std::vector<Change>& out);
 // The next round this program commits reverses round `id`, and says so.
 void markUndo(int64_t id);

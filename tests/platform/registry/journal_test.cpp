@@ -54,9 +54,13 @@ LONG run(const Operation& op) {
 void calls(const std::string& regText, bool batch) {
     kelvad_reg::ParseResult parsed = kelvad_reg::parseRegFile("REGEDIT4\n" + regText);
     ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
-    if (batch) ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    if (batch) {
+        ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    }
     for (const Operation& op : parsed.operations) run(op);
-    if (batch) ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    if (batch) {
+        ASSERT_EQ(commitBatch(), ERROR_SUCCESS);
+    }
 }
 
 // A change as one short line: "+key A\B", "-value A\B x=1", "~value A\B x 1>2".
@@ -64,7 +68,11 @@ std::string line(const Change& c) {
     auto data = [](DWORD type, const std::string& d) {
         if (type == REG_SZ) return d;
         std::string out = std::to_string(type) + ":";
-        for (unsigned char b : d) out += "0123456789abcdef"[b >> 4], out += "0123456789abcdef"[b & 15];
+        for (char byte : d) {
+            const auto b = static_cast<unsigned char>(byte);
+            out += "0123456789abcdef"[b >> 4];
+            out += "0123456789abcdef"[b & 15];
+        }
         return out;
     };
     switch (c.kind) {
