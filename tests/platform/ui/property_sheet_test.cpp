@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "platform/seams/store_hooks.h"
 #include "platform/win32.h"
 #include "tests/support/hive_lock.h"
 #include "tests/support/script.h"
@@ -61,6 +62,15 @@ INT_PTR CALLBACK pageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     events.push_back(name + " apply " + std::to_string(n->lParam));
                     if (name == "First") saveFirst(h);
                     if (name == "First" && quitOnOk && n->lParam) PostQuitMessage(0);
+                    if (name == "Second" && refuseSecond) SetWindowLongPtrA(h, DWLP_MSGRESULT, PSNRET_INVALID);
+                    return TRUE;
+                case PSN_QUERYCHANGES:
+                    events.push_back(name + " query");
+                    if (name == "First") {
+                        saveFirst(h);
+                        // A page that says so while it saves: no change of the user's.
+                        SendMessageA(GetParent(h), PSM_CHANGED, reinterpret_cast<WPARAM>(h), 0);
+                    }
                     if (name == "Second" && refuseSecond) SetWindowLongPtrA(h, DWLP_MSGRESULT, PSNRET_INVALID);
                     return TRUE;
                 case PSN_RESET: events.push_back(name + " reset"); return TRUE;
@@ -356,6 +366,113 @@ TEST_F(Sheet, CtrlHomeAndCtrlEndReachAListOnAPage) {
         ui.key(VK_ESCAPE);
     });
     PropertySheetA(&h);
+}
+
+// What a review was handed: "kind key\\name=new data" for each change.
+struct Review {
+    LRESULT answer = -1;
+    std::vector<std::string> changes;
+};
+
+BOOL CALLBACK collect(LPCREGCHANGEA c, LPVOID context) {
+    std::string data(reinterpret_cast<const char*>(c->lpNewData), c->cbNewData);
+    static_cast<Review*>(context)->changes.push_back(std::to_string(c->dwKind) + " " + c->lpKey + "\\" +
+                                                     (c->lpName ? c->lpName : "") + "=" + data);
+    return TRUE;
+}
+
+Review review(Script& s) {
+    Review r;
+    r.answer =
+        SendMessageA(s.active(), PSM_QUERYCHANGES, reinterpret_cast<WPARAM>(collect), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+// The batch's one value, read inside it, as the store's pending changes
+// would name it.
+LONG pendingName(REGCHANGEPROCA fn, LPVOID context) {
+    std::string now = stored();
+    if (now == "<none>") return ERROR_SUCCESS;
+    REGCHANGEA c{};
+    c.dwKind = REGCHANGE_VALUE_ADDED;
+    c.lpKey = "SOFTWARE\\Test";
+    c.lpName = "Name";
+    c.dwNewType = REG_SZ;
+    c.lpNewData = reinterpret_cast<const BYTE*>(now.data());
+    c.cbNewData = static_cast<DWORD>(now.size());
+    fn(&c, context);
+    platform::seams::storeRollbackBatch();
+    return ERROR_SUCCESS;
+}
+
+class SheetReview : public Sheet {
+protected:
+    void SetUp() override {
+        Sheet::SetUp();
+        kept_ = platform::seams::storeHooks().pendingChanges;
+        platform::seams::storeHooks().pendingChanges = pendingName;
+    }
+    void TearDown() override {
+        platform::seams::storeHooks().pendingChanges = kept_;
+        Sheet::TearDown();
+    }
+    LONG (*kept_)(REGCHANGEPROCA, LPVOID) = nullptr;
+};
+
+TEST_F(SheetReview, HandsWhatApplyWouldWriteAndLeavesTheSheetAsItWas) {
+    const std::vector<std::string> edited = {"4 SOFTWARE\\Test\\Name=initialx"};
+    Script s;
+    s.then([](Script& ui) {
+        ui.click(ui.find(101));
+        ui.key(VK_END);
+        ui.type("x");
+    });
+    s.then([&](Script& ui) {
+        HWND focus = GetFocus();
+        for (int round = 0; round < 2; ++round) {
+            Review r = review(ui);
+            EXPECT_EQ(r.answer, TRUE);
+            EXPECT_EQ(r.changes, edited) << "round " << round;
+            EXPECT_EQ(stored(), "<none>") << "nothing written";
+            EXPECT_TRUE(ui.enabled(kApply));
+            EXPECT_EQ(GetFocus(), focus);
+            EXPECT_EQ(ui.text(101), "initialx");
+        }
+        ui.clickText("Apply");
+    });
+    s.then([&](Script& ui) {
+        EXPECT_EQ(stored(), "initialx") << "the batch was ended: Apply writes";
+        EXPECT_FALSE(ui.enabled(kApply));
+        Review r = review(ui);
+        EXPECT_EQ(r.answer, TRUE);
+        EXPECT_FALSE(ui.enabled(kApply)) << "a page's PSM_CHANGED during the review is no change";
+        ui.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runSheet(), 1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"First init", "First query", "First query", "First apply 0", "First query",
+                                        "First reset"}));
+}
+
+TEST_F(SheetReview, ARefusingPageFailsItAndStaysWhereItWas) {
+    refuseSecond = true;
+    Script s;
+    s.then([](Script& ui) { ui.key(VK_NEXT, false, true); });
+    s.then([](Script& ui) { ui.key(VK_PRIOR, false, true); });
+    s.then([](Script& ui) {
+        Review r = review(ui);
+        EXPECT_EQ(r.answer, FALSE);
+        EXPECT_TRUE(r.changes.empty());
+        HWND page = reinterpret_cast<HWND>(SendMessageA(ui.active(), PSM_GETCURRENTPAGEHWND, 0, 0));
+        EXPECT_STREQ(pageName(page), "First") << "the refusing page is not shown";
+        EXPECT_EQ(ui.caption(), "Test Server Properties") << "no message";
+        EXPECT_EQ(stored(), "<none>");
+        ui.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runSheet(), 0);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"First init", "Second init", "First query", "Second query", "First reset",
+                                        "Second reset"}));
 }
 
 TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
