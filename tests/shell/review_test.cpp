@@ -38,6 +38,25 @@ Review review(Script& s) {
 
 using ReviewRound = EditorRun;
 
+TEST_F(ReviewRound, HandsTheEditedSettingAndWritesNothing) {
+    tree(defaultTree());
+    const std::string before = exportTree();
+    script_.then([](Script& s) { retype(s, IDC_HTTP_PORT, "81"); });
+    script_.then([&](Script& s) {
+        for (int i = 0; i < 2; ++i) {
+            Review r = review(s);
+            EXPECT_EQ(r.answer, TRUE);
+            EXPECT_EQ(r.changes, std::vector<std::string>{"5 SOFTWARE\\MELDRIX\\Kelvad\\HTTPd\\Port 80 -> 81"})
+                << "review " << i;
+            EXPECT_EQ(exportTree(), before);
+        }
+        EXPECT_EQ(s.text(IDC_HTTP_PORT), "81");
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\HTTPd", "Port"), "81");
+}
+
 // alice is in the staff group, whose page is never shown: the Users page
 // saves the groups with its own list, and a review must leave them to be
 // saved.

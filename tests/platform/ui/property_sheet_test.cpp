@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
-#include "platform/seams/store_hooks.h"
 #include "platform/win32.h"
 #include "tests/support/hive_lock.h"
 #include "tests/support/script.h"
@@ -368,16 +367,17 @@ TEST_F(Sheet, CtrlHomeAndCtrlEndReachAListOnAPage) {
     PropertySheetA(&h);
 }
 
-// What a review was handed: "kind key\\name=new data" for each change.
+// What a review was handed: "kind key\\name old -> new" for each change.
 struct Review {
     LRESULT answer = -1;
     std::vector<std::string> changes;
 };
 
 BOOL CALLBACK collect(LPCREGCHANGEA c, LPVOID context) {
-    std::string data(reinterpret_cast<const char*>(c->lpNewData), c->cbNewData);
-    static_cast<Review*>(context)->changes.push_back(std::to_string(c->dwKind) + " " + c->lpKey + "\\" +
-                                                     (c->lpName ? c->lpName : "") + "=" + data);
+    auto bytes = [](const BYTE* p, DWORD n) { return p ? std::string(reinterpret_cast<const char*>(p), n) : ""; };
+    static_cast<Review*>(context)->changes.push_back(
+        std::to_string(c->dwKind) + " " + c->lpKey + "\\" + (c->lpName ? c->lpName : "") + " " +
+        bytes(c->lpOldData, c->cbOldData) + " -> " + bytes(c->lpNewData, c->cbNewData));
     return TRUE;
 }
 
@@ -388,39 +388,18 @@ Review review(Script& s) {
     return r;
 }
 
-// The batch's one value, read inside it, as the store's pending changes
-// would name it.
-LONG pendingName(REGCHANGEPROCA fn, LPVOID context) {
-    std::string now = stored();
-    if (now == "<none>") return ERROR_SUCCESS;
-    REGCHANGEA c{};
-    c.dwKind = REGCHANGE_VALUE_ADDED;
-    c.lpKey = "SOFTWARE\\Test";
-    c.lpName = "Name";
-    c.dwNewType = REG_SZ;
-    c.lpNewData = reinterpret_cast<const BYTE*>(now.data());
-    c.cbNewData = static_cast<DWORD>(now.size());
-    fn(&c, context);
-    platform::seams::storeRollbackBatch();
-    return ERROR_SUCCESS;
+int64_t latestRound() {
+    int64_t id = -1;
+    EXPECT_EQ(platform::registry::latestRound(id), ERROR_SUCCESS);
+    return id;
 }
 
-class SheetReview : public Sheet {
-protected:
-    void SetUp() override {
-        Sheet::SetUp();
-        kept_ = platform::seams::storeHooks().pendingChanges;
-        platform::seams::storeHooks().pendingChanges = pendingName;
-    }
-    void TearDown() override {
-        platform::seams::storeHooks().pendingChanges = kept_;
-        Sheet::TearDown();
-    }
-    LONG (*kept_)(REGCHANGEPROCA, LPVOID) = nullptr;
-};
-
-TEST_F(SheetReview, HandsWhatApplyWouldWriteAndLeavesTheSheetAsItWas) {
-    const std::vector<std::string> edited = {"4 SOFTWARE\\Test\\Name=initialx"};
+TEST_F(Sheet, AReviewHandsWhatApplyWouldWriteAndLeavesTheSheetAsItWas) {
+    HKEY k;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+    RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("old"), 3);
+    RegCloseKey(k);
+    const int64_t round = latestRound();
     Script s;
     s.then([](Script& ui) {
         ui.click(ui.find(101));
@@ -429,11 +408,12 @@ TEST_F(SheetReview, HandsWhatApplyWouldWriteAndLeavesTheSheetAsItWas) {
     });
     s.then([&](Script& ui) {
         HWND focus = GetFocus();
-        for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) {
             Review r = review(ui);
             EXPECT_EQ(r.answer, TRUE);
-            EXPECT_EQ(r.changes, edited) << "round " << round;
-            EXPECT_EQ(stored(), "<none>") << "nothing written";
+            EXPECT_EQ(r.changes, std::vector<std::string>{"5 SOFTWARE\\Test\\Name old -> initialx"}) << "review " << i;
+            EXPECT_EQ(stored(), "old") << "nothing written";
+            EXPECT_EQ(latestRound(), round) << "nothing journalled";
             EXPECT_TRUE(ui.enabled(kApply));
             EXPECT_EQ(GetFocus(), focus);
             EXPECT_EQ(ui.text(101), "initialx");
@@ -441,10 +421,12 @@ TEST_F(SheetReview, HandsWhatApplyWouldWriteAndLeavesTheSheetAsItWas) {
         ui.clickText("Apply");
     });
     s.then([&](Script& ui) {
-        EXPECT_EQ(stored(), "initialx") << "the batch was ended: Apply writes";
+        EXPECT_EQ(stored(), "initialx") << "the review's batch was ended: Apply writes";
+        EXPECT_EQ(latestRound(), round + 1);
         EXPECT_FALSE(ui.enabled(kApply));
         Review r = review(ui);
         EXPECT_EQ(r.answer, TRUE);
+        EXPECT_TRUE(r.changes.empty()) << "all of it saved";
         EXPECT_FALSE(ui.enabled(kApply)) << "a page's PSM_CHANGED during the review is no change";
         ui.key(VK_ESCAPE);
     });
@@ -454,7 +436,7 @@ TEST_F(SheetReview, HandsWhatApplyWouldWriteAndLeavesTheSheetAsItWas) {
                                         "First reset"}));
 }
 
-TEST_F(SheetReview, ARefusingPageFailsItAndStaysWhereItWas) {
+TEST_F(Sheet, ARefusingPageFailsItAndStaysWhereItWas) {
     refuseSecond = true;
     Script s;
     s.then([](Script& ui) { ui.key(VK_NEXT, false, true); });
