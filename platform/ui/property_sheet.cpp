@@ -14,6 +14,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/sheet_changes.h"
 #include "platform/ui/tab_strip.h"
 #include "platform/ui/text.h"
 
@@ -39,6 +40,7 @@ struct Sheet {
     std::string caption;
     bool applied = false;   // some round was saved
     bool querying = false;  // a review round runs: the pages' saves are no change of the user's
+    ChangedPages changed;   // the pages whose edits a Cancel would discard
 };
 
 Sheet* sheetOf(HWND h) { return reinterpret_cast<Sheet*>(GetWindowLongPtrA(h, DWLP_USER)); }
@@ -68,6 +70,22 @@ bool makePage(Sheet& s, int i) {
     kids.insert(std::find(kids.begin(), kids.end(), windowOf(s.tabs)) + 1, pw);
     populateDialog(page, *t, l, reinterpret_cast<LPARAM>(&p));
     return true;
+}
+
+// Apply is enabled exactly while some page is changed.
+void updateApply(Sheet& s) {
+    const bool on = s.changed.any();
+    // The focus must not stay on a button being disabled.
+    if (!on && GetFocus() == s.apply) SetFocus(GetDlgItem(s.hwnd, IDOK));
+    EnableWindow(s.apply, on);
+}
+
+// PSM_CHANGED and PSM_UNCHANGED: wParam is the page.
+void markPage(Sheet& s, WPARAM page, bool changed) {
+    auto at = std::find(s.made.begin(), s.made.end(), reinterpret_cast<HWND>(page));
+    if (at == s.made.end() || !*at) return;
+    s.changed.mark(static_cast<size_t>(at - s.made.begin()), changed);
+    updateApply(s);
 }
 
 void updateHelp(Sheet& s) {
@@ -171,6 +189,8 @@ bool applyRound(Sheet& s, bool ok) {
     }
     if (why.empty()) {
         s.applied = true;
+        s.changed.clear();
+        updateApply(s);
         return true;
     }
     // Nothing of the round was written: a quit asked for during it is void,
@@ -205,7 +225,13 @@ bool queryRound(Sheet& s, REGCHANGEPROCA fn, LPVOID context) {
     return ok;
 }
 
+// Cancel, Esc and the close box: with pages changed, only once the user
+// agrees to lose their edits. No leaves the sheet as it was.
 void cancel(Sheet& s) {
+    if (s.changed.any()) {
+        const std::string question = s.changed.discardQuestion(s.titles);
+        if (MessageBoxA(s.hwnd, question.c_str(), "Pending Changes", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    }
     for (size_t i = 0; i < s.made.size(); ++i)
         if (s.made[i]) notifyPage(s, static_cast<int>(i), PSN_RESET, 0);
     EndDialog(s.hwnd, 0);
@@ -227,11 +253,7 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     return TRUE;
                 case IDCANCEL: cancel(*s); return TRUE;
                 case kApplyId:
-                    if (IsWindowEnabled(s->apply) && applyRound(*s, false)) {
-                        // The focus must not stay on a button being disabled.
-                        if (GetFocus() == s->apply) SetFocus(GetDlgItem(h, IDOK));
-                        EnableWindow(s->apply, FALSE);
-                    }
+                    if (IsWindowEnabled(s->apply)) applyRound(*s, false);
                     return TRUE;
                 case IDHELP:
                     if (s->current >= 0) notifyPage(*s, s->current, PSN_HELP, 0);
@@ -240,10 +262,8 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return FALSE;
         case kTabRequest: selectPage(*s, static_cast<int>(wp)); return TRUE;
         case PSM_CHANGED:
-            if (!s->querying) EnableWindow(s->apply, TRUE);
-            return TRUE;
         case PSM_UNCHANGED:
-            if (!s->querying) EnableWindow(s->apply, FALSE);
+            if (!s->querying) markPage(*s, wp, msg == PSM_CHANGED);
             return TRUE;
         case PSM_SETCURSEL: selectPage(*s, static_cast<int>(wp)); return result(TRUE);
         case PSM_GETCURRENTPAGEHWND:
@@ -307,6 +327,7 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
                                                                                                    : t->caption);
     }
     s.made.assign(s.pages.size(), nullptr);
+    s.changed = ChangedPages(s.pages.size());
 
     s.caption = h->pszCaption && !IS_INTRESOURCE(h->pszCaption) ? h->pszCaption : "";
     if (h->dwFlags & PSH_PROPTITLE) s.caption += " Properties";
