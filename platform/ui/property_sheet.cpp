@@ -38,9 +38,10 @@ struct Sheet {
     HWND tabs = nullptr, apply = nullptr, help = nullptr;
     std::vector<HWND> buttons;  // OK, Cancel, Apply when there is one, Help
     std::string caption;
-    bool applied = false;   // some round was saved
-    bool querying = false;  // a review round runs: the pages' saves are no change of the user's
-    ChangedPages changed;   // the pages whose edits a Cancel would discard
+    bool applied = false;                     // some round was saved
+    bool querying = false;                    // a review round runs: the pages' saves are no change of the user's
+    ChangedPages changed;                     // the pages whose edits a Cancel would discard
+    PFNPROPSHEETCALLBACK callback = nullptr;  // with PSH_USECALLBACK
 };
 
 Sheet* sheetOf(HWND h) { return reinterpret_cast<Sheet*>(GetWindowLongPtrA(h, DWLP_USER)); }
@@ -276,19 +277,39 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+constexpr int kF2 = VK_F1 + 1;
+
+// Ctrl+R and F2 ask the sheet's callback for a review of what an Apply
+// would write.
+bool reviewKey(const MSG& msg) {
+    if (altDown()) return false;
+    return (msg.wParam == kF2 && !ctrlDown()) || (msg.wParam == 'R' && ctrlDown());
+}
+
 // Ctrl+PgDn and Ctrl+PgUp (and Ctrl+Tab, Ctrl+Shift+Tab where the
 // terminal tells them) change the page from anywhere in the sheet.
-bool sheetKeys(HWND dlg, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !ctrlDown()) return false;
+bool pageKeys(Sheet& s, const MSG& msg) {
+    if (!ctrlDown()) return false;
     bool next = msg.wParam == VK_NEXT || (msg.wParam == VK_TAB && !shiftDown());
     bool prev = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && shiftDown());
     if (!next && !prev) return false;
-    Sheet* s = sheetOf(dlg);
-    int n = static_cast<int>(s->pages.size());
+    int n = static_cast<int>(s.pages.size());
     if (n == 0) return true;
     int step = next ? 1 : n - 1;
-    selectPage(*s, (s->current + step) % n);
+    selectPage(s, (s.current + step) % n);
     return true;
+}
+
+// The keys the sheet takes from anywhere in it, before its controls; a
+// dialog it opened runs a loop of its own, and keeps them.
+bool sheetKeys(HWND dlg, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    Sheet* s = sheetOf(dlg);
+    if (s->callback && reviewKey(msg)) {
+        s->callback(dlg, PSCB_REVIEW, 0);
+        return true;
+    }
+    return pageKeys(*s, msg);
 }
 
 }  // namespace
@@ -333,7 +354,8 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
     if (h->dwFlags & PSH_PROPTITLE) s.caption += " Properties";
 
     const bool withApply = !(h->dwFlags & PSH_NOAPPLYNOW);
-    if ((h->dwFlags & PSH_USECALLBACK) && h->pfnCallback) h->pfnCallback(nullptr, PSCB_PRECREATE, 0);
+    if (h->dwFlags & PSH_USECALLBACK) s.callback = h->pfnCallback;
+    if (s.callback) s.callback(nullptr, PSCB_PRECREATE, 0);
     s.hwnd = createDialogWindow(s.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 1, 1,
                                 h->hwndParent, false, {}, sheetProc, h->hInstance);
     if (!s.hwnd) return -1;
@@ -354,7 +376,9 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
     s.help = button(IDHELP, "Help", BS_PUSHBUTTON);
     layoutSheet(s);
     if (Window* w = windowOf(s.hwnd)) {
-        w->hints = "F1 Help  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel";
+        // F2 only where a callback hears it.
+        w->hints = std::string("F1 Help  ") + (s.callback ? "F2 Review  " : "") +
+            "Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel";
         w->relayout = [&s] { layoutSheet(s); };
     }
 
@@ -362,7 +386,7 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
     if (start >= s.pages.size()) start = 0;
     windowOf(s.hwnd)->style |= WS_VISIBLE;
     if (!s.pages.empty()) selectPage(s, static_cast<int>(start));
-    if ((h->dwFlags & PSH_USECALLBACK) && h->pfnCallback) h->pfnCallback(s.hwnd, PSCB_INITIALIZED, 0);
+    if (s.callback) s.callback(s.hwnd, PSCB_INITIALIZED, 0);
 
     runModal(s.hwnd, h->hwndParent, sheetKeys);
 

@@ -579,6 +579,75 @@ TEST_F(Sheet, ARefusingPageFailsItAndStaysWhereItWas) {
                                         "Second reset"}));
 }
 
+int reviews = 0;
+
+int CALLBACK reviewCallback(HWND sheet, UINT message, LPARAM) {
+    if (message == PSCB_REVIEW) {
+        ++reviews;
+        EXPECT_TRUE(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) << "given the sheet";
+    }
+    return 0;
+}
+
+// F2 and Ctrl+R reach the sheet's callback from a field, the tabs or a
+// list; in a dialog the sheet opened they are that dialog's.
+TEST_F(Sheet, F2AndCtrlRAskTheCallbackForAReview) {
+    reviews = 0;
+    PROPSHEETPAGEA pages[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEA);
+        pages[i].pszTemplate = MAKEINTRESOURCEA(i == 0 ? 201 : 205);
+        pages[i].pfnDlgProc = pageProc;
+    }
+    PROPSHEETHEADERA h = {};
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK;
+    h.pszCaption = "Test Server";
+    h.nPages = 2;
+    h.ppsp = pages;
+    h.pfnCallback = reviewCallback;
+    Script s;
+    s.then([](Script& ui) {
+        EXPECT_NE(ui.screen().back().find("F1 Help  F2 Review  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel"),
+                  std::string::npos)
+            << ui.screenText();
+        ui.click(ui.find(101));
+        ui.key(VK_F1 + 1);
+        ui.key('R', false, true);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(reviews, 2) << "from a field";
+        EXPECT_EQ(ui.text(101), "initial") << "no key typed";
+        ui.click(ui.find(kTabs));
+        ui.key(VK_F1 + 1);
+        ui.key(VK_NEXT, false, true);
+    });
+    s.then([](Script& ui) {
+        SetFocus(ui.find(101));  // the second page's list
+        ui.key('R', false, true);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(reviews, 4) << "from the tabs and a list";
+        ui.key(VK_PRIOR, false, true);
+    });
+    s.then([](Script& ui) {
+        ui.click(ui.find(101));
+        ui.type("x");
+        ui.key(VK_ESCAPE);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Pending Changes");
+        ui.key(VK_F1 + 1);
+        ui.key('R', false, true);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(reviews, 4) << "not from the question";
+        EXPECT_EQ(ui.caption(), "Pending Changes");
+        ui.clickText("Yes");
+    });
+    EXPECT_EQ(PropertySheetA(&h), 0);
+}
+
 TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
     Script s;
     s.then([](Script& ui) {
