@@ -108,8 +108,12 @@ TEST_P(Shell, SavesTheOpenedPagesAndEndsWithZero) {
     EXPECT_EQ(saved("\"CGI Pipes\"=\"/p\"", "\"CGI Pipes\"=hex(1)"), f.cgi) << f.name;
     EXPECT_EQ(saved("\"Max Processes\"=\"20\"", "\"Max Processes\"=hex(1)"), f.processes) << f.name;
     EXPECT_EQ(saved("\"Log Path\"=\"/l\"", "\"Log Path\"=hex(1)"), f.logging) << f.name;
-    if (std::string(f.name) == "ApplyThenCancel") EXPECT_EQ(value("\\HTTPd", "Port"), "801");
-    if (std::string(f.name) == "ApplyChangeApplyOk") EXPECT_EQ(value("\\HTTPd", "Port"), "81");
+    if (std::string(f.name) == "ApplyThenCancel") {
+        EXPECT_EQ(value("\\HTTPd", "Port"), "801");
+    }
+    if (std::string(f.name) == "ApplyChangeApplyOk") {
+        EXPECT_EQ(value("\\HTTPd", "Port"), "81");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, Shell, ::testing::ValuesIn(kFlows),

@@ -263,7 +263,10 @@ TEST_F(Sheet, CancelEscAndTheCloseBoxAskBeforeDiscardingEdits) {
             EXPECT_EQ(ui.caption(), "Test Server Properties") << w.name;
             EXPECT_EQ(ui.text(101), "initialx") << w.name;
             EXPECT_TRUE(ui.enabled(kApply)) << w.name;
-            if (std::string(w.name) != "Cancel") EXPECT_EQ(GetFocus(), focus) << w.name;
+            // A click on Cancel took the focus there; Esc and the close box left it.
+            if (std::string(w.name) != "Cancel") {
+                EXPECT_EQ(GetFocus(), focus) << w.name;
+            }
             w.close(ui);
         });
         s.then([](Script& ui) { ui.clickText("Yes"); });
