@@ -77,7 +77,7 @@ bool makePage(Sheet& s, int i) {
 void updateApply(Sheet& s) {
     const bool on = s.changed.any();
     // The focus must not stay on a button being disabled.
-    if (!on && GetFocus() == s.apply) SetFocus(GetDlgItem(s.hwnd, IDOK));
+    if (!on && s.apply && GetFocus() == s.apply) SetFocus(GetDlgItem(s.hwnd, IDOK));
     EnableWindow(s.apply, on);
 }
 
