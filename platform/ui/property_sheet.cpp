@@ -231,7 +231,9 @@ bool queryRound(Sheet& s, REGCHANGEPROCA fn, LPVOID context) {
 void cancel(Sheet& s) {
     if (s.changed.any()) {
         const std::string question = s.changed.discardQuestion(s.titles);
-        if (MessageBoxA(s.hwnd, question.c_str(), "Pending Changes", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        if (MessageBoxA(s.hwnd, question.c_str(), "Pending Changes", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+            IDYES)
+            return;
     }
     for (size_t i = 0; i < s.made.size(); ++i)
         if (s.made[i]) notifyPage(s, static_cast<int>(i), PSN_RESET, 0);

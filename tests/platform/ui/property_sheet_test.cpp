@@ -300,7 +300,16 @@ TEST_F(Sheet, TheQuestionNamesTheChangedPages) {
         });
         s.then([&](Script& ui) {
             EXPECT_TRUE(ui.shows(c.question)) << ui.screenText();
-            ui.key(VK_RETURN);  // Yes, the default
+            ui.key(VK_RETURN);  // No, the default: a stray Enter loses nothing
+        });
+        s.then([&](Script& ui) {
+            EXPECT_FALSE(ui.shows(c.question)) << ui.screenText();
+            ui.key(VK_ESCAPE);
+        });
+        s.then([&](Script& ui) {
+            EXPECT_TRUE(ui.shows(c.question)) << ui.screenText();
+            ui.key(VK_TAB);  // to Yes
+            ui.key(VK_RETURN);
         });
         EXPECT_EQ(runSheet(), 0) << c.question;
     }
