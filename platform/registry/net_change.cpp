@@ -80,7 +80,7 @@ private:
             const FileValue& s = stored[j];
             const Pending::Row& r = now[i];
             if (s.name != r.name || s.type != r.type || s.data != r.data)
-                out_.changedValues.push_back({s.row, s, std::string(r.name), r.type, std::string(r.data)});
+                out_.changedValues.push_back({s.row, key, s, std::string(r.name), r.type, std::string(r.data)});
             at = j + 1;
         }
         for (size_t k = at; k < stored.size(); ++k) out_.removedValues.push_back({key, stored[k]});
@@ -108,7 +108,7 @@ private:
             }
             const Pending::Row& r = *at->second;
             if (s->name != r.name || s->type != r.type || s->data != r.data)
-                out_.changedValues.push_back({s->row, *s, std::string(r.name), r.type, std::string(r.data)});
+                out_.changedValues.push_back({s->row, key, *s, std::string(r.name), r.type, std::string(r.data)});
         }
         for (const Pending::Row& r : n.values)
             if (r.row == 0 || r.row == Pending::kByName)

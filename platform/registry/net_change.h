@@ -34,6 +34,7 @@ struct NetChange {
     };
     struct ChangedValue {
         int64_t row;
+        KeyId key;
         FileValue before;
         std::string name;  // its letter case may change
         DWORD type;

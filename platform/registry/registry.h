@@ -134,13 +134,13 @@ struct Change {
 
 struct Round {
     int64_t id = 0;
-    int64_t time = 0;  // milliseconds since 1970-01-01 UTC
-    std::string user;  // the user name of the process (its uid when it has none)
+    int64_t time = 0;                  // milliseconds since 1970-01-01 UTC
+    std::string user;                  // the user name of the process (its uid when it has none)
     std::vector<std::string> command;  // the program's name (no folder) and its arguments
-    int64_t undoes = 0;    // the round this one reverses, or 0
-    int64_t undoneBy = 0;  // the newest round that reverses this one, or 0
-    bool cut = false;      // its changes were recorded only in part: it cannot be undone
-    int64_t changes = 0;   // how many changes are recorded
+    int64_t undoes = 0;                // the round this one reverses, or 0
+    int64_t undoneBy = 0;              // the newest round that reverses this one, or 0
+    bool cut = false;                  // its changes were recorded only in part: it cannot be undone
+    int64_t changes = 0;               // how many changes are recorded
 };
 
 // The newest `most` rounds, newest first. An old hive without a journal
@@ -153,8 +153,8 @@ LONG readRound(int64_t id, Round& round, std::vector<Change>* changes = nullptr,
 // again and again.
 LONG latestRound(int64_t& out);
 // The changes the open batch would commit now, in the order the journal
-// would record them. Nothing is written; the batch is then rolled back
-// (87 outside a batch).
+// would record them. Nothing is written; the caller then rolls the batch
+// back (87 outside a batch).
 LONG pendingChanges(std::vector<Change>& out);
 // The next round this program commits reverses round `id`, and says so.
 void markUndo(int64_t id);
@@ -162,6 +162,9 @@ void markUndo(int64_t id);
 void setCommandLine(std::vector<std::string> words);
 // The journal's bounds, for tests: `rounds` rounds, `bytes` bytes.
 void setJournalBounds(size_t rounds, size_t bytes);
+// Whether commits record their rounds (they do): benches measure a commit
+// without it beside one with it.
+void setJournalRecording(bool on);
 
 // One line that sums up `changes` (the first of a round's `total`), for a
 // listing of rounds: "HTTPd\Port 80 → 8080; Users: 1 added". Paths are

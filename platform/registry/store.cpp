@@ -15,6 +15,8 @@
 
 #include "platform/registry/errors.h"
 #include "platform/registry/file_image.h"
+#include "platform/registry/journal.h"
+#include "platform/registry/journal_record.h"
 #include "platform/registry/pending.h"
 #include "platform/registry/store_sql.h"
 #include "platform/text/no_case.h"
@@ -134,6 +136,7 @@ Store::~Store() {
 void Store::disconnect() {
     endReads();
     forgetImage();
+    journal_.reset();
     delete st_;
     st_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
@@ -262,13 +265,15 @@ LONG Store::prepareSchema(bool create) {
     // journal mode included. A hive bears its application id and has no
     // tables but its own.
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(db_,
-                                "SELECT (SELECT page_count FROM pragma_page_count), "
-                                "(SELECT application_id FROM pragma_application_id), "
-                                "(SELECT count(*) FROM sqlite_master WHERE name = 'key'), "
-                                "(SELECT count(*) FROM sqlite_master WHERE name NOT IN ('key', 'value', 'meta') "
-                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\')",
-                                -1, &q, nullptr);
+    int rc = sqlite3_prepare_v2(
+        db_,
+        "SELECT (SELECT page_count FROM pragma_page_count), "
+        "(SELECT application_id FROM pragma_application_id), "
+        "(SELECT count(*) FROM sqlite_master WHERE name = 'key'), "
+        "(SELECT count(*) FROM sqlite_master WHERE name NOT IN ('key', 'value', 'meta', 'journal_round', "
+        "'journal_change', 'journal_undoes') "
+        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\')",
+        -1, &q, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(q);
     if (rc != SQLITE_ROW) {
@@ -320,7 +325,9 @@ LONG Store::prepareSchema(bool create) {
     if (rc != SQLITE_OK) return fail(rc);
     st_ = new Statements;
     rc = st_->prepare(db_);
-    return rc == SQLITE_OK ? ERROR_SUCCESS : fail(rc);
+    if (rc != SQLITE_OK) return fail(rc);
+    journal_ = std::make_unique<Journal>(db_);
+    return ERROR_SUCCESS;
 }
 
 namespace {

@@ -37,6 +37,8 @@ namespace platform::registry {
 class Pending;
 struct NetChange;
 class FileImage;
+class Journal;
+class KeyPaths;
 
 using KeyId = int64_t;
 inline constexpr KeyId kRootId = 1;  // HKEY_LOCAL_MACHINE
@@ -159,6 +161,15 @@ public:
     // The program is about to wait: ends the read transaction grouping reads.
     void idle();
 
+    // --- The journal (journal.h): every write transaction that commits
+    // records its changes there, in the same transaction. ---
+    LONG rounds(size_t most, std::vector<Round>& out);
+    LONG round(int64_t id, Round& out, std::vector<Change>* changes, size_t most);
+    LONG latestRound(int64_t& out);
+    // What the open batch would record at its commit.
+    LONG pendingChanges(std::vector<Change>& out);
+    void markUndo(int64_t id);
+
 private:
     struct Statements;
 
@@ -204,6 +215,15 @@ private:
     LONG writePending();
     LONG insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created);
 
+    // A write transaction has begun, or ended: the journal is told.
+    void journalBegin();
+    void journalEnded(bool committed);
+    KeyPaths& paths();
+    // A single write's change, recorded as it is made.
+    LONG recordKeyAdded(KeyId parent, std::string_view name, KeyId id);
+    LONG recordValueSet(KeyId key, std::string_view name, DWORD type, std::string_view data, bool& same);
+    LONG recordValueDeleted(KeyId key, std::string_view name);
+
     std::string path_;
     std::string uri_;  // what the connection was opened with
     sqlite3* db_ = nullptr;
@@ -231,6 +251,9 @@ private:
     std::string valueBuf_;  // the data readValue() answered with, until the next call
     std::unique_ptr<FileReads> fileReads_;
     std::unique_ptr<Pending> pending_;  // the open batch's writes
+    std::unique_ptr<Journal> journal_;  // while connected to a hive with its tables
+    std::unique_ptr<KeyPaths> paths_;   // the keys' paths the journal met in this transaction
+    int64_t undoes_ = 0;                // the next round committed reverses this one
 
     // The whole file in memory, once a listing has shown that a large part
     // of it is being read (file_image.h); kept while the file stays at the

@@ -4,6 +4,7 @@
 
 #include "platform/registry/errors.h"
 #include "platform/registry/file_image.h"
+#include "platform/registry/journal.h"
 #include "platform/registry/pending.h"
 #include "platform/registry/same_state.h"
 #include "platform/registry/store.h"
@@ -325,6 +326,28 @@ LONG Store::values(KeyId key, std::vector<Value>& out) {
         out.push_back(std::move(v));
     }
     return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
+}
+
+// ---------------------------------------------------------------------------
+// The journal
+// ---------------------------------------------------------------------------
+
+LONG Store::rounds(size_t most, std::vector<Round>& out) {
+    out.clear();
+    if (LONG e = readScope()) return e;
+    return journal_ ? journal_->rounds(most, out) : ERROR_SUCCESS;
+}
+
+LONG Store::round(int64_t id, Round& out, std::vector<Change>* changes, size_t most) {
+    if (changes) changes->clear();
+    if (LONG e = readScope()) return e;
+    return journal_ ? journal_->round(id, out, changes, most) : ERROR_FILE_NOT_FOUND;
+}
+
+LONG Store::latestRound(int64_t& out) {
+    out = 0;
+    if (LONG e = readScope()) return e;
+    return journal_ ? journal_->latest(out) : ERROR_SUCCESS;
 }
 
 }  // namespace platform::registry

@@ -4,6 +4,8 @@
 
 #include "platform/registry/errors.h"
 #include "platform/registry/file_image.h"
+#include "platform/registry/journal.h"
+#include "platform/registry/journal_record.h"
 #include "platform/registry/net_change.h"
 #include "platform/registry/pending.h"
 #include "platform/registry/store.h"
@@ -29,13 +31,71 @@ LONG Store::write(Op&& op) {
     }
     if (LONG e = exec(st_->beginWrite)) return e;
     nextId_ = 0;
+    journalBegin();
     LONG e = op();
+    if (e == ERROR_SUCCESS) e = journal_->finish();
     if (e == ERROR_SUCCESS) e = exec(st_->commit);
     if (e != ERROR_SUCCESS && !sqlite3_get_autocommit(db_)) {
         exec(st_->rollback);
         keysRemoved();
     }
+    journalEnded(e == ERROR_SUCCESS);
     return e;
+}
+
+// ---------------------------------------------------------------------------
+// What the journal is told of writes
+// ---------------------------------------------------------------------------
+
+KeyPaths& Store::paths() {
+    if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
+    if (!paths_) paths_ = std::make_unique<KeyPaths>(*fileReads_);
+    return *paths_;
+}
+
+void Store::journalBegin() {
+    paths().clear();
+    journal_->begin();
+    if (undoes_) journal_->markUndo(undoes_);
+}
+
+void Store::journalEnded(bool committed) {
+    if (journal_) journal_->ended(committed);
+    if (paths_) paths_->clear();
+    undoes_ = 0;
+}
+
+void Store::markUndo(int64_t id) {
+    undoes_ = id;
+    if (journal_ && (batch_ || (db_ && !sqlite3_get_autocommit(db_)))) journal_->markUndo(id);
+}
+
+LONG Store::recordKeyAdded(KeyId parent, std::string_view name, KeyId id) {
+    paths().add(id, parent, name);
+    std::string path;
+    if (LONG e = paths().of(id, path)) return e;
+    return journal_->add(ChangeKind::keyAdded, path, {}, 0, {}, 0, {});
+}
+
+LONG Store::recordValueSet(KeyId key, std::string_view name, DWORD type, std::string_view data, bool& same) {
+    same = false;
+    FileValue was;
+    LONG found = fileReads_->value(key, name, was);
+    if (found != ERROR_SUCCESS && found != ERROR_FILE_NOT_FOUND) return found;
+    std::string path;
+    if (LONG e = paths().of(key, path)) return e;
+    if (found == ERROR_FILE_NOT_FOUND) return journal_->add(ChangeKind::valueAdded, path, name, 0, {}, type, data);
+    same = was.name == name && was.type == type && was.data == data;
+    if (same) return ERROR_SUCCESS;
+    return journal_->add(ChangeKind::valueChanged, path, name, was.type, was.data, type, data);
+}
+
+LONG Store::recordValueDeleted(KeyId key, std::string_view name) {
+    FileValue was;
+    if (LONG e = fileReads_->value(key, name, was)) return e;
+    std::string path;
+    if (LONG e = paths().of(key, path)) return e;
+    return journal_->add(ChangeKind::valueDeleted, path, was.name, was.type, was.data, 0, {});
 }
 
 LONG Store::insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created) {
@@ -119,6 +179,8 @@ LONG Store::createPath(KeyId parent, const std::vector<std::string_view>& names,
         for (size_t j = i; j < names.size(); ++j) {
             KeyId next;
             if (LONG e = insertChild(cur, names[j], next, created)) return e;
+            if (created)
+                if (LONG e = recordKeyAdded(cur, names[j], next)) return e;
             cur = next;
         }
         out = cur;
@@ -130,6 +192,10 @@ LONG Store::setValue(KeyId key, std::string_view name, DWORD type, const void* d
     ++valuesChanged_;
     if (batch_) return gather([&] { return pending_->setValue(key, name, type, data, size); });
     return write([&]() -> LONG {
+        bool same = false;
+        if (LONG e = recordValueSet(key, name, type, std::string_view(static_cast<const char*>(data), size), same))
+            return e;
+        if (same) return ERROR_SUCCESS;  // nothing changes, and nothing is written
         Use u(st_->setValue);
         sqlite3_bind_int64(u.s, 1, key);
         bindText(u.s, 2, name);
@@ -145,6 +211,7 @@ LONG Store::deleteValue(KeyId key, std::string_view name) {
     ++valuesChanged_;
     if (batch_) return gather([&] { return pending_->deleteValue(key, name); });
     return write([&]() -> LONG {
+        if (LONG e = recordValueDeleted(key, name)) return e;
         Use u(st_->deleteValue);
         sqlite3_bind_int64(u.s, 1, key);
         bindText(u.s, 2, name);
@@ -163,6 +230,7 @@ LONG Store::deleteTree(KeyId id) {
         });
     }
     return write([&]() -> LONG {
+        if (LONG e = recordTree(id, *fileReads_, paths(), *journal_)) return e;
         LONG e = removeTree(id);
         if (e == ERROR_SUCCESS) keysRemoved();
         return e;
@@ -505,14 +573,15 @@ LONG Store::beginBatch() {
         if (e == ERROR_SUCCESS && (readOnly_ || !st_)) e = ERROR_ACCESS_DENIED;
     }
     if (e == ERROR_SUCCESS) e = exec(st_->beginWrite);
+    if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
     if (e == ERROR_SUCCESS) {
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &readVersion_);
         batchVersion_ = true;
+        journalBegin();
     }
     nextId_ = 0;
     madeFrom_ = 0;
     batchFailure_ = e;
-    if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
     if (!pending_) pending_ = std::make_unique<Pending>(*fileReads_);
     pending_->clear();
     return e;
@@ -528,6 +597,13 @@ LONG Store::writePending() {
     NetChange change;
     LONG failed = netChange(*pending_, *fileReads_, change);
     if (failed) return failed;
+    if (!change.empty()) {
+        LONG e = recordNetChange(change, *fileReads_, paths(), *journal_);
+        // What is written ahead lies in the file: its keys' paths are read
+        // from there, and the paths met so far need not be held.
+        paths().clear();
+        if (e) return e;
+    }
     if (!change.empty()) {
         forgetImage();
         batchWrote_ = true;
@@ -559,8 +635,10 @@ LONG Store::commitBatch() {
     LONG e = batchFailure_;
     bool open = db_ && !sqlite3_get_autocommit(db_);
     if (e == ERROR_SUCCESS && open && !pending_->empty()) e = writePending();
+    if (e == ERROR_SUCCESS && open) e = journal_->finish();
     if (e == ERROR_SUCCESS && open) e = exec(st_->commit);
     if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
+    journalEnded(e == ERROR_SUCCESS && open);
     keysRemoved();
     pending_->clear();
     // Read in the transaction after a write ahead, the image holds rows
@@ -576,6 +654,7 @@ LONG Store::commitBatch() {
 void Store::rollbackBatch() {
     if (!batch_) return;
     if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
+    journalEnded(false);
     keysRemoved();
     if (pending_) pending_->clear();
     if (batchWrote_) forgetImage();
@@ -583,6 +662,24 @@ void Store::rollbackBatch() {
     batchVersion_ = false;
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
+}
+
+// What the commit would record: what was written ahead of it, and the net
+// difference of what waits, worked out as the commit would but not applied.
+LONG Store::pendingChanges(std::vector<Change>& out) {
+    out.clear();
+    if (!batch_) return ERROR_INVALID_PARAMETER;
+    if (batchFailure_) return batchFailure_;
+    if (!db_ || sqlite3_get_autocommit(db_) || !journal_) return ERROR_SUCCESS;
+    if (LONG e = journal_->recordedSoFar(out)) return e;
+    if (pending_->empty()) return ERROR_SUCCESS;
+    NetChange change;
+    if (LONG e = netChange(*pending_, *fileReads_, change)) return e;
+    journal_->collectInto(&out);
+    LONG e = recordNetChange(change, *fileReads_, paths(), *journal_);
+    journal_->collectInto(nullptr);
+    paths().clear();
+    return e;
 }
 
 LONG Store::beginSnapshot() {

@@ -97,15 +97,21 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         createWindow(0, "STATIC", l.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, {2 + signW, row++, textW, 1}, dlg, -1,
                      nullptr, nullptr);
     int x = 1 + (clientW - buttonsW) / 2;
-    bool first = true;
-    for (auto& b : buttons) {
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        createWindow(0, "BUTTON", b.text, style, {x, clientH, buttonW, 1}, dlg, b.id, nullptr, nullptr);
+    // The default button (MB_DEFBUTTON2: the second) is the one Enter
+    // presses and the one with the focus; the first when there is no such.
+    size_t chosen = (uType & MB_DEFMASK) >> 8;
+    if (chosen >= buttons.size()) chosen = 0;
+    HWND focus = nullptr;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const ButtonSpec& b = buttons[i];
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        HWND made = createWindow(0, "BUTTON", b.text, style, {x, clientH, buttonW, 1}, dlg, b.id, nullptr, nullptr);
+        if (i == chosen) focus = made;
         x += buttonW + 2;
-        first = false;
     }
     SendMessageA(dlg, WM_INITDIALOG, 0, 0);
-    focusFirstTabStop(windowOf(dlg));
+    if (focus) SetFocus(focus);
+    else focusFirstTabStop(windowOf(dlg));
     windowOf(dlg)->style |= WS_VISIBLE;
     INT_PTR r = runModal(dlg, hWnd);
     return r < 0 ? IDCANCEL : static_cast<int>(r);

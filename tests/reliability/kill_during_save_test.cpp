@@ -181,6 +181,13 @@ protected:
     }
 };
 
+int64_t newestRound() {
+    platform::registry::closeHive();
+    int64_t id = -1;
+    EXPECT_EQ(platform::registry::latestRound(id), ERROR_SUCCESS);
+    return id;
+}
+
 TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
     Kills kills;
     ASSERT_TRUE(killsToMake(kills)) << "KELVAD_KILLS is FIRST-LAST, within 1-" << kKills;
@@ -210,12 +217,25 @@ TEST_F(KillDuringSave, LeavesTheOldTreeOrTheNewOne) {
     for (int kill = 1; kill < kills.first; ++kill) at(random);  // the waits of the kills before
     int sawOld = 0, sawNew = 0;
     bool inA = true;
-    // The tree the kill `kill` left: the old one or the new one.
+    int64_t rounds = newestRound();
+    // The tree the kill `kill` left: the old one or the new one, and the
+    // journal one round more exactly when it is the new one, with all of
+    // that round's changes.
     auto check = [&](int kill) {
         std::string now = exported();
         const std::string& before = inA ? exportA : exportB;
         const std::string& after = inA ? exportB : exportA;
         ASSERT_TRUE(now == before || now == after) << "kill " << kill << " left a tree that no OK saved";
+        const int64_t newest = newestRound();
+        ASSERT_EQ(newest, rounds + (now == after ? 1 : 0)) << "kill " << kill << ": the journal and the tree differ";
+        if (now == after) {
+            platform::registry::Round r;
+            std::vector<platform::registry::Change> changes;
+            ASSERT_EQ(platform::registry::readRound(newest, r, &changes), ERROR_SUCCESS);
+            ASSERT_GT(r.changes, 0);
+            ASSERT_EQ(static_cast<int64_t>(changes.size()), r.changes) << "kill " << kill;
+        }
+        rounds = newest;
         if (now == after) {
             ++sawNew;
             inA = !inA;
