@@ -36,4 +36,18 @@ int runSet(const std::string& key, const std::string& value, const std::string& 
 // key or value fails; the root itself is refused.
 int runDelete(const std::string& key, const std::optional<std::string>& value);
 
+// Lists the journal's rounds newest first, one a line (id, local time,
+// user, command line, a summary), or with `id` that round's changes one a
+// line. Passwords show as ******** unless `secrets`; `json` writes JSON
+// lines instead (see round_json.h). To a terminal, control characters are
+// shown as escapes. An unknown id fails; an empty journal prints nothing.
+int runHistory(const std::optional<std::string>& id, bool secrets, bool json);
+
+// Reverses round `id` (default: the newest that is neither an undo nor
+// undone) as one new round that records it undoes it. A round recorded only
+// in part is refused. A change that later writes have overtaken is a
+// conflict (see undo_check.h): the undo then lists them and changes nothing,
+// or with `force` undoes the rest and says what it skipped.
+int runUndo(const std::optional<std::string>& id, bool force);
+
 }  // namespace kelvad_reg

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/kelvad-reg/commands.h"
@@ -17,6 +18,8 @@ constexpr const char* kUsage =
     "       kelvad-reg query KEY [VALUE]\n"
     "       kelvad-reg set KEY VALUE TEXT\n"
     "       kelvad-reg delete KEY [VALUE]\n"
+    "       kelvad-reg history [ID] [--secrets] [--json]\n"
+    "       kelvad-reg undo [ID] [--force]\n"
     "\n"
     "KEY is HKEY_LOCAL_MACHINE\\path, HKLM\\path, or a path below HKEY_LOCAL_MACHINE.\n"
     "VALUE \"\" is the key's default value. export writes to standard output\n"
@@ -24,12 +27,34 @@ constexpr const char* kUsage =
     "set stores TEXT as a REG_SZ value, creating the key. delete without VALUE\n"
     "removes the key with everything below it. import --replace empties each\n"
     "key the file names first (the shallowest ones: a backup's top key), so\n"
-    "below them the tree is exactly the file's; plain import merges the file in.\n";
+    "below them the tree is exactly the file's; plain import merges the file in.\n"
+    "history lists the rounds of changes the hive recorded, newest first, or\n"
+    "with ID one round's changes; passwords show as ******** unless --secrets;\n"
+    "--json writes one JSON object a line. undo reverses round ID (by default\n"
+    "the newest that is neither an undo nor undone) as a new round; when later\n"
+    "changes stand in the way it lists them and changes nothing, unless --force,\n"
+    "which undoes the rest.\n";
 
 int usageError(const std::string& problem = {}) {
     if (!problem.empty()) std::cerr << "kelvad-reg: " << kelvad_reg::printable(problem) << '\n';
     std::cerr << kUsage;
     return 1;
+}
+
+// Splits `words` into the flags named in `flags` (set to true when given)
+// and the other words; "" or the message for an unknown option.
+std::string takeFlags(const std::vector<std::string>& words, std::vector<std::pair<const char*, bool*>> flags,
+                      std::vector<std::string>& positional) {
+    for (const std::string& word : words) {
+        bool known = false;
+        for (auto& [name, set] : flags) {
+            if (word == name) known = *set = true;
+        }
+        if (known) continue;
+        if (word.size() > 1 && word[0] == '-') return "unknown option \"" + word + "\"";
+        positional.push_back(word);
+    }
+    return {};
 }
 
 std::optional<std::string> wordAt(const std::vector<std::string>& words, std::size_t i) {
@@ -106,6 +131,22 @@ int run(int argc, char** argv) {
     if (command == "delete") {
         if (n < 1 || n > 2) return usageError();
         return kelvad_reg::runDelete(words[0], wordAt(words, 1));
+    }
+    if (command == "history") {
+        bool secrets = false, json = false;
+        std::vector<std::string> positional;
+        const std::string refused = takeFlags(words, {{"--secrets", &secrets}, {"--json", &json}}, positional);
+        if (!refused.empty()) return usageError(refused);
+        if (positional.size() > 1) return usageError();
+        return kelvad_reg::runHistory(wordAt(positional, 0), secrets, json);
+    }
+    if (command == "undo") {
+        bool force = false;
+        std::vector<std::string> positional;
+        const std::string refused = takeFlags(words, {{"--force", &force}}, positional);
+        if (!refused.empty()) return usageError(refused);
+        if (positional.size() > 1) return usageError();
+        return kelvad_reg::runUndo(wordAt(positional, 0), force);
     }
     return usageError("unknown command \"" + command + "\"");
 }
