@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lists/list_store.h"
+#include "pages/page_protocol.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ void saveUpdatedLists(HWND) {
     for (ListState& l : states) {
         if (!l.updated || l.shown) continue;
         l.list->save();
-        l.updated = false;
+        // A review's save is rolled back: the list is still to be saved.
+        if (!inQueryRound()) l.updated = false;
     }
 }
 

@@ -8,6 +8,8 @@ namespace {
 
 LONG* const kPageFlags[] = {&SHT1, &SHT2, &SHT3, &SHT4, &SHT5, &SHT6, &SHT7, &SHT8};
 
+bool querying = false;
+
 bool othersDone(const LONG* own) {
     for (LONG* f : kPageFlags)
         if (f != own && *f == 0) return false;
@@ -16,10 +18,20 @@ bool othersDone(const LONG* own) {
 
 }  // namespace
 
+bool inQueryRound() { return querying; }
+
 BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     UINT code = header->code;
     if (code == PSN_HELP) WinHelpA(page, "Kelvad.hlp", HELP_FINDER, 0);
+    if (code == PSN_QUERYCHANGES) {
+        // What Apply would write, and nothing else: no flag, no quit.
+        querying = true;
+        save(page);
+        querying = false;
+        SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+        return TRUE;
+    }
     if (code == PSN_APPLY) {
         save(page);
         if (reinterpret_cast<const PSHNOTIFY*>(lParam)->lParam == 0) return TRUE;  // Apply: no flag changes

@@ -5,8 +5,15 @@
 
 // The common part of every page's WM_NOTIFY: Help opens the help file;
 // Apply and OK run `save`; OK and Cancel run the quit test over the flags,
-// where `own` is the page's flag. The result is always TRUE.
+// where `own` is the page's flag. A review (PSN_QUERYCHANGES) runs `save`
+// too, with inQueryRound() true and no flag touched. The result is always
+// TRUE.
 BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));
+
+// True while a save runs for a review only: its batch is rolled back, so
+// the save must leave what lasts beyond it (what is still to be saved, what
+// was never read) as it was.
+bool inQueryRound();
 
 // F1 on a page: the "not yet implemented" box; the HTTP page also opens the
 // help file.

@@ -31,7 +31,7 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         case WM_COMMAND:
             if (!filling && LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) markChanged(page);
             return TRUE;
-        case WM_NOTIFY: return pageNotify(page, lParam, &SHT2, FETCHCGIDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT2, FETCHCGIDATA);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;

@@ -34,7 +34,7 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
             if (id >= IDC_HTTP_DNS_ENTRY && id <= IDC_HTTP_ERROR_PATH) markChanged(page);
             return TRUE;
         }
-        case WM_NOTIFY: return pageNotify(page, lParam, &SHT1, FETCHHTTPDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT1, FETCHHTTPDATA);
         case WM_HELP: pageHelp(page, true); return TRUE;
     }
     return FALSE;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/page_protocol.h"
 #include "pages/registry_error.h"
 #include "settings/page_fields.h"
 #include "settings/settings_pages.h"
@@ -137,7 +138,7 @@ void saveSetting(HKEY key, const char* name, const char* field) {
     auto unread = unreadFields.find(field);
     if (unread != unreadFields.end()) {
         if (!settingChanged(field)) return;  // never read, never changed: what is stored stays
-        unreadFields.erase(unread);
+        if (!inQueryRound()) unreadFields.erase(unread);
     }
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(field), static_cast<DWORD>(std::strlen(field)));
 }

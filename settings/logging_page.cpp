@@ -47,7 +47,7 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         case WM_COMMAND:
             if (!filling && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)) markChanged(page);
             return TRUE;
-        case WM_NOTIFY: return pageNotify(page, lParam, &SHT4, FETCHLOGDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT4, FETCHLOGDATA);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;

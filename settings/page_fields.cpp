@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "pages/registry_error.h"
 #include "settings/kelvad_data.h"
 
@@ -77,4 +78,13 @@ void saveKey(const char* path, std::span<const SavedValue> values) {
 void markChanged(HWND page) {
     HWNDCTRL = GetParent(page);
     SendMessageA(HWNDCTRL, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
+}
+
+BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
+    if (reinterpret_cast<const NMHDR*>(lParam)->code != PSN_QUERYCHANGES) return pageNotify(page, lParam, own, save);
+    // The save takes the controls into the record; a review must not.
+    const KelvadDataRecord kept = KELVADDATA;
+    BOOL answer = pageNotify(page, lParam, own, save);
+    KELVADDATA = kept;
+    return answer;
 }

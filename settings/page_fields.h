@@ -78,3 +78,6 @@ inline void saveKey(const char* path, std::initializer_list<SavedValue> values) 
 }
 // Tells the sheet that the page changed, enabling Apply.
 void markChanged(HWND page);
+// A settings page's WM_NOTIFY: pageNotify with `save`, where a review's
+// save leaves KELVADDATA as it was.
+BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));

@@ -41,7 +41,7 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (!filling && HIWORD(wParam) == EN_CHANGE) markChanged(page);
             return TRUE;
-        case WM_NOTIFY: return pageNotify(page, lParam, &SHT3, FETCHPROCESSDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT3, FETCHPROCESSDATA);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;

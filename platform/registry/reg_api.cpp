@@ -18,6 +18,28 @@ namespace platform::registry {
 
 namespace {
 
+// The open batch's changes as the sheet's review takes them, each record
+// pointing into the list read here, which lasts for the calls.
+LONG handPendingChanges(REGCHANGEPROCA fn, LPVOID context) {
+    std::vector<Change> changes;
+    if (LONG e = pendingChanges(changes)) return e;
+    auto bytes = [](const std::string& s) { return s.empty() ? nullptr : reinterpret_cast<const BYTE*>(s.data()); };
+    for (const Change& c : changes) {
+        const bool key = c.kind == ChangeKind::keyAdded || c.kind == ChangeKind::keyDeleted;
+        const REGCHANGEA r{static_cast<DWORD>(c.kind),
+                           c.key.c_str(),
+                           key ? nullptr : c.name.c_str(),
+                           c.oldType,
+                           bytes(c.oldData),
+                           static_cast<DWORD>(c.oldData.size()),
+                           c.newType,
+                           bytes(c.newData),
+                           static_cast<DWORD>(c.newData.size())};
+        if (fn && !fn(&r, context)) break;
+    }
+    return ERROR_SUCCESS;
+}
+
 // The registry lends the windows what they ask of it (waiting for input,
 // the sheet's batch, the text of a failure, the note of a lock) by filling
 // their slots as the program starts.
@@ -29,6 +51,7 @@ const bool kHooksFilled = [] {
     h.rollbackBatch = rollbackBatch;
     h.errorText = errorText;
     h.setWaitObserver = setWaitObserver;
+    h.pendingChanges = handPendingChanges;
     // Handles of keys made in a batch come to name what those keys now are.
     setHandleFixer([](const std::function<KeyId(KeyId)>& now) {
         forEachHandle([&](OpenKey& k) {

@@ -2,7 +2,7 @@
 // when it is part of the program: the window manager and the property
 // sheet depend on these slots, not on the registry. An empty slot answers
 // as a program without a registry would: nothing to wait for, every batch
-// written, no text.
+// written, no text, no change pending.
 #pragma once
 
 #include "platform/win32.h"
@@ -17,6 +17,9 @@ struct StoreHooks {
     const char* (*errorText)(LONG code) = nullptr;
     // Whom the registry tells that a write waits for another program's lock.
     void (*setWaitObserver)(void (*fn)(bool waiting)) = nullptr;
+    // The changes the open batch would commit, each handed to `fn` (FALSE
+    // from it stops them); the batch is rolled back after.
+    LONG (*pendingChanges)(REGCHANGEPROCA fn, LPVOID context) = nullptr;
 };
 
 // The one set of slots.
@@ -32,6 +35,9 @@ inline void storeRollbackBatch() {
     if (storeHooks().rollbackBatch) storeHooks().rollbackBatch();
 }
 inline const char* storeErrorText(LONG code) { return storeHooks().errorText ? storeHooks().errorText(code) : ""; }
+inline LONG storePendingChanges(REGCHANGEPROCA fn, LPVOID context) {
+    return storeHooks().pendingChanges ? storeHooks().pendingChanges(fn, context) : ERROR_SUCCESS;
+}
 inline void storeWaitObserver(void (*fn)(bool waiting)) {
     if (storeHooks().setWaitObserver) storeHooks().setWaitObserver(fn);
 }

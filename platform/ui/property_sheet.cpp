@@ -37,7 +37,8 @@ struct Sheet {
     HWND tabs = nullptr, apply = nullptr, help = nullptr;
     std::vector<HWND> buttons;  // OK, Cancel, Apply when there is one, Help
     std::string caption;
-    bool applied = false;  // some round was saved
+    bool applied = false;   // some round was saved
+    bool querying = false;  // a review round runs: the pages' saves are no change of the user's
 };
 
 Sheet* sheetOf(HWND h) { return reinterpret_cast<Sheet*>(GetWindowLongPtrA(h, DWLP_USER)); }
@@ -180,6 +181,30 @@ bool applyRound(Sheet& s, bool ok) {
     return false;
 }
 
+// Every page made so far writes what an Apply would; false when one refused.
+bool queryPages(Sheet& s) {
+    for (size_t i = 0; i < s.made.size(); ++i) {
+        if (!s.made[i]) continue;
+        LRESULT answer = notifyPage(s, static_cast<int>(i), PSN_QUERYCHANGES, 0);
+        if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) return false;
+    }
+    return true;
+}
+
+// An Apply round that hands its changes to `fn` and writes none of them. The
+// sheet stays exactly as it was: no page is selected, no quit asked for.
+bool queryRound(Sheet& s, REGCHANGEPROCA fn, LPVOID context) {
+    QuitState before = quitState();
+    s.querying = true;
+    // A batch that could not begin is still ended, as any batch.
+    bool ok = platform::seams::storeBeginBatch() == ERROR_SUCCESS && queryPages(s) &&
+        platform::seams::storePendingChanges(fn, context) == ERROR_SUCCESS;
+    platform::seams::storeRollbackBatch();
+    s.querying = false;
+    setQuitState(before);
+    return ok;
+}
+
 void cancel(Sheet& s) {
     for (size_t i = 0; i < s.made.size(); ++i)
         if (s.made[i]) notifyPage(s, static_cast<int>(i), PSN_RESET, 0);
@@ -214,13 +239,19 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             }
             return FALSE;
         case kTabRequest: selectPage(*s, static_cast<int>(wp)); return TRUE;
-        case PSM_CHANGED: EnableWindow(s->apply, TRUE); return TRUE;
-        case PSM_UNCHANGED: EnableWindow(s->apply, FALSE); return TRUE;
+        case PSM_CHANGED:
+            if (!s->querying) EnableWindow(s->apply, TRUE);
+            return TRUE;
+        case PSM_UNCHANGED:
+            if (!s->querying) EnableWindow(s->apply, FALSE);
+            return TRUE;
         case PSM_SETCURSEL: selectPage(*s, static_cast<int>(wp)); return result(TRUE);
         case PSM_GETCURRENTPAGEHWND:
             return result(
                 reinterpret_cast<LONG_PTR>(s->current >= 0 ? s->made[static_cast<size_t>(s->current)] : nullptr));
         case PSM_APPLY: return result(applyRound(*s, false));
+        case PSM_QUERYCHANGES:
+            return result(queryRound(*s, reinterpret_cast<REGCHANGEPROCA>(wp), reinterpret_cast<LPVOID>(lp)));
         default: return FALSE;
     }
 }

@@ -63,6 +63,15 @@ INT_PTR CALLBACK pageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     if (name == "First" && quitOnOk && n->lParam) PostQuitMessage(0);
                     if (name == "Second" && refuseSecond) SetWindowLongPtrA(h, DWLP_MSGRESULT, PSNRET_INVALID);
                     return TRUE;
+                case PSN_QUERYCHANGES:
+                    events.push_back(name + " query");
+                    if (name == "First") {
+                        saveFirst(h);
+                        // A page that says so while it saves: no change of the user's.
+                        SendMessageA(GetParent(h), PSM_CHANGED, reinterpret_cast<WPARAM>(h), 0);
+                    }
+                    if (name == "Second" && refuseSecond) SetWindowLongPtrA(h, DWLP_MSGRESULT, PSNRET_INVALID);
+                    return TRUE;
                 case PSN_RESET: events.push_back(name + " reset"); return TRUE;
                 case PSN_HELP: events.push_back(name + " help"); return TRUE;
             }
@@ -356,6 +365,96 @@ TEST_F(Sheet, CtrlHomeAndCtrlEndReachAListOnAPage) {
         ui.key(VK_ESCAPE);
     });
     PropertySheetA(&h);
+}
+
+// What a review was handed: "kind key\\name old -> new" for each change.
+struct Review {
+    LRESULT answer = -1;
+    std::vector<std::string> changes;
+};
+
+BOOL CALLBACK collect(LPCREGCHANGEA c, LPVOID context) {
+    auto bytes = [](const BYTE* p, DWORD n) { return p ? std::string(reinterpret_cast<const char*>(p), n) : ""; };
+    static_cast<Review*>(context)->changes.push_back(
+        std::to_string(c->dwKind) + " " + c->lpKey + "\\" + (c->lpName ? c->lpName : "") + " " +
+        bytes(c->lpOldData, c->cbOldData) + " -> " + bytes(c->lpNewData, c->cbNewData));
+    return TRUE;
+}
+
+Review review(Script& s) {
+    Review r;
+    r.answer =
+        SendMessageA(s.active(), PSM_QUERYCHANGES, reinterpret_cast<WPARAM>(collect), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+int64_t latestRound() {
+    int64_t id = -1;
+    EXPECT_EQ(platform::registry::latestRound(id), ERROR_SUCCESS);
+    return id;
+}
+
+TEST_F(Sheet, AReviewHandsWhatApplyWouldWriteAndLeavesTheSheetAsItWas) {
+    HKEY k;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+    RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("old"), 3);
+    RegCloseKey(k);
+    const int64_t round = latestRound();
+    Script s;
+    s.then([](Script& ui) {
+        ui.click(ui.find(101));
+        ui.key(VK_END);
+        ui.type("x");
+    });
+    s.then([&](Script& ui) {
+        HWND focus = GetFocus();
+        for (int i = 0; i < 2; ++i) {
+            Review r = review(ui);
+            EXPECT_EQ(r.answer, TRUE);
+            EXPECT_EQ(r.changes, std::vector<std::string>{"5 SOFTWARE\\Test\\Name old -> initialx"}) << "review " << i;
+            EXPECT_EQ(stored(), "old") << "nothing written";
+            EXPECT_EQ(latestRound(), round) << "nothing journalled";
+            EXPECT_TRUE(ui.enabled(kApply));
+            EXPECT_EQ(GetFocus(), focus);
+            EXPECT_EQ(ui.text(101), "initialx");
+        }
+        ui.clickText("Apply");
+    });
+    s.then([&](Script& ui) {
+        EXPECT_EQ(stored(), "initialx") << "the review's batch was ended: Apply writes";
+        EXPECT_EQ(latestRound(), round + 1);
+        EXPECT_FALSE(ui.enabled(kApply));
+        Review r = review(ui);
+        EXPECT_EQ(r.answer, TRUE);
+        EXPECT_TRUE(r.changes.empty()) << "all of it saved";
+        EXPECT_FALSE(ui.enabled(kApply)) << "a page's PSM_CHANGED during the review is no change";
+        ui.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runSheet(), 1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"First init", "First query", "First query", "First apply 0", "First query",
+                                        "First reset"}));
+}
+
+TEST_F(Sheet, ARefusingPageFailsItAndStaysWhereItWas) {
+    refuseSecond = true;
+    Script s;
+    s.then([](Script& ui) { ui.key(VK_NEXT, false, true); });
+    s.then([](Script& ui) { ui.key(VK_PRIOR, false, true); });
+    s.then([](Script& ui) {
+        Review r = review(ui);
+        EXPECT_EQ(r.answer, FALSE);
+        EXPECT_TRUE(r.changes.empty());
+        HWND page = reinterpret_cast<HWND>(SendMessageA(ui.active(), PSM_GETCURRENTPAGEHWND, 0, 0));
+        EXPECT_STREQ(pageName(page), "First") << "the refusing page is not shown";
+        EXPECT_EQ(ui.caption(), "Test Server Properties") << "no message";
+        EXPECT_EQ(stored(), "<none>");
+        ui.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runSheet(), 0);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"First init", "Second init", "First query", "Second query", "First reset",
+                                        "Second reset"}));
 }
 
 TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
