@@ -18,8 +18,10 @@ bool aboveRoot(std::string_view key) {
     return key.size() < root.size() && startsWithText(root, key) && root[key.size()] == '\\';
 }
 
+// `key` is `parent` or lies below it.
 bool within(std::string_view key, std::string_view parent) {
-    return !parent.empty() && key.size() > parent.size() && startsWithText(key, parent) && key[parent.size()] == '\\';
+    if (parent.empty() || !startsWithText(key, parent)) return false;
+    return key.size() == parent.size() || key[parent.size()] == '\\';
 }
 
 // Changes outside the editor's tree, by their whole path; what lies below
