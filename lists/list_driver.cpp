@@ -27,6 +27,9 @@ void shown(const ListPageDesc& list, HWND page, LRESULT sel) {
                         reinterpret_cast<LPARAM>(list.store().names().source()));
 }
 
+// The page's list now differs from what it last saved: Apply is enabled.
+void changed(HWND page) { SendMessageA(GetParent(page), PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0); }
+
 void command(const ListPageDesc& list, HWND page, int id) {
     ListStore& store = list.store();
     NameIndex& names = store.names();
@@ -37,6 +40,7 @@ void command(const ListPageDesc& list, HWND page, int id) {
         BEDIT = false;
         runEditor(list, page);
         if (!BOKFLAG) return;
+        changed(page);
         const size_t to = names.insert(static_cast<size_t>(INDEX));
         shown(list, page, selectionAfterAdd(SendDlgItemMessageA(page, list.id.list, CB_GETCURSEL, 0, 0), to));
     } else if (id == list.id.edit) {
@@ -45,7 +49,9 @@ void command(const ListPageDesc& list, HWND page, int id) {
         const size_t was = names.place(static_cast<size_t>(INDEX));
         BEDIT = true;
         runEditor(list, page);
-        if (!BOKFLAG || was == NameIndex::kNone) return;
+        if (!BOKFLAG) return;
+        changed(page);
+        if (was == NameIndex::kNone) return;
         // Out of its place, the selection with it, and into its new one.
         names.eraseAt(was);
         shown(list, page, CB_ERR);
@@ -60,6 +66,7 @@ void command(const ListPageDesc& list, HWND page, int id) {
         if (INDEX >= 0) store.remove(static_cast<size_t>(INDEX));
         shown(list, page, CB_ERR);
         if (INDEX < 0) return;
+        changed(page);
         if (list.deleted) list.deleted(text.c_str(), answer);
     }
 }

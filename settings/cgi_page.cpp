@@ -12,8 +12,6 @@ constexpr PageField kFields[] = {
     {IDC_CGI_PIPES, RECORDFIELD(cgiPipes), "\\HTTPd", "CGI Pipes", 200, FieldKind::text},
 };
 static_assert(readsFit(kFields));
-
-bool filling;  // WM_INITDIALOG is filling the page: not a change of the user's
 }  // namespace
 
 constinit const std::span<const PageField> kCgiFields{kFields};
@@ -24,14 +22,12 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
         case WM_INITDIALOG:
             SHT2 = 0;
-            filling = true;
-            showPage(page, kCgiFields);
-            filling = false;
+            fillPage(page, kCgiFields);
             return TRUE;
         case WM_COMMAND:
-            if (!filling && LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) markChanged(page);
+            if (LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kCgiFields);
             return TRUE;
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT2, FETCHCGIDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT2, FETCHCGIDATA, kCgiFields);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;

@@ -25,16 +25,12 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_INITDIALOG:
             SHT1 = 0;
-            showPage(page, kHttpFields);
+            fillPage(page, kHttpFields);
             return TRUE;
-        case WM_COMMAND: {
-            // Any notification of the four fields, filling them included,
-            // marks the page changed.
-            int id = LOWORD(wParam);
-            if (id >= IDC_HTTP_DNS_ENTRY && id <= IDC_HTTP_ERROR_PATH) markChanged(page);
+        case WM_COMMAND:
+            if (HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kHttpFields);
             return TRUE;
-        }
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT1, FETCHHTTPDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT1, FETCHHTTPDATA, kHttpFields);
         case WM_HELP: pageHelp(page, true); return TRUE;
     }
     return FALSE;

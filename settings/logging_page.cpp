@@ -28,8 +28,6 @@ constexpr PageField kFields[] = {
      FieldKind::text},
 };
 static_assert(readsFit(kFields));
-
-bool filling;
 }  // namespace
 
 constinit const std::span<const PageField> kLoggingFields{kFields};
@@ -40,14 +38,12 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_INITDIALOG:
             SHT4 = 0;
-            filling = true;
-            showPage(page, kLoggingFields);
-            filling = false;
+            fillPage(page, kLoggingFields);
             return TRUE;
         case WM_COMMAND:
-            if (!filling && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)) markChanged(page);
+            if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED) fieldNotified(page, kLoggingFields);
             return TRUE;
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT4, FETCHLOGDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT4, FETCHLOGDATA, kLoggingFields);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;

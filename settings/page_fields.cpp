@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,59 @@ void saveKey(const char* path, std::span<const SavedValue> values) {
     RegCloseKey(key);
 }
 
-void markChanged(HWND page) {
-    HWNDCTRL = GetParent(page);
-    SendMessageA(HWNDCTRL, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
+namespace {
+
+// What each control of a page showed when the page was filled or last
+// saved, by its field: the user changed the page while a control no longer
+// shows it.
+std::map<const char*, std::string> baseline;
+bool filling = false;
+
+std::string controlText(HWND page, const PageField& f) {
+    if (f.kind == FieldKind::flag) return IsDlgButtonChecked(page, f.id) == BST_CHECKED ? "1" : "0";
+    HWND control = GetDlgItem(page, f.id);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
-BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
-    if (reinterpret_cast<const NMHDR*>(lParam)->code != PSN_QUERYCHANGES) return pageNotify(page, lParam, own, save);
+void noteBaseline(HWND page, std::span<const PageField> fields) {
+    for (const PageField& f : fields)
+        if (f.id != kNoControl) baseline[f.field] = controlText(page, f);
+}
+
+bool differs(HWND page, std::span<const PageField> fields) {
+    return std::any_of(fields.begin(), fields.end(), [&](const PageField& f) {
+        return f.id != kNoControl && baseline[f.field] != controlText(page, f);
+    });
+}
+
+}  // namespace
+
+void fillPage(HWND page, std::span<const PageField> fields) {
+    filling = true;
+    showPage(page, fields);
+    filling = false;
+    noteBaseline(page, fields);
+}
+
+void fieldNotified(HWND page, std::span<const PageField> fields) {
+    if (filling) return;
+    UINT message = differs(page, fields) ? PSM_CHANGED : PSM_UNCHANGED;
+    SendMessageA(GetParent(page), message, reinterpret_cast<WPARAM>(page), 0);
+}
+
+BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page),
+                        std::span<const PageField> fields) {
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code != PSN_QUERYCHANGES) {
+        BOOL answer = pageNotify(page, lParam, own, save);
+        // Saved: what the controls show is now what is stored. Should the
+        // round's commit fail, the sheet keeps the page among the changed
+        // all the same, and the next Apply saves it again.
+        if (code == PSN_APPLY) noteBaseline(page, fields);
+        return answer;
+    }
     // The save takes the controls into the record; a review must not.
     const KelvadDataRecord kept = KELVADDATA;
     BOOL answer = pageNotify(page, lParam, own, save);

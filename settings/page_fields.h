@@ -76,8 +76,16 @@ void saveKey(const char* path, std::span<const SavedValue> values);
 inline void saveKey(const char* path, std::initializer_list<SavedValue> values) {
     saveKey(path, std::span(values.begin(), values.size()));
 }
-// Tells the sheet that the page changed, enabling Apply.
-void markChanged(HWND page);
+// Fills the page's controls from its fields (showPage) and notes what they
+// show then as the page's baseline. The notifications the filling sends are
+// no change of the user's.
+void fillPage(HWND page, std::span<const PageField> fields);
+// A control of the page notified: the page tells the sheet it changed
+// (PSM_CHANGED) when some control no longer shows its baseline, and that
+// it did not (PSM_UNCHANGED) when all of them show it again.
+void fieldNotified(HWND page, std::span<const PageField> fields);
 // A settings page's WM_NOTIFY: pageNotify with `save`, where a review's
-// save leaves KELVADDATA as it was.
-BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));
+// save leaves KELVADDATA as it was, and an Apply or OK makes what was saved
+// the baseline.
+BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page),
+                        std::span<const PageField> fields);

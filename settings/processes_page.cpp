@@ -22,8 +22,6 @@ constexpr PageField kFields[] = {
      FieldKind::number},
 };
 static_assert(readsFit(kFields));
-
-bool filling;
 }  // namespace
 
 constinit const std::span<const PageField> kProcessesFields{kFields};
@@ -34,14 +32,12 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_INITDIALOG:
             SHT3 = 0;
-            filling = true;
-            showPage(page, kProcessesFields);
-            filling = false;
+            fillPage(page, kProcessesFields);
             return TRUE;
         case WM_COMMAND:
-            if (!filling && HIWORD(wParam) == EN_CHANGE) markChanged(page);
+            if (HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kProcessesFields);
             return TRUE;
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT3, FETCHPROCESSDATA);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT3, FETCHPROCESSDATA, kProcessesFields);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;

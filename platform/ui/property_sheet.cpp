@@ -14,6 +14,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/front_end.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/sheet_changes.h"
 #include "platform/ui/tab_strip.h"
 #include "platform/ui/text.h"
 
@@ -37,8 +38,10 @@ struct Sheet {
     HWND tabs = nullptr, apply = nullptr, help = nullptr;
     std::vector<HWND> buttons;  // OK, Cancel, Apply when there is one, Help
     std::string caption;
-    bool applied = false;   // some round was saved
-    bool querying = false;  // a review round runs: the pages' saves are no change of the user's
+    bool applied = false;                     // some round was saved
+    bool querying = false;                    // a review round runs: the pages' saves are no change of the user's
+    ChangedPages changed;                     // the pages whose edits a Cancel would discard
+    PFNPROPSHEETCALLBACK callback = nullptr;  // with PSH_USECALLBACK
 };
 
 Sheet* sheetOf(HWND h) { return reinterpret_cast<Sheet*>(GetWindowLongPtrA(h, DWLP_USER)); }
@@ -68,6 +71,22 @@ bool makePage(Sheet& s, int i) {
     kids.insert(std::find(kids.begin(), kids.end(), windowOf(s.tabs)) + 1, pw);
     populateDialog(page, *t, l, reinterpret_cast<LPARAM>(&p));
     return true;
+}
+
+// Apply is enabled exactly while some page is changed.
+void updateApply(Sheet& s) {
+    const bool on = s.changed.any();
+    // The focus must not stay on a button being disabled.
+    if (!on && GetFocus() == s.apply) SetFocus(GetDlgItem(s.hwnd, IDOK));
+    EnableWindow(s.apply, on);
+}
+
+// PSM_CHANGED and PSM_UNCHANGED: wParam is the page.
+void markPage(Sheet& s, WPARAM page, bool changed) {
+    auto at = std::find(s.made.begin(), s.made.end(), reinterpret_cast<HWND>(page));
+    if (at == s.made.end() || !*at) return;
+    s.changed.mark(static_cast<size_t>(at - s.made.begin()), changed);
+    updateApply(s);
 }
 
 void updateHelp(Sheet& s) {
@@ -171,6 +190,8 @@ bool applyRound(Sheet& s, bool ok) {
     }
     if (why.empty()) {
         s.applied = true;
+        s.changed.clear();
+        updateApply(s);
         return true;
     }
     // Nothing of the round was written: a quit asked for during it is void,
@@ -205,7 +226,13 @@ bool queryRound(Sheet& s, REGCHANGEPROCA fn, LPVOID context) {
     return ok;
 }
 
+// Cancel, Esc and the close box: with pages changed, only once the user
+// agrees to lose their edits. No leaves the sheet as it was.
 void cancel(Sheet& s) {
+    if (s.changed.any()) {
+        const std::string question = s.changed.discardQuestion(s.titles);
+        if (MessageBoxA(s.hwnd, question.c_str(), "Pending Changes", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    }
     for (size_t i = 0; i < s.made.size(); ++i)
         if (s.made[i]) notifyPage(s, static_cast<int>(i), PSN_RESET, 0);
     EndDialog(s.hwnd, 0);
@@ -227,11 +254,7 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     return TRUE;
                 case IDCANCEL: cancel(*s); return TRUE;
                 case kApplyId:
-                    if (IsWindowEnabled(s->apply) && applyRound(*s, false)) {
-                        // The focus must not stay on a button being disabled.
-                        if (GetFocus() == s->apply) SetFocus(GetDlgItem(h, IDOK));
-                        EnableWindow(s->apply, FALSE);
-                    }
+                    if (IsWindowEnabled(s->apply)) applyRound(*s, false);
                     return TRUE;
                 case IDHELP:
                     if (s->current >= 0) notifyPage(*s, s->current, PSN_HELP, 0);
@@ -240,10 +263,8 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return FALSE;
         case kTabRequest: selectPage(*s, static_cast<int>(wp)); return TRUE;
         case PSM_CHANGED:
-            if (!s->querying) EnableWindow(s->apply, TRUE);
-            return TRUE;
         case PSM_UNCHANGED:
-            if (!s->querying) EnableWindow(s->apply, FALSE);
+            if (!s->querying) markPage(*s, wp, msg == PSM_CHANGED);
             return TRUE;
         case PSM_SETCURSEL: selectPage(*s, static_cast<int>(wp)); return result(TRUE);
         case PSM_GETCURRENTPAGEHWND:
@@ -256,19 +277,39 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+constexpr int kF2 = VK_F1 + 1;
+
+// Ctrl+R and F2 ask the sheet's callback for a review of what an Apply
+// would write.
+bool reviewKey(const MSG& msg) {
+    if (altDown()) return false;
+    return (msg.wParam == kF2 && !ctrlDown()) || (msg.wParam == 'R' && ctrlDown());
+}
+
 // Ctrl+PgDn and Ctrl+PgUp (and Ctrl+Tab, Ctrl+Shift+Tab where the
 // terminal tells them) change the page from anywhere in the sheet.
-bool sheetKeys(HWND dlg, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !ctrlDown()) return false;
+bool pageKeys(Sheet& s, const MSG& msg) {
+    if (!ctrlDown()) return false;
     bool next = msg.wParam == VK_NEXT || (msg.wParam == VK_TAB && !shiftDown());
     bool prev = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && shiftDown());
     if (!next && !prev) return false;
-    Sheet* s = sheetOf(dlg);
-    int n = static_cast<int>(s->pages.size());
+    int n = static_cast<int>(s.pages.size());
     if (n == 0) return true;
     int step = next ? 1 : n - 1;
-    selectPage(*s, (s->current + step) % n);
+    selectPage(s, (s.current + step) % n);
     return true;
+}
+
+// The keys the sheet takes from anywhere in it, before its controls; a
+// dialog it opened runs a loop of its own, and keeps them.
+bool sheetKeys(HWND dlg, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    Sheet* s = sheetOf(dlg);
+    if (s->callback && reviewKey(msg)) {
+        s->callback(dlg, PSCB_REVIEW, 0);
+        return true;
+    }
+    return pageKeys(*s, msg);
 }
 
 }  // namespace
@@ -307,12 +348,14 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
                                                                                                    : t->caption);
     }
     s.made.assign(s.pages.size(), nullptr);
+    s.changed = ChangedPages(s.pages.size());
 
     s.caption = h->pszCaption && !IS_INTRESOURCE(h->pszCaption) ? h->pszCaption : "";
     if (h->dwFlags & PSH_PROPTITLE) s.caption += " Properties";
 
     const bool withApply = !(h->dwFlags & PSH_NOAPPLYNOW);
-    if ((h->dwFlags & PSH_USECALLBACK) && h->pfnCallback) h->pfnCallback(nullptr, PSCB_PRECREATE, 0);
+    if (h->dwFlags & PSH_USECALLBACK) s.callback = h->pfnCallback;
+    if (s.callback) s.callback(nullptr, PSCB_PRECREATE, 0);
     s.hwnd = createDialogWindow(s.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 1, 1,
                                 h->hwndParent, false, {}, sheetProc, h->hInstance);
     if (!s.hwnd) return -1;
@@ -333,7 +376,9 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
     s.help = button(IDHELP, "Help", BS_PUSHBUTTON);
     layoutSheet(s);
     if (Window* w = windowOf(s.hwnd)) {
-        w->hints = "F1 Help  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel";
+        // F2 only where a callback hears it.
+        w->hints = std::string("F1 Help  ") + (s.callback ? "F2 Review  " : "") +
+            "Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel";
         w->relayout = [&s] { layoutSheet(s); };
     }
 
@@ -341,7 +386,7 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
     if (start >= s.pages.size()) start = 0;
     windowOf(s.hwnd)->style |= WS_VISIBLE;
     if (!s.pages.empty()) selectPage(s, static_cast<int>(start));
-    if ((h->dwFlags & PSH_USECALLBACK) && h->pfnCallback) h->pfnCallback(s.hwnd, PSCB_INITIALIZED, 0);
+    if (s.callback) s.callback(s.hwnd, PSCB_INITIALIZED, 0);
 
     runModal(s.hwnd, h->hwndParent, sheetKeys);
 

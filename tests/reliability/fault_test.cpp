@@ -358,7 +358,8 @@ TEST_F(HiveFaults, AFailedSaveLeftOnAFailingDiskIsWholeOrAbsentAndTheAppliedOneS
                       EXPECT_EQ(s.caption(), "Registry Error");
                       s.key(VK_RETURN);
                   });
-                  script_.then([](Script& s) { s.key(VK_ESCAPE); });  // Cancel: the hive closes, its syncs failing
+                  script_.then([](Script& s) { s.key(VK_ESCAPE); });    // Cancel: the hive closes, its syncs failing
+                  script_.then([](Script& s) { s.clickText("Yes"); });  // the new user is discarded
                   EXPECT_EQ(runEditor(), 0);
               }),
               0);

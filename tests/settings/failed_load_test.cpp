@@ -37,7 +37,7 @@ const FailedLoad kFailedLoads[] = {
     {"FlagOfThreeBytes", kCommon + "\"Enabled\"=\"100\"\n"},
     {"ReferenceKeyMissing", kNoReference},
     // A missing key nobody changed a setting of stays missing, though the
-    // HTTP page counts its filling as a change.
+    // HTTP page is saved on OK whatever changed.
     {"HttpdKeyMissing", kNoHttpd},
 };
 

@@ -269,36 +269,35 @@ INSTANTIATE_TEST_SUITE_P(Fields, LongTexts,
                                  (std::get<1>(i.param) == Typing::KeyByKey ? "KeyByKey" : "InOneGo");
                          });
 
-// --- Apply: the HTTP page enables it by filling its fields; the other pages
-// only by a change of the user. ---
+// --- Apply: enabled by a change of the user's on any page, filling a page
+// none; Cancel then asks before it discards the page's edits. ---
 
 struct ApplyCase {
     const char* name;
     Page page;
+    const char* title;  // on the page's tab
     std::function<void(Script&)> change;
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
 const ApplyCase kApplyCases[] = {
-    {"CgiTyping", CGI, [](Script& s) { retype(s, IDC_CGI_PIPES, "/tmp/p"); }},
-    {"ProcessesTypingInTheTopField", PROCESSES, [](Script& s) { retype(s, IDC_PROCESSES_INITIAL, "7"); }},
-    {"ProcessesTypingInTheLastField", PROCESSES, [](Script& s) { retype(s, IDC_PROCESSES_COMPACT_LAZINESS, "7"); }},
-    {"LoggingTyping", LOGGING, [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, "r.log"); }},
-    {"LoggingTicking", LOGGING, [](Script& s) { s.click(s.find(IDC_LOG_REFERENCE_ENABLED)); }},
+    {"HttpTyping", HTTP, "HTTP", [](Script& s) { retype(s, IDC_HTTP_INDEX_FILE, "home.html"); }},
+    {"CgiTyping", CGI, "CGI", [](Script& s) { retype(s, IDC_CGI_PIPES, "/tmp/p"); }},
+    {"ProcessesTypingInTheTopField", PROCESSES, "Processes", [](Script& s) { retype(s, IDC_PROCESSES_INITIAL, "7"); }},
+    {"ProcessesTypingInTheLastField", PROCESSES, "Processes",
+     [](Script& s) { retype(s, IDC_PROCESSES_COMPACT_LAZINESS, "7"); }},
+    {"LoggingTyping", LOGGING, "Logging", [](Script& s) { retype(s, IDC_LOG_REFERENCE_FILE, "r.log"); }},
+    {"LoggingTicking", LOGGING, "Logging", [](Script& s) { s.click(s.find(IDC_LOG_REFERENCE_ENABLED)); }},
 };
 
 class ApplyButton : public EditorRun, public ::testing::WithParamInterface<ApplyCase> {};
 
-TEST_P(ApplyButton, IsEnabledOnlyByTheUsersChangeOnThePagesAfterHttp) {
+TEST_P(ApplyButton, IsEnabledOnlyByTheUsersChange) {
     const ApplyCase& c = GetParam();
     tree(defaultTree());
-    script_.then([](Script& s) {
-        EXPECT_TRUE(s.enabled(kApply)) << "the HTTP page's fields notify while it fills them";
-        s.clickText("Apply");
-    });
     script_.then([&c](Script& s) {
-        EXPECT_FALSE(s.enabled(kApply)) << "Apply disables it";
+        EXPECT_FALSE(s.enabled(kApply)) << "filling the HTTP page is no change";
         nextPage(s, c.page);
     });
     script_.then([&c](Script& s) {
@@ -309,10 +308,75 @@ TEST_P(ApplyButton, IsEnabledOnlyByTheUsersChangeOnThePagesAfterHttp) {
         EXPECT_TRUE(s.enabled(kApply)) << "the user's change enables it";
         s.key(VK_ESCAPE);
     });
+    script_.then([&c](Script& s) {
+        EXPECT_EQ(s.caption(), "Pending Changes");
+        EXPECT_TRUE(s.shows(std::string("Discard the unsaved changes to ") + c.title + "?")) << s.screenText();
+        s.clickText("Yes");
+    });
     EXPECT_EQ(runEditor(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ApplyButton, ::testing::ValuesIn(kApplyCases),
                          [](const ::testing::TestParamInfo<ApplyCase>& i) { return std::string(i.param.name); });
+
+// --- Back as the page showed it, or as it last saved it: no change. ---
+
+struct BackCase {
+    const char* name;
+    Page page;
+    std::function<void(Script&)> change, back;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+const BackCase kBackCases[] = {
+    {"PortTypedBack", HTTP,
+     [](Script& s) {
+         s.click(s.find(IDC_HTTP_PORT));
+         s.key(VK_END);
+         s.type("1");
+     },
+     [](Script& s) {
+         s.click(s.find(IDC_HTTP_PORT));
+         s.key(VK_END);
+         s.key(VK_BACK);
+     }},
+    {"FlagTickedBack", LOGGING, [](Script& s) { s.click(s.find(IDC_LOG_REFERENCE_ENABLED)); },
+     [](Script& s) { s.click(s.find(IDC_LOG_REFERENCE_ENABLED)); }},
+};
+
+class TypedBack : public EditorRun, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(TypedBack, DisablesApplyAgainAndAfterApplyTheSavedTextCounts) {
+    const BackCase& c = GetParam();
+    tree(defaultTree());
+    script_.then([&c](Script& s) { nextPage(s, c.page); });
+    script_.then([&c](Script& s) { c.change(s); });
+    script_.then([&c](Script& s) {
+        EXPECT_TRUE(s.enabled(kApply));
+        c.back(s);
+    });
+    script_.then([&c](Script& s) {
+        EXPECT_FALSE(s.enabled(kApply)) << "as shown again";
+        c.change(s);
+    });
+    script_.then([](Script& s) { s.clickText("Apply"); });
+    script_.then([&c](Script& s) {
+        EXPECT_FALSE(s.enabled(kApply));
+        c.back(s);
+    });
+    script_.then([&c](Script& s) {
+        EXPECT_TRUE(s.enabled(kApply)) << "as loaded is no longer as saved";
+        c.change(s);
+    });
+    script_.then([](Script& s) {
+        EXPECT_FALSE(s.enabled(kApply)) << "as saved again";
+        s.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TypedBack, ::testing::ValuesIn(kBackCases),
+                         [](const ::testing::TestParamInfo<BackCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

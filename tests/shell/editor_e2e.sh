@@ -54,7 +54,7 @@ looks)
         t new-session -d -s ed -x 80 -y 24 "env $how KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; sleep 60"
         wait_for "Kelvad HTTP Server Properties"
         wait_for "index.html"
-        screen | tail -1 | grep -qF "F1 Help  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel" ||
+        screen | tail -1 | grep -qF "F1 Help  F2 Review  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel" ||
             fail "$how: no key hints on the last row"
         seen=$(t capture-pane -e -p -t ed)
         if [[ $how == *NO_COLOR* || $how == *vt100* ]]; then

@@ -42,23 +42,33 @@ const Flow kFlows[] = {
     {"ApplyThenCancel",
      [](Script& s) {
          s.then([](Script& ui) {
-             EXPECT_TRUE(ui.enabled(0x3021)) << "filling the HTTP page marks it changed";
+             EXPECT_FALSE(ui.enabled(0x3021)) << "filling the HTTP page is no change";
+             ui.click(ui.find(IDC_HTTP_PORT));
+             key(ui, VK_END);
+             ui.type("1");
+         });
+         s.then([](Script& ui) {
+             EXPECT_TRUE(ui.enabled(0x3021));
              ui.clickText("Apply");
          });
          s.then([](Script& ui) {
              EXPECT_FALSE(ui.enabled(0x3021));
-             key(ui, VK_ESCAPE);
+             key(ui, VK_ESCAPE);  // nothing left to discard: no question
          });
      },
      true, false, false, false},
     {"ApplyChangeApplyOk",
      [](Script& s) {
+         s.then([](Script& ui) {
+             ui.click(ui.find(IDC_HTTP_PORT));
+             key(ui, VK_END);
+             ui.type("9");
+         });
          s.then([](Script& ui) { ui.clickText("Apply"); });
          s.then([](Script& ui) {
              ui.click(ui.find(IDC_HTTP_PORT));
              key(ui, VK_END);
-             key(ui, VK_BACK);
-             key(ui, VK_BACK);
+             for (int i = 0; i < 3; ++i) key(ui, VK_BACK);
              ui.type("81");
          });
          s.then([](Script& ui) {
@@ -98,9 +108,8 @@ TEST_P(Shell, SavesTheOpenedPagesAndEndsWithZero) {
     EXPECT_EQ(saved("\"CGI Pipes\"=\"/p\"", "\"CGI Pipes\"=hex(1)"), f.cgi) << f.name;
     EXPECT_EQ(saved("\"Max Processes\"=\"20\"", "\"Max Processes\"=hex(1)"), f.processes) << f.name;
     EXPECT_EQ(saved("\"Log Path\"=\"/l\"", "\"Log Path\"=hex(1)"), f.logging) << f.name;
-    if (std::string(f.name) == "ApplyChangeApplyOk") {
-        EXPECT_EQ(value("\\HTTPd", "Port"), "81");
-    }
+    if (std::string(f.name) == "ApplyThenCancel") EXPECT_EQ(value("\\HTTPd", "Port"), "801");
+    if (std::string(f.name) == "ApplyChangeApplyOk") EXPECT_EQ(value("\\HTTPd", "Port"), "81");
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, Shell, ::testing::ValuesIn(kFlows),

@@ -112,6 +112,10 @@ TEST_P(WaitNote, ShowsWhileTheLockIsHeldThenTheSaveEndsAsBefore) {
             EXPECT_EQ(s.text(PORT), "8080");
             s.key(VK_ESCAPE);
         });
+        script_.then([](Script& s) {
+            EXPECT_EQ(s.caption(), "Pending Changes") << "the edit not saved is still pending";
+            s.clickText("Yes");
+        });
     }
     EXPECT_EQ(runEditor(), 0);
     if (later.joinable()) later.join();

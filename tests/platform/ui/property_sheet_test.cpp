@@ -50,8 +50,13 @@ INT_PTR CALLBACK pageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         }
         case WM_COMMAND:
-            if (std::string(pageName(h)) == "First" && LOWORD(wp) == 101 && HIWORD(wp) == EN_CHANGE)
-                SendMessageA(GetParent(h), PSM_CHANGED, reinterpret_cast<WPARAM>(h), 0);
+            // Changed while its field differs from what it was filled with.
+            if (std::string(pageName(h)) == "First" && LOWORD(wp) == 101 && HIWORD(wp) == EN_CHANGE) {
+                char text[64];
+                GetDlgItemTextA(h, 101, text, sizeof text);
+                UINT said = std::strcmp(text, "initial") == 0 ? PSM_UNCHANGED : PSM_CHANGED;
+                SendMessageA(GetParent(h), said, reinterpret_cast<WPARAM>(h), 0);
+            }
             return TRUE;
         case WM_NOTIFY: {
             auto* n = reinterpret_cast<PSHNOTIFY*>(lp);
@@ -179,6 +184,123 @@ TEST_F(Sheet, ApplyIsEnabledByAChangeAndDisabledBySaving) {
     EXPECT_EQ(runSheet(), 1);
     EXPECT_EQ(stored(), "initialx") << "Cancel writes nothing more";
     EXPECT_EQ(events, (std::vector<std::string>{"First init", "First apply 0", "First reset"}));
+}
+
+HWND currentPage(Script& s) { return reinterpret_cast<HWND>(SendMessageA(s.active(), PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+void say(Script& s, UINT message, HWND page) { SendMessageA(s.active(), message, reinterpret_cast<WPARAM>(page), 0); }
+
+// The sheet keeps the set of pages that said they changed: Apply is enabled
+// while it holds any.
+TEST_F(Sheet, ApplyIsEnabledWhileSomePageIsChanged) {
+    HWND first = nullptr, second = nullptr;
+    Script s;
+    s.then([&](Script& ui) {
+        first = currentPage(ui);
+        ui.key(VK_NEXT, false, true);
+    });
+    s.then([&](Script& ui) {
+        second = currentPage(ui);
+        ui.key(VK_PRIOR, false, true);
+    });
+    s.then([&](Script& ui) {
+        say(ui, PSM_CHANGED, first);
+        say(ui, PSM_CHANGED, second);
+        say(ui, PSM_UNCHANGED, first);
+        EXPECT_TRUE(ui.enabled(kApply)) << "the second page is still changed";
+        say(ui, PSM_UNCHANGED, second);
+        EXPECT_FALSE(ui.enabled(kApply));
+        say(ui, PSM_CHANGED, ui.find(kTabs));
+        EXPECT_FALSE(ui.enabled(kApply)) << "not a page of the sheet";
+        ui.click(ui.find(101));
+        ui.key(VK_END);
+        ui.type("x");
+    });
+    s.then([](Script& ui) {
+        EXPECT_TRUE(ui.enabled(kApply));
+        ui.key(VK_BACK);
+    });
+    s.then([](Script& ui) {
+        EXPECT_FALSE(ui.enabled(kApply)) << "typed back as it was";
+        ui.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(runSheet(), 0);
+    EXPECT_EQ(events.back(), "Second reset") << "closed at once";
+}
+
+// With a page changed, Cancel, Esc and the close box ask first: No goes
+// back to the sheet as it was, Yes ends it as Cancel does.
+TEST_F(Sheet, CancelEscAndTheCloseBoxAskBeforeDiscardingEdits) {
+    struct Way {
+        const char* name;
+        std::function<void(Script&)> close;
+    };
+    const Way ways[] = {
+        {"Cancel", [](Script& s) { s.clickText("Cancel"); }},
+        {"Esc", [](Script& s) { s.key(VK_ESCAPE); }},
+        {"the close box", [](Script& s) { s.clickCloseBox(); }},
+    };
+    for (const Way& w : ways) {
+        events.clear();
+        HWND focus = nullptr;
+        Script s;
+        s.then([](Script& ui) {
+            ui.click(ui.find(101));
+            ui.key(VK_END);
+            ui.type("x");
+        });
+        s.then([&](Script& ui) {
+            focus = GetFocus();
+            w.close(ui);
+        });
+        s.then([&](Script& ui) {
+            EXPECT_EQ(ui.caption(), "Pending Changes") << w.name;
+            EXPECT_TRUE(ui.shows("Discard the unsaved changes to First?")) << w.name << "\n" << ui.screenText();
+            EXPECT_TRUE(ui.shows("Yes") && ui.shows("No")) << ui.screenText();
+            ui.clickText("No");
+        });
+        s.then([&](Script& ui) {
+            EXPECT_EQ(ui.caption(), "Test Server Properties") << w.name;
+            EXPECT_EQ(ui.text(101), "initialx") << w.name;
+            EXPECT_TRUE(ui.enabled(kApply)) << w.name;
+            if (std::string(w.name) != "Cancel") EXPECT_EQ(GetFocus(), focus) << w.name;
+            w.close(ui);
+        });
+        s.then([](Script& ui) { ui.clickText("Yes"); });
+        EXPECT_EQ(runSheet(), 0) << w.name;
+        EXPECT_EQ(events, (std::vector<std::string>{"First init", "First reset"})) << w.name;
+        EXPECT_EQ(stored(), "<none>") << w.name;
+    }
+}
+
+// The question names the changed pages in the order of their tabs.
+TEST_F(Sheet, TheQuestionNamesTheChangedPages) {
+    struct Case {
+        std::vector<int> changed;  // pages, in the order they say so
+        const char* question;
+    };
+    const Case cases[] = {
+        {{2, 0}, "Discard the unsaved changes to First and Third?"},
+        {{1, 2, 0}, "Discard the unsaved changes to First, Second and Third?"},
+    };
+    for (const Case& c : cases) {
+        std::vector<HWND> pages;
+        Script s;
+        for (int i = 0; i < 3; ++i)
+            s.then([&](Script& ui) {
+                pages.push_back(currentPage(ui));
+                ui.key(VK_NEXT, false, true);
+            });
+        s.then([&](Script& ui) {
+            for (int i : c.changed) say(ui, PSM_CHANGED, pages[static_cast<size_t>(i)]);
+            ui.key(VK_ESCAPE);
+        });
+        s.then([&](Script& ui) {
+            EXPECT_TRUE(ui.shows(c.question)) << ui.screenText();
+            ui.key(VK_RETURN);  // Yes, the default
+        });
+        EXPECT_EQ(runSheet(), 0) << c.question;
+    }
 }
 
 TEST_F(Sheet, ARefusingPageWritesNothingAndKeepsTheSheetOpen) {
@@ -455,6 +577,75 @@ TEST_F(Sheet, ARefusingPageFailsItAndStaysWhereItWas) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"First init", "Second init", "First query", "Second query", "First reset",
                                         "Second reset"}));
+}
+
+int reviews = 0;
+
+int CALLBACK reviewCallback(HWND sheet, UINT message, LPARAM) {
+    if (message == PSCB_REVIEW) {
+        ++reviews;
+        EXPECT_TRUE(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) << "given the sheet";
+    }
+    return 0;
+}
+
+// F2 and Ctrl+R reach the sheet's callback from a field, the tabs or a
+// list; in a dialog the sheet opened they are that dialog's.
+TEST_F(Sheet, F2AndCtrlRAskTheCallbackForAReview) {
+    reviews = 0;
+    PROPSHEETPAGEA pages[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEA);
+        pages[i].pszTemplate = MAKEINTRESOURCEA(i == 0 ? 201 : 205);
+        pages[i].pfnDlgProc = pageProc;
+    }
+    PROPSHEETHEADERA h = {};
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK;
+    h.pszCaption = "Test Server";
+    h.nPages = 2;
+    h.ppsp = pages;
+    h.pfnCallback = reviewCallback;
+    Script s;
+    s.then([](Script& ui) {
+        EXPECT_NE(ui.screen().back().find("F1 Help  F2 Review  Ctrl+PgDn/PgUp Page  Tab Field  Enter OK  Esc Cancel"),
+                  std::string::npos)
+            << ui.screenText();
+        ui.click(ui.find(101));
+        ui.key(VK_F1 + 1);
+        ui.key('R', false, true);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(reviews, 2) << "from a field";
+        EXPECT_EQ(ui.text(101), "initial") << "no key typed";
+        ui.click(ui.find(kTabs));
+        ui.key(VK_F1 + 1);
+        ui.key(VK_NEXT, false, true);
+    });
+    s.then([](Script& ui) {
+        SetFocus(ui.find(101));  // the second page's list
+        ui.key('R', false, true);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(reviews, 4) << "from the tabs and a list";
+        ui.key(VK_PRIOR, false, true);
+    });
+    s.then([](Script& ui) {
+        ui.click(ui.find(101));
+        ui.type("x");
+        ui.key(VK_ESCAPE);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Pending Changes");
+        ui.key(VK_F1 + 1);
+        ui.key('R', false, true);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(reviews, 4) << "not from the question";
+        EXPECT_EQ(ui.caption(), "Pending Changes");
+        ui.clickText("Yes");
+    });
+    EXPECT_EQ(PropertySheetA(&h), 0);
 }
 
 TEST_F(Sheet, TheSheetFitsEightyByTwentyFour) {
