@@ -4,6 +4,7 @@
 #include "resources/kelvad_ids.h"
 #include "review/line_source.h"
 #include "review/round_line.h"
+#include "review/wrapped_lines.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ INT_PTR CALLBACK linesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-void showDialog(HWND owner, LPCSTR name, std::vector<std::string> lines) {
-    LineSource source(std::move(lines));
+void showDialog(HWND owner, LPCSTR name, const std::vector<std::string>& lines) {
+    LineSource source(wrapLines(lines));
     DialogBoxParamA(HINST, name, owner, linesProc, reinterpret_cast<LPARAM>(&source));
 }
 
@@ -51,6 +52,6 @@ void showDialog(HWND owner, LPCSTR name, std::vector<std::string> lines) {
 
 static_assert(IDC_REVIEW_LINES == IDC_HISTORY_LINES, "one procedure shows both lists");
 
-void showReviewLines(HWND owner, std::vector<std::string> lines) { showDialog(owner, IDD_REVIEW, std::move(lines)); }
+void showReviewLines(HWND owner, const std::vector<std::string>& lines) { showDialog(owner, IDD_REVIEW, lines); }
 
 void showHistory(HWND owner) { showDialog(owner, IDD_HISTORY, historyLines()); }

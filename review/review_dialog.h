@@ -8,6 +8,6 @@
 
 #include "platform/win32.h"
 
-void showReviewLines(HWND owner, std::vector<std::string> lines);
+void showReviewLines(HWND owner, const std::vector<std::string>& lines);
 // The history of saved rounds, owned by `owner`.
 void showHistory(HWND owner);

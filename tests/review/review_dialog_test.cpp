@@ -67,7 +67,7 @@ TEST_F(ReviewDialog, AMillionLinesScrollToTheLast) {
         EXPECT_TRUE(s.shows("Users: user999999 added")) << s.screenText();
         s.key(VK_RETURN);
     });
-    showReviewLines(nullptr, std::move(lines));
+    showReviewLines(nullptr, lines);
     EXPECT_EQ(script_.stepsLeft(), 0u);
 }
 

@@ -14,6 +14,7 @@
 #include "review/list_words.h"
 #include "review/pending_review.h"
 #include "review/review_text.h"
+#include "review/wrapped_lines.h"
 #include "settings/field_labels.h"
 #include "settings/settings_pages.h"
 
@@ -156,6 +157,14 @@ TEST(ReviewWords, PagesInSheetOrderEachTitledAndNoChangesSaidSo) {
     EXPECT_EQ(reviewText(PageLines{}, warnings), (std::vector<std::string>{"No changes.", "HTTP", "  Warning: w"}));
     EXPECT_EQ(reviewText(PageLines{}, PageLines{}), std::vector<std::string>{"No changes."});
     EXPECT_EQ(pendingLines({}, false).front().rfind("The pending changes could not be worked out: ", 0), 0u);
+}
+
+// The list cuts what does not fit: a long line goes on below, indented.
+TEST(ReviewWords, LongLinesFoldAtSpacesUnderTheirIndent) {
+    EXPECT_EQ(wrapLines({"  Paths: /a \u2192 /bb cc", "short"}, 12),
+              (std::vector<std::string>{"  Paths: /a", "      \u2192 /bb", "      cc", "short"}));
+    EXPECT_EQ(wrapLines({"abcdefghij"}, 8), (std::vector<std::string>{"abcdefgh", "    ij"}))
+        << "a word longer than the width is cut where it must";
 }
 
 std::string resourceScript() {
