@@ -96,6 +96,11 @@ public:
     virtual bool carryPrincipal(size_t i, const char* from, const char* to) = 0;
     virtual bool dropPrincipal(size_t i, const char* name) = 0;
 
+    // The values and subkeys of an entry's key that the editor reads and
+    // writes; whatever else an entry's key holds it keeps without showing.
+    virtual std::span<const char* const> entryValues() const = 0;
+    virtual std::span<const char* const> entryKeys() const = 0;
+
     // The first live record named `name` exactly, or -1.
     long find(const char* name) const;
     // True when a live record other than `except` is named `name`, letter
@@ -197,6 +202,8 @@ public:
     bool dropPrincipal(size_t i, const char* name) override {
         return entry_.refs && entry_.refs->drop && entry_.refs->drop(*table_[i], name);
     }
+    std::span<const char* const> entryValues() const override { return known_; }
+    std::span<const char* const> entryKeys() const override { return entry_.keys; }
 
 protected:
     void clear() override { table_.clear(); }

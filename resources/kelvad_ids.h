@@ -20,6 +20,10 @@
 #define IDD_PATH_EDITOR "PATHS"
 #define IDD_MIME_EDITOR "MIME"
 
+// The review of pending changes and the history of saved rounds.
+#define IDD_REVIEW "REVIEW"
+#define IDD_HISTORY "HISTORY"
+
 // The program's icon.
 #define IDI_KELVAD 1000
 
@@ -110,3 +114,10 @@
 // MIME editor.
 #define IDC_MIME_EDITOR_EXTENSION 101
 #define IDC_MIME_EDITOR_DESCRIPTION 102
+
+// Review of pending changes: its lines and the button to the history.
+#define IDC_REVIEW_LINES 101
+#define IDC_REVIEW_HISTORY 102
+
+// History of saved rounds.
+#define IDC_HISTORY_LINES 101

@@ -6,6 +6,7 @@
 #include "pages/globals.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
+#include "review/pending_review.h"
 #include "settings/settings_pages.h"
 #include "shell/shell.h"
 #include "users/users_page.h"
@@ -33,7 +34,10 @@ constexpr UINT kPageCount = sizeof kPages / sizeof kPages[0];
 
 }  // namespace
 
-int CALLBACK PropSheetProc(HWND, UINT, LPARAM) { return 0; }
+int CALLBACK PropSheetProc(HWND sheet, UINT message, LPARAM) {
+    if (message == PSCB_REVIEW) showPendingChanges(sheet);
+    return 0;
+}
 
 void CREATEPROPERTYSHEET(HWND parent) {
     PROPSHEETPAGEA pages[kPageCount] = {};

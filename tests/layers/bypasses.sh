@@ -97,7 +97,7 @@ refused rcscript tools/kelvad-rc/rc_parser.cpp '"pages/globals.h"' "$missing"
 # What only the check of the include lines sees: each line added to a file
 # of a copy of the tree, which the check must then refuse.
 mkdir -p "$scratch/tree"
-for folder in platform tools pages settings lists paths users groups mime shell resources; do
+for folder in platform tools pages settings lists paths users groups mime review shell resources; do
     cp -R "$src/$folder" "$scratch/tree/"
 done
 if ! out=$(bash "$src/tests/layers/includes.sh" "$scratch/tree" 2>&1); then

@@ -22,7 +22,8 @@ ranks=(
     "lists"                    # 3: the one list store, page driver and editor helpers, the name
                                #    indexes and views, the roster of the lists and the principals
     "paths users groups mime"  # 4: each list's store, page and editor
-    "shell"                    # 5: startup, the sheet and the load of the whole tree
+    "review"                   # 5: the review of pending changes, its warnings, the history
+    "shell"                    # 6: startup, the sheet and the load of the whole tree
 )
 read -ra application <<<"${ranks[*]}"
 lists=" ${ranks[3]} "

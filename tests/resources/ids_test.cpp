@@ -84,6 +84,8 @@ const std::vector<Template>& templates() {
         {EDITOR(IDD_MIME_EDITOR),
          "IDC_MIME_EDITOR_",
          {NAMED(IDC_MIME_EDITOR_EXTENSION), NAMED(IDC_MIME_EDITOR_DESCRIPTION)}},
+        {EDITOR(IDD_REVIEW), "IDC_REVIEW_", {NAMED(IDC_REVIEW_LINES), NAMED(IDC_REVIEW_HISTORY)}},
+        {EDITOR(IDD_HISTORY), "IDC_HISTORY_", {NAMED(IDC_HISTORY_LINES)}},
     };
     return table;
 }

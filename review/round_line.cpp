@@ -1,0 +1,46 @@
+#include "review/round_line.h"
+
+#include <ctime>
+
+#include "pages/registry_error.h"
+
+namespace {
+
+constexpr DWORD kRoundsShown = 100;
+
+std::string localTime(int64_t ms) {
+    // Floor division: a time before 1970 still falls in its own second.
+    time_t seconds = static_cast<time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    struct tm parts {};
+    localtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+std::string orEmpty(LPCSTR text) { return text ? text : ""; }
+
+BOOL CALLBACK collectRound(LPCREGROUNDA round, LPVOID context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(roundLine(*round));
+    return TRUE;
+}
+
+}  // namespace
+
+std::string roundLine(const REGROUNDA& r) {
+    std::string line = std::to_string(r.llId) + "  " + localTime(r.llTime) + "  " + orEmpty(r.lpUser) + "  " +
+        orEmpty(r.lpCommand) + "  " + orEmpty(r.lpSummary);
+    if (r.llUndoes) line += "  undo of " + std::to_string(r.llUndoes);
+    if (r.fUndone) line += "  undone";
+    if (r.fCut) line += "  cut";
+    return line;
+}
+
+std::vector<std::string> historyLines() {
+    std::vector<std::string> lines;
+    LONG read = RegEnumRoundsA(kRoundsShown, KELVAD_ROOT, collectRound, &lines);
+    if (read != ERROR_SUCCESS)
+        return {"The history could not be read: the registry answered error " + std::to_string(read) + "."};
+    if (lines.empty()) lines.push_back("No rounds recorded.");
+    return lines;
+}

@@ -1,0 +1,119 @@
+// The review on the editor's sheet: Ctrl+R or F2 shows what an Apply would
+// write, worded as the pages show it, with the warnings, and writes nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+#include "resources/kelvad_ids.h"
+#include "tests/settings/settings_steps.h"
+#include "tests/support/editor_run.h"
+
+namespace {
+
+constexpr int kF2 = VK_F1 + 1;
+constexpr int kF5 = VK_F1 + 4;
+
+class SheetReview : public EditorRun {
+protected:
+    // The default tree, its one mapping's folder one that exists here, so
+    // that only what a case makes is warned of.
+    void SetUp() override {
+        EditorRun::SetUp();
+        tree(defaultTree() + "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/]\n" +
+             "\"Local Directory\"=\"" + dir_ + "\"\n");
+    }
+};
+
+void reviewShows(Script& s, const std::string& line) {
+    EXPECT_EQ(s.caption(), "Pending Changes");
+    EXPECT_TRUE(s.shows(line)) << s.screenText();
+}
+
+TEST_F(SheetReview, AnEditedPortIsShownAndNothingWritten) {
+    const std::string before = exportTree();
+    script_.then([](Script& s) { retype(s, IDC_HTTP_PORT, "8080"); });
+    script_.then([](Script& s) { s.key('R', false, true); });
+    script_.then([](Script& s) {
+        reviewShows(s, "Port # To Serve From: 80 \u2192 8080");
+        EXPECT_FALSE(s.shows("Warning")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    script_.then([&](Script& s) {
+        EXPECT_NE(s.caption(), "Pending Changes");
+        EXPECT_EQ(exportTree(), before) << "the review wrote nothing";
+        EXPECT_TRUE(s.enabled(kApply)) << "the edit is still to be applied";
+        s.key(VK_RETURN);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\HTTPd", "Port"), "8080");
+}
+
+TEST_F(SheetReview, AnAddedUserOnF2) {
+    stepTab(script_, "Users");
+    stepPress(script_, IDC_USERS_NEW);
+    script_.then([](Script& s) {
+        s.type("alice");
+        s.key(VK_TAB);
+        s.type("secret");
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) { s.key(kF2); });
+    script_.then([](Script& s) {
+        reviewShows(s, "Users: alice added");
+        EXPECT_FALSE(s.shows("Number of Users")) << "the count follows the user added";
+        EXPECT_FALSE(s.shows("secret")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    stepOk(script_, IDC_USERS_LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\Users\\alice", "Password"), "secret");
+}
+
+TEST_F(SheetReview, NothingEditedSaysNoChanges) {
+    script_.then([](Script& s) { s.key(kF2); });
+    script_.then([](Script& s) {
+        reviewShows(s, "No changes.");
+        EXPECT_FALSE(s.shows("Warning")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) { s.key(VK_ESCAPE); });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+TEST_F(SheetReview, WarningsUnderTheirPages) {
+    tree(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/]\n"
+        "\"Local Directory\"=\"/no/such/folder\"\n");
+    script_.then([](Script& s) { retype(s, IDC_HTTP_PORT, "70000"); });
+    script_.then([](Script& s) { s.key(kF2); });
+    script_.then([](Script& s) {
+        reviewShows(s, "Warning: the port 70000 is not one from 1 to 65535");
+        reviewShows(s, "Warning: /: the local path /no/such/folder does not exist on");
+        EXPECT_LT(s.screenText().find("Warning: the port"), s.screenText().find("Paths")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) { s.key(VK_ESCAPE); });
+    script_.then([](Script& s) { s.clickText("Yes"); });  // discard the port typed
+    EXPECT_EQ(runEditor(), 0);
+}
+
+// The import that made the tree is a round of the hive's journal.
+TEST_F(SheetReview, TheHistoryListsTheImport) {
+    script_.then([](Script& s) { s.key(kF2); });
+    script_.then([](Script& s) { s.key(kF5); });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Saved Changes");
+        EXPECT_TRUE(s.shows("kelvad-reg import")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Pending Changes");
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) { s.key(VK_ESCAPE); });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+}  // namespace
