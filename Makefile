@@ -116,6 +116,7 @@ bench: build
 	$(BUILD)/bin/list-moves-bench
 	$(BUILD)/bin/item-search-bench
 	$(BUILD)/bin/import-bench
+	$(BUILD)/bin/journal-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-clang $(FUZZ)
