@@ -10,6 +10,8 @@
 //            beside the OK with the journal
 //   floor    the same net change and journal rows written with SQLite
 //            directly (journal_bench/journal_floor.h), in the same run
+// and the OK with one user added through the terminal, kelvad-config in a
+// pseudo-terminal until it has exited (journal_bench/terminal_ok.h).
 // Each figure is the median of TIMES runs with their spread. Prints;
 // asserts nothing.
 
@@ -28,17 +30,20 @@
 #include "bench/journal_bench/journal_floor.h"
 #include "bench/journal_bench/journal_table.h"
 #include "bench/journal_bench/ok_round.h"
+#include "bench/journal_bench/terminal_ok.h"
 #include "platform/registry/registry.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: journal-bench [TIMES] [--sizes N,...]\n"
+    "usage: journal-bench [TIMES] [--sizes N,...] [--no-terminal]\n"
     "  the editor's OK with one user added and with every entry of the four lists changed, with the\n"
     "  journal recording and without it, the review of the same and a floor with SQLite directly;\n"
     "  each figure the median of TIMES runs (1 to 1000, default 5) with its spread\n"
     "  --sizes N,...  realistic trees of these entries a list (default 100000), for a quick try:\n"
     "                 --sizes 20000 1\n"
+    "  --no-terminal  without the OK through the terminal (kelvad-config in a pseudo-terminal, one user\n"
+    "                 added, OK until the program has exited)\n"
     "Prints its figures beside their floors, measured in the same run; asserts nothing.\n";
 
 // The users' count is read with six digits, and the bench adds one.
@@ -85,6 +90,12 @@ void floorRun(const Paths& p, FloorFigure (*floor)(const std::string&), Samples&
     into.changes = f.rows;
 }
 
+void terminalRun(const Paths& p, Samples& into) {
+    freshCopy(p.base, p.work);
+    into.ms.push_back(okThroughTerminal(KELVAD_CONFIG_BINARY, p.work));
+    into.changes = newestRoundChanges(p.work);
+}
+
 void measureEdit(const Paths& p, void (*edit)(), FloorFigure (*floor)(const std::string&), EditFigures& e) {
     okRun(p, edit, Finish::commit, true, e.on);
     okRun(p, edit, Finish::commit, false, e.off);
@@ -92,18 +103,20 @@ void measureEdit(const Paths& p, void (*edit)(), FloorFigure (*floor)(const std:
     floorRun(p, floor, e.floor);
 }
 
-void measureTree(const Tree& tree, const std::string& dir, int times) {
+void measureTree(const Tree& tree, const std::string& dir, int times, bool terminal) {
     const Paths p{dir + "/base-" + tree.name + ".db", dir + "/work-" + tree.name + ".db"};
     std::fprintf(stderr, "journal-bench: %s: writing the tree\n", tree.name.c_str());
     writeBaseHive(tree, p.base);
     EditFigures edits[2] = {{"one user added", {}, {}, {}, {}}, {"every entry changed", {}, {}, {}, {}}};
+    Samples throughTerminal;
     for (int i = 0; i < times; ++i) {
         std::fprintf(stderr, "journal-bench: %s: run %d of %d\n", tree.name.c_str(), i + 1, times);
         measureEdit(p, addOneUser, oneUserAddedFloor, edits[0]);
         measureEdit(p, changeEveryEntry, everyEntryFloor, edits[1]);
+        if (terminal) terminalRun(p, throughTerminal);
     }
     platform::registry::closeHive();
-    printTable(tree.name + ": " + describe(tree), edits);
+    printTable(tree.name + ": " + describe(tree), edits, throughTerminal);
     std::fflush(stdout);
     for (const std::string& f : {p.base, p.work})
         for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(f + end);
@@ -115,10 +128,13 @@ int main(int argc, char** argv) {
     if (bench::wantsHelp(argc, argv, kUsage)) return 0;
     std::vector<int> sizes{100000};
     const char* timesArg = nullptr;
+    bool terminal = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sizes") == 0) {
             if (++i == argc) bench::refuse("journal-bench", "--sizes needs a list", "--sizes", kUsage);
             sizes = parseSizes(argv[i]);
+        } else if (std::strcmp(argv[i], "--no-terminal") == 0) {
+            terminal = false;
         } else if (!timesArg && argv[i][0] != '-') {
             timesArg = argv[i];
         } else {
@@ -135,6 +151,6 @@ int main(int argc, char** argv) {
     runFolder = tmpl;
     std::atexit(removeRunFolder);
     printHeader(times);
-    for (const Tree& t : trees) measureTree(t, runFolder, times);
+    for (const Tree& t : trees) measureTree(t, runFolder, times, terminal);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "bench/journal_bench/hives.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "bench/editor_bench/fail.h"
@@ -57,4 +58,15 @@ void loadAsEditor(const std::string& hive) {
     GETREGISTRYDATA();
     for (ListStore* list : {&dirList(), &userList(), &groupList(), &mimeList()})
         if (list->incomplete()) die(std::string("a list did not load: ") + list->desc().key);
+}
+
+int64_t newestRoundChanges(const std::string& hive) {
+    openHive(hive);
+    int64_t id = 0;
+    platform::registry::Round round;
+    if (platform::registry::latestRound(id) != ERROR_SUCCESS ||
+        platform::registry::readRound(id, round) != ERROR_SUCCESS)
+        die("the journal of " + hive + " could not be read");
+    platform::registry::closeHive();
+    return round.changes;
 }

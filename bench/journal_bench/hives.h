@@ -2,6 +2,7 @@
 // copy of it for each run, which the editor's lists are loaded from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "bench/editor_bench/trees.h"
@@ -20,3 +21,6 @@ void freshCopy(const std::string& base, const std::string& copy);
 // as the editor does when it starts; the lists are then held in memory, and
 // the hive read into it.
 void loadAsEditor(const std::string& hive);
+
+// The changes of the newest round the journal of `hive` holds.
+int64_t newestRoundChanges(const std::string& hive);

@@ -19,4 +19,6 @@ struct EditFigures {
 };
 
 void printHeader(int times);
-void printTable(const std::string& tree, const EditFigures (&edits)[2]);
+// `terminal`: the OK with one user added through the terminal, until the
+// program's exit; empty when not measured.
+void printTable(const std::string& tree, const EditFigures (&edits)[2], const Samples& terminal);
