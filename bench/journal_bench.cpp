@@ -96,9 +96,11 @@ void terminalRun(const Paths& p, Samples& into) {
     into.changes = newestRoundChanges(p.work);
 }
 
-void measureEdit(const Paths& p, void (*edit)(), FloorFigure (*floor)(const std::string&), EditFigures& e) {
-    okRun(p, edit, Finish::commit, true, e.on);
-    okRun(p, edit, Finish::commit, false, e.off);
+// Run by run, the OK with the journal goes first and then second: neither
+// meets the machine's drift alone.
+void measureEdit(const Paths& p, int run, void (*edit)(), FloorFigure (*floor)(const std::string&), EditFigures& e) {
+    for (bool recording : {run % 2 == 0, run % 2 != 0})
+        okRun(p, edit, Finish::commit, recording, recording ? e.on : e.off);
     okRun(p, edit, Finish::review, true, e.review);
     floorRun(p, floor, e.floor);
 }
@@ -111,8 +113,8 @@ void measureTree(const Tree& tree, const std::string& dir, int times, bool termi
     Samples throughTerminal;
     for (int i = 0; i < times; ++i) {
         std::fprintf(stderr, "journal-bench: %s: run %d of %d\n", tree.name.c_str(), i + 1, times);
-        measureEdit(p, addOneUser, oneUserAddedFloor, edits[0]);
-        measureEdit(p, changeEveryEntry, everyEntryFloor, edits[1]);
+        measureEdit(p, i, addOneUser, oneUserAddedFloor, edits[0]);
+        measureEdit(p, i, changeEveryEntry, everyEntryFloor, edits[1]);
         if (terminal) terminalRun(p, throughTerminal);
     }
     platform::registry::closeHive();
