@@ -117,6 +117,7 @@ bench: build
 	$(BUILD)/bin/item-search-bench
 	$(BUILD)/bin/import-bench
 	$(BUILD)/bin/review-bench
+	$(BUILD)/bin/journal-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-clang $(FUZZ)
