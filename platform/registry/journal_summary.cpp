@@ -129,12 +129,19 @@ std::string tallyText(const Part& p, std::string_view base) {
 
 bool isKeyAddedOrDeleted(const Change& c) { return c.kind == ChangeKind::keyAdded || c.kind == ChangeKind::keyDeleted; }
 
+// A key the base lies in, or the base itself: made or removed with the
+// whole tree, it is no entry of it. What lies below the base is counted
+// instead, as the first import of a tree makes its lists.
+bool holdsBase(std::string_view path, std::string_view base) {
+    return !base.empty() && (text::equalsNoCase(path, base) || isStrictlyBelow(base, path));
+}
+
 // The parts in the order they first come, keys counted under their parents.
 class Parts {
 public:
     Parts(const std::vector<Change>& changes, std::string_view base, bool secrets) : base_(base) {
         for (const Change& c : changes) {
-            if (isKeyAddedOrDeleted(c)) topKeys_.emplace(folded(c.key), SIZE_MAX);
+            if (isKeyAddedOrDeleted(c) && !holdsBase(c.key, base_)) topKeys_.emplace(folded(c.key), SIZE_MAX);
         }
         for (const Change& c : changes) add(c, secrets);
     }
@@ -151,6 +158,7 @@ private:
     }
 
     void add(const Change& c, bool secrets) {
+        if (isKeyAddedOrDeleted(c) && holdsBase(c.key, base_)) return;
         const auto top = topAbove(c.key);
         if (top == topKeys_.end()) {
             parts_.push_back({partOf(c, base_, secrets), {}, 0, 0, 1});

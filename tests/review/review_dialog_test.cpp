@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kF2 = VK_F1 + 1;
 constexpr int kF5 = VK_F1 + 4;
 
 using ReviewDialog = EditorRun;
