@@ -77,7 +77,7 @@ TEST_F(History, ListsRoundsNewestFirstAndOneRoundsChanges) {
         "delete " + K + "\\Users\\alice  \u2014  Users: 1 removed",
         "set " + K + "\\HTTPd Port 8080  \u2014  HTTPd\\Port 80 \u2192 8080",
         "in.reg  \u2014  " + K + ": 2 added",
-        "set " + K + " 'DNS Entry' ''  \u2014  HKEY_LOCAL_MACHINE: 1 added",
+        "set " + K + " 'DNS Entry' ''  \u2014  DNS Entry (new) \"\"",
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(listed[i].rfind(std::to_string(4 - i) + "  ", 0), 0u) << listed[i];
