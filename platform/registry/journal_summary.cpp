@@ -184,43 +184,12 @@ private:
     std::vector<Part> parts_;
 };
 
-// A value a save took out and wrote again at the end of its key, to keep
-// the order it wrote them in, was only moved: no part of the line, or one
-// change when it differs. Each such pair counts as one change left.
-std::vector<Change> withoutMoves(const std::vector<Change>& changes, size_t& moved) {
-    std::unordered_map<std::string, size_t> taken;
-    std::vector<bool> gone(changes.size(), false);
-    std::vector<Change> out = changes;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const std::string at = folded(out[i].key) + '\n' + folded(out[i].name);
-        if (out[i].kind == ChangeKind::valueDeleted) taken.emplace(at, i);
-        if (out[i].kind != ChangeKind::valueAdded) continue;
-        auto was = taken.find(at);
-        if (was == taken.end()) continue;
-        Change& c = out[was->second];
-        gone[i] = true;
-        if (c.oldType == out[i].newType && c.oldData == out[i].newData) {
-            gone[was->second] = true;
-        } else {
-            c.kind = ChangeKind::valueChanged;
-            c.newType = out[i].newType;
-            c.newData = out[i].newData;
-        }
-        taken.erase(was);
-    }
-    std::vector<Change> kept;
-    for (size_t i = 0; i < out.size(); ++i)
-        if (!gone[i]) kept.push_back(std::move(out[i]));
-    moved = out.size() - kept.size();
-    return kept;
-}
-
 }  // namespace
 
 std::string summarize(const std::vector<Change>& all, int64_t total, std::string_view base, bool secrets) {
-    size_t moved = 0;
-    const std::vector<Change> changes = withoutMoves(all, moved);
-    total -= static_cast<int64_t>(moved);
+    std::vector<Change> changes = all;
+    foldMovedValues(changes);
+    total -= static_cast<int64_t>(all.size() - changes.size());
     Parts gathered(changes, base, secrets);
     const std::vector<Part>& parts = gathered.parts();
     const auto read = static_cast<int64_t>(changes.size());

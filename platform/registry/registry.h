@@ -166,6 +166,12 @@ void setJournalBounds(size_t rounds, size_t bytes);
 // without it beside one with it.
 void setJournalRecording(bool on);
 
+// A value a save took out and wrote again at the end of its key's values,
+// to keep the order it wrote them in, was only moved: such a pair goes from
+// `changes`, or becomes one valueChanged where the value differs. For what
+// a person reads, and for an undo, which then leaves the order as it is.
+void foldMovedValues(std::vector<Change>& changes);
+
 // One line that sums up `changes` (the first of a round's `total`), for a
 // listing of rounds: "HTTPd\Port 80 → 8080; Users: 1 added". Paths are
 // shown below `base` when they lie there. Data of values named "Password"

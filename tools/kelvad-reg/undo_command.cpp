@@ -116,6 +116,8 @@ std::string readUndoable(int64_t id, std::vector<Change>& changes) {
     if (rc == ERROR_FILE_NOT_FOUND) return "no " + round + " in the journal";
     if (rc != ERROR_SUCCESS) return registryError("cannot read the journal", rc);
     if (r.cut) return round + " was recorded only in part: undo is not possible for this round";
+    // A value the round only moved is left where it now lies.
+    platform::registry::foldMovedValues(changes);
     return {};
 }
 

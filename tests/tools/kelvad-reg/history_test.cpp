@@ -247,6 +247,19 @@ TEST_F(History, UndoOfARenameSpellsTheKeyBack) {
     EXPECT_EQ(exportAll(), before);
 }
 
+// A save that writes an entry's values in another order than the file held
+// them moves the values; undoing it gives back what they held, in the
+// order they lie now.
+TEST_F(History, UndoOfASaveThatMovedValuesGivesBackWhatTheyHeld) {
+    importOk(kTree);
+    importOk("REGEDIT4\n[-" + HK + "\\Users\\alice]\n[" + HK + "\\Users\\alice]\n\"Email\"=\"b@x\"\n" +
+             "\"Password\"=\"s3cret\"\n[" + HK + "\\Users\\alice\\Keys]\n\"k\"=hex:01,02\n");
+    EXPECT_NE(lines(run({"history"}).out).at(0).find("Users\\alice\\Email a@x \u2192 b@x"), std::string::npos);
+    EXPECT_EQ(run({"undo"}).out, "undid round 3: 1 change\n");
+    EXPECT_EQ(run({"query", K + "\\Users\\alice", "Email"}).out, "a@x\n");
+    EXPECT_EQ(run({"query", K + "\\Users\\alice", "Password"}).out, "s3cret\n");
+}
+
 // Each case: the round it undoes is the second of `writes`; the third has
 // overtaken it. The undo refuses, says what stands in the way and who put
 // it there, and changes nothing.
