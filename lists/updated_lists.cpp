@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "lists/list_store.h"
-#include "pages/page_protocol.h"
 
 namespace {
 
@@ -29,9 +28,10 @@ void listPageShown(ListStore& list) { stateOf(list).shown = true; }
 void saveUpdatedLists(HWND) {
     for (ListState& l : states) {
         if (!l.updated || l.shown) continue;
+        // Saved with every round from now on: a round that fails, or a
+        // review, which is rolled back, must not leave it unsaved, and a
+        // list saved again as it is writes nothing.
         l.list->save();
-        // A review's save is rolled back: the list is still to be saved.
-        if (!inQueryRound()) l.updated = false;
     }
 }
 

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/win32.h"
 #include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
+#include "tests/support/hive_lock.h"
 
 namespace {
 
@@ -178,6 +180,42 @@ TEST_P(AskedAbout, RenamingAUserInTwoGroupsAndAMapping) {
     EXPECT_EQ(hasMember(out, "staff", "alice"), !a.updated) << out;
     EXPECT_EQ(value("\\Directory Mappings\\/a", "Authorized User"), a.updated ? "alicia" : "ALICE");
     EXPECT_TRUE(loadsWithoutMessage());
+}
+
+// The groups a rename changed for a page never shown are saved by a later
+// Apply when the first could not be written.
+TEST_F(Principals, ARenameCarriedIntoGroupsSurvivesAnApplyThatFailed) {
+    tree(defaultTree() + kTree);
+    ShortBusyTimeout armed;
+    std::unique_ptr<HiveLock> lock;
+    stepTab(script_, "Users");
+    stepSelect(script_, userList, "alice");
+    stepPress(script_, EDITUSER);
+    script_.then([](Script& s) {
+        SetDlgItemTextA(s.active(), IDC_USER_EDITOR_NAME, "alicia");
+        SetFocus(s.find(IDC_USER_EDITOR_NAME));
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) { s.clickText("Yes"); });
+    script_.then([&](Script& s) {
+        lock = std::make_unique<HiveLock>(path_);
+        s.clickText("Apply");
+    });
+    script_.then([&](Script& s) {
+        EXPECT_EQ(s.caption(), "Registry Error");
+        lock->release();
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) { s.clickText("Apply"); });
+    script_.then([](Script& s) {
+        EXPECT_NE(s.caption(), "Registry Error") << s.screenText();
+        s.key(VK_ESCAPE);  // nothing left to discard: closes at once
+    });
+    EXPECT_EQ(runEditor(), 0);
+    const std::string out = exported();
+    EXPECT_TRUE(hasMember(out, "staff", "alicia")) << out;
+    EXPECT_TRUE(hasMember(out, "admins", "alicia")) << out;
+    EXPECT_EQ(value("\\Directory Mappings\\/a", "Authorized User"), "alicia");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AskedAbout,
