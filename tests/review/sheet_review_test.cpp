@@ -116,4 +116,30 @@ TEST_F(SheetReview, TheHistoryListsTheImport) {
     EXPECT_EQ(runEditor(), 0);
 }
 
+// A round of the editor is in the history as kelvad-reg shows it, and its
+// undo gives back the tree it changed.
+TEST_F(SheetReview, AnEditorRoundIsInTheHistoryAndUndoneByTheTool) {
+    const std::string before = exportTree();
+    script_.then([](Script& s) { retype(s, IDC_HTTP_PORT, "8080"); });
+    stepTab(script_, "Users");
+    stepPress(script_, IDC_USERS_NEW);
+    script_.then([](Script& s) {
+        s.type("alice");
+        s.key(VK_TAB);
+        s.type("secret");
+        s.key(VK_RETURN);
+    });
+    stepOk(script_, IDC_USERS_LIST);
+    EXPECT_EQ(runEditor(), 0);
+    const std::string listed = kelvadReg("history");
+    const std::string newest = listed.substr(0, listed.find('\n'));
+    EXPECT_NE(newest.find("HTTPd\\Port 80 \u2192 8080"), std::string::npos) << listed;
+    EXPECT_NE(newest.find("Users: 1 added"), std::string::npos) << listed;
+    const std::string round = kelvadReg("history " + newest.substr(0, newest.find(' ')));
+    EXPECT_NE(round.find("\"Password\": ********"), std::string::npos) << round;
+    EXPECT_EQ(round.find("secret"), std::string::npos) << round;
+    EXPECT_EQ(kelvadReg("undo").rfind("undid round ", 0), 0u);
+    EXPECT_EQ(exportTree(), before);
+}
+
 }  // namespace

@@ -52,6 +52,8 @@ std::string EditorRun::exported() {
     return exportTree();
 }
 
+std::string kelvadReg(const std::string& args) { return run(std::string(KELVAD_REG_BINARY) + " " + args + " 2>&1"); }
+
 std::string exportTree() {
     return run(std::string(KELVAD_REG_BINARY) + " export 'HKLM\\SOFTWARE\\MELDRIX\\Kelvad' 2>&1");
 }

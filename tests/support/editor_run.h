@@ -40,5 +40,8 @@ void stepOk(Script& s, int focus);
 // that other process now: the hive of this one stays as it is, open or not.
 std::string exportTree();
 
+// What `kelvad-reg ARGS` prints, its errors with it; ARGS as a shell reads them.
+std::string kelvadReg(const std::string& args);
+
 // The default tree of a fresh install, as .reg text without its header.
 std::string defaultTree();
