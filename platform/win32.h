@@ -1030,7 +1030,9 @@ LONG RegEnumRoundsA(DWORD cMost, LPCSTR lpBase, REGROUNDPROCA lpfn, LPVOID lpCon
 // PSM_QUERYCHANGES, sent to the sheet: runs an Apply round in a batch,
 // giving each page made so far PSN_QUERYCHANGES instead of PSN_APPLY, hands
 // the changes the round would commit to wParam, a REGCHANGEPROCA, with
-// lParam, and rolls the round back. Nothing is written, and the sheet's
+// lParam, and rolls the round back (a value the round would only take out
+// and write again, to keep the order of its key's values, comes as the
+// change it makes, or not at all). Nothing is written, and the sheet's
 // state (Apply's, the pages made) stays as it was. Returns TRUE, or FALSE
 // when a page refused its settings or the registry failed.
 #define PSM_QUERYCHANGES (WM_USER + 200)

@@ -1,7 +1,5 @@
 #include "review/pending_change.h"
 
-#include <unordered_map>
-
 namespace {
 
 std::string bytes(const BYTE* data, DWORD size) {
@@ -24,44 +22,4 @@ PendingChange copyChange(const REGCHANGEA& c) {
 
 bool valueChange(const PendingChange& c) {
     return c.kind == REGCHANGE_VALUE_ADDED || c.kind == REGCHANGE_VALUE_CHANGED || c.kind == REGCHANGE_VALUE_DELETED;
-}
-
-namespace {
-
-std::string foldedValue(const PendingChange& c) {
-    std::string out = c.key + '\n' + c.name;
-    for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
-
-void foldMovedValues(std::vector<PendingChange>& changes) {
-    std::unordered_map<std::string, size_t> taken;  // a value taken out: where
-    std::vector<bool> gone(changes.size(), false);
-    for (size_t i = 0; i < changes.size(); ++i) {
-        PendingChange& c = changes[i];
-        if (c.kind == REGCHANGE_VALUE_DELETED) taken.emplace(foldedValue(c), i);
-        if (c.kind != REGCHANGE_VALUE_ADDED) continue;
-        auto was = taken.find(foldedValue(c));
-        if (was == taken.end()) continue;
-        PendingChange& out = changes[was->second];
-        gone[i] = true;
-        if (out.oldType == c.newType && out.oldData == c.newData) {
-            gone[was->second] = true;
-        } else {
-            out.kind = REGCHANGE_VALUE_CHANGED;
-            out.newType = c.newType;
-            out.newData = c.newData;
-        }
-        taken.erase(was);
-    }
-    size_t kept = 0;
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (gone[i]) continue;
-        if (kept != i) changes[kept] = std::move(changes[i]);
-        ++kept;
-    }
-    changes.resize(kept);
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/win32.h"
 
@@ -21,8 +20,3 @@ PendingChange copyChange(const REGCHANGEA& change);
 
 // Whether the change is of a value rather than of a key.
 bool valueChange(const PendingChange& change);
-
-// A value the commit takes out and writes again at the end of its key's
-// values, to keep the order the save wrote them in, is no change to the
-// administrator: the pair goes, or becomes one change when the value differs.
-void foldMovedValues(std::vector<PendingChange>& changes);

@@ -14,10 +14,9 @@ BOOL CALLBACK collectChange(LPCREGCHANGEA change, LPVOID context) {
 
 }  // namespace
 
-std::vector<std::string> pendingLines(std::vector<PendingChange> changes, bool queried) {
+std::vector<std::string> pendingLines(const std::vector<PendingChange>& changes, bool queried) {
     if (!queried)
         return {"The pending changes could not be worked out: a page refused its settings, or the registry failed."};
-    foldMovedValues(changes);
     return reviewText(wordChanges(changes), savedWarnings(changes));
 }
 

@@ -13,6 +13,6 @@
 // and shows them over it.
 void showPendingChanges(HWND sheet);
 
-// The dialog's lines for `changes`, values the commit only moves left out;
-// for a query that failed, the line that says so.
-std::vector<std::string> pendingLines(std::vector<PendingChange> changes, bool queried);
+// The dialog's lines for `changes`; for a query that failed, the line that
+// says so.
+std::vector<std::string> pendingLines(const std::vector<PendingChange>& changes, bool queried);

@@ -112,6 +112,19 @@ void bindBytes(sqlite3_stmt* s, int i, std::string_view d) {
     sqlite3_bind_blob(s, i, d.empty() ? "" : d.data(), static_cast<int>(d.size()), SQLITE_STATIC);
 }
 
+// A row of the rounds' statement: id, time, user, command, undoes, cut,
+// changes, its rows first and last, and the round that undid it.
+void roundAt(sqlite3_stmt* s, Round& r) {
+    r.id = sqlite3_column_int64(s, 0);
+    r.time = sqlite3_column_int64(s, 1);
+    r.user = std::string(columnBytes(s, 2));
+    r.command = unpacked(columnBytes(s, 3));
+    r.undoes = sqlite3_column_int64(s, 4);
+    r.cut = sqlite3_column_int(s, 5) != 0;
+    r.changes = sqlite3_column_int64(s, 6);
+    r.undoneBy = sqlite3_column_int64(s, 9);
+}
+
 bool hasOld(ChangeKind k) { return k == ChangeKind::valueChanged || k == ChangeKind::valueDeleted; }
 bool hasNew(ChangeKind k) { return k == ChangeKind::valueAdded || k == ChangeKind::valueChanged; }
 bool namesSomething(ChangeKind k) { return k != ChangeKind::keyAdded && k != ChangeKind::keyDeleted; }
@@ -332,16 +345,8 @@ LONG Journal::rounds(size_t most, std::vector<Round>& out) {
     sqlite3_bind_int64(u.s, 1, 0);
     int rc;
     while (out.size() < most && (rc = sqlite3_step(u.s)) == SQLITE_ROW) {
-        Round r;
-        r.id = sqlite3_column_int64(u.s, 0);
-        r.time = sqlite3_column_int64(u.s, 1);
-        r.user = std::string(columnBytes(u.s, 2));
-        r.command = unpacked(columnBytes(u.s, 3));
-        r.undoes = sqlite3_column_int64(u.s, 4);
-        r.cut = sqlite3_column_int(u.s, 5) != 0;
-        r.changes = sqlite3_column_int64(u.s, 6);
-        r.undoneBy = sqlite3_column_int64(u.s, 9);
-        out.push_back(std::move(r));
+        out.emplace_back();
+        roundAt(u.s, out.back());
     }
     if (out.size() >= most) return ERROR_SUCCESS;
     return rc == SQLITE_DONE ? ERROR_SUCCESS : fail(rc);
@@ -361,16 +366,9 @@ LONG Journal::round(int64_t id, Round& out, std::vector<Change>* changes, size_t
         int rc = sqlite3_step(u.s);
         if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
         if (rc != SQLITE_ROW) return fail(rc);
-        out.id = sqlite3_column_int64(u.s, 0);
-        out.time = sqlite3_column_int64(u.s, 1);
-        out.user = std::string(columnBytes(u.s, 2));
-        out.command = unpacked(columnBytes(u.s, 3));
-        out.undoes = sqlite3_column_int64(u.s, 4);
-        out.cut = sqlite3_column_int(u.s, 5) != 0;
-        out.changes = sqlite3_column_int64(u.s, 6);
+        roundAt(u.s, out);
         first = sqlite3_column_int64(u.s, 7);
         last = sqlite3_column_int64(u.s, 8);
-        out.undoneBy = sqlite3_column_int64(u.s, 9);
     }
     return changes ? readRows(first, last, most, *changes) : ERROR_SUCCESS;
 }

@@ -19,10 +19,12 @@ namespace platform::registry {
 namespace {
 
 // The open batch's changes as the sheet's review takes them, each record
-// pointing into the list read here, which lasts for the calls.
+// pointing into the list read here, which lasts for the calls. A value the
+// commit would only move is no change to review.
 LONG handPendingChanges(REGCHANGEPROCA fn, LPVOID context) {
     std::vector<Change> changes;
     if (LONG e = pendingChanges(changes)) return e;
+    foldMovedValues(changes);
     auto bytes = [](const std::string& s) { return s.empty() ? nullptr : reinterpret_cast<const BYTE*>(s.data()); };
     for (const Change& c : changes) {
         const bool key = c.kind == ChangeKind::keyAdded || c.kind == ChangeKind::keyDeleted;

@@ -159,19 +159,6 @@ TEST(ReviewWords, PagesInSheetOrderEachTitledAndNoChangesSaidSo) {
     EXPECT_EQ(pendingLines({}, false).front().rfind("The pending changes could not be worked out: ", 0), 0u);
 }
 
-// A save that writes an entry's values in another order than the file held
-// them moves them: taken out and written again, which is no change to show.
-TEST(ReviewWords, ValuesOnlyMovedAreNoChangeAndOneMovedAndChangedIsOne) {
-    std::vector<PendingChange> changes = {
-        gone("Directory Mappings\\/", "Listing", "0"), gone("Directory Mappings\\/", "Scripting", "0"),
-        added("Directory Mappings\\/", "listing", "0"), added("Directory Mappings\\/", "Scripting", "1")};
-    foldMovedValues(changes);
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].kind, static_cast<DWORD>(REGCHANGE_VALUE_CHANGED));
-    EXPECT_EQ(changes[0].name, "Scripting");
-    EXPECT_EQ(changes[0].oldData + ">" + changes[0].newData, "0>1");
-}
-
 // The list cuts what does not fit: a long line goes on below, indented.
 TEST(ReviewWords, LongLinesFoldAtSpacesUnderTheirIndent) {
     EXPECT_EQ(wrapLines({"  Paths: /a \u2192 /bb cc", "short"}, 12),

@@ -82,6 +82,25 @@ TEST_F(SheetReview, NothingEditedSaysNoChanges) {
     EXPECT_EQ(runEditor(), 0);
 }
 
+// A mapping stored in another order than the page writes its values: the
+// save moves them, which is no change to review.
+TEST_F(SheetReview, ValuesASaveOnlyMovesAreNoChange) {
+    tree(
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/]\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/]\n"
+        "\"Authorized Location\"=\"Anywhere\"\n\"Scripting\"=\"None\"\n\"Allow Directory Listings\"=\"0\"\n"
+        "\"Authorized User\"=\"Anyone\"\n\"Local Directory\"=\"" +
+        dir_ + "\"\n");
+    stepTab(script_, "Paths");
+    script_.then([](Script& s) { s.key(kF2); });
+    script_.then([](Script& s) {
+        reviewShows(s, "No changes.");
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) { s.key(VK_ESCAPE); });
+    EXPECT_EQ(runEditor(), 0);
+}
+
 TEST_F(SheetReview, WarningsUnderTheirPages) {
     tree(
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad\\Directory Mappings\\/]\n"

@@ -9,6 +9,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/win32.h"
+#include "tests/platform/registry/reg_calls.h"
 #include "tests/support/temp_hive.h"
 #include "tools/kelvad-reg/reg_parser.h"
 
@@ -18,37 +19,7 @@ using namespace platform::registry;
 using kelvad_reg::Operation;
 using kelvad_reg::OperationKind;
 
-LONG run(const Operation& op) {
-    HKEY k = nullptr;
-    LONG e = ERROR_SUCCESS;
-    switch (op.kind) {
-        case OperationKind::CreateKey:
-            e = RegCreateKeyExA(HKEY_LOCAL_MACHINE, op.keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                                nullptr);
-            break;
-        case OperationKind::DeleteKey: {
-            const auto slash = op.keyPath.rfind('\\');
-            HKEY parent;
-            e = RegOpenKeyExA(HKEY_LOCAL_MACHINE, op.keyPath.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS, &parent);
-            if (e == ERROR_SUCCESS) {
-                e = RegDeleteKeyA(parent, op.keyPath.substr(slash + 1).c_str());
-                RegCloseKey(parent);
-            }
-            break;
-        }
-        case OperationKind::SetValue:
-        case OperationKind::DeleteValue:
-            e = RegOpenKeyExA(HKEY_LOCAL_MACHINE, op.keyPath.c_str(), 0, KEY_ALL_ACCESS, &k);
-            if (e != ERROR_SUCCESS) break;
-            if (op.kind == OperationKind::SetValue)
-                e = RegSetValueExA(k, op.valueName.c_str(), 0, op.type, reinterpret_cast<const BYTE*>(op.data.data()),
-                                   static_cast<DWORD>(op.data.size()));
-            else e = deleteValue(k, op.valueName.c_str());
-            break;
-    }
-    if (k) RegCloseKey(k);
-    return e;
-}
+LONG run(const Operation& op) { return runOperation(op); }
 
 // Runs the calls .reg text makes, each on its own or all in one batch.
 void calls(const std::string& regText, bool batch) {
