@@ -3,6 +3,7 @@
 #include "tools/kelvad-reg/key_argument.h"
 #include "tools/kelvad-reg/key_path.h"
 #include "tools/kelvad-reg/registry_scope.h"
+#include "tools/kelvad-reg/round_text.h"
 #include "tools/kelvad-reg/value_format.h"
 
 namespace kelvad_reg {
@@ -16,6 +17,9 @@ int runSet(const std::string& keyWord, const std::string& value, const std::stri
     if (holdsLineBreak(key.path)) return fail(keyName + ": a key name cannot hold a line break (CR or LF)");
     if (holdsLineBreak(value)) return fail(keyName + ": a value name cannot hold a line break (CR or LF)");
 
+    // The journal keeps the command line of each round: a password given
+    // on it is not kept there in the clear.
+    if (isSecretValue(value)) platform::registry::setCommandLine({"kelvad-reg", "set", keyWord, value, "********"});
     Batch batch;
     if (batch.startStatus() != ERROR_SUCCESS) return fail(registryError(keyName, batch.startStatus()));
     KeyHandle handle;

@@ -131,9 +131,15 @@ TEST_F(History, PasswordsAreMaskedUnlessSecretsAreAskedFor) {
         EXPECT_NE(r.out.find("********"), std::string::npos) << r.out;
     }
     EXPECT_NE(run({"history"}).out.find("bob\\PASSWORD ******** \u2192 ********"), std::string::npos);
+    // The values with --secrets; the command line was kept without the password.
     const std::string shown = run({"history", "--secrets"}).out;
-    EXPECT_NE(shown.find("PASSWORD hunter3  \u2014  Users\\bob\\PASSWORD hunter2 \u2192 hunter3"), std::string::npos)
+    EXPECT_NE(shown.find("PASSWORD ********  \u2014  Users\\bob\\PASSWORD hunter2 \u2192 hunter3"), std::string::npos)
         << shown;
+    for (const std::string& file : {path_, path_ + "-wal"}) {
+        std::ifstream hive(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(hive)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(std::string("PASSWORD\0hunter", 15)), std::string::npos) << file;
+    }
 }
 
 // Every line a JSON object that a JSON parser reads; names and data that
