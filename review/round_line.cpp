@@ -27,13 +27,18 @@ BOOL CALLBACK collectRound(LPCREGROUNDA round, LPVOID context) {
 
 }  // namespace
 
+// As kelvad-reg history lists a round: its marks in brackets after the
+// command, then the summary.
 std::string roundLine(const REGROUNDA& r) {
-    std::string line = std::to_string(r.llId) + "  " + localTime(r.llTime) + "  " + orEmpty(r.lpUser) + "  " +
-        orEmpty(r.lpCommand) + "  " + orEmpty(r.lpSummary);
-    if (r.llUndoes) line += "  undo of " + std::to_string(r.llUndoes);
-    if (r.fUndone) line += "  undone";
-    if (r.fCut) line += "  cut";
-    return line;
+    std::string marks;
+    auto mark = [&](const std::string& m) { marks += (marks.empty() ? "" : "; ") + m; };
+    if (r.llUndoes) mark("undo of " + std::to_string(r.llUndoes));
+    if (r.fUndone) mark("undone");
+    if (r.fCut) mark("cut: undo is not possible for this round");
+    std::string line =
+        std::to_string(r.llId) + "  " + localTime(r.llTime) + "  " + orEmpty(r.lpUser) + "  " + orEmpty(r.lpCommand);
+    if (!marks.empty()) line += "  [" + marks + "]";
+    return line + "  \u2014  " + orEmpty(r.lpSummary);
 }
 
 std::vector<std::string> historyLines() {
