@@ -1042,3 +1042,23 @@ LONG RegEnumRoundsA(DWORD cMost, LPCSTR lpBase, REGROUNDPROCA lpfn, LPVOID lpCon
 // The sheet's callback hears PSCB_REVIEW when the user asks to review the
 // pending changes (Ctrl+R or F2 anywhere in the sheet).
 #define PSCB_REVIEW 100
+// Around the commit of an Apply or OK round (lParam: 1 for OK, 0 for Apply).
+// PSCB_APPLYING: every page made has saved into the round's batch, which is
+// not committed yet; the callback may still write into it, and answers 0 to
+// commit it, or non-zero to roll it back and leave the sheet as it was, every
+// edit in place and no quit asked for. PSCB_APPLIED: the round is committed.
+#define PSCB_APPLYING 101
+#define PSCB_APPLIED 102
+
+// The newest round of the journal, 0 when there is none, in `*lpId`: one
+// number, cheap to ask again and again.
+LONG RegLatestRoundA(int64_t* lpId);
+// The round this program's latest commit recorded, 0 when none has, in
+// `*lpId`; the hive is not asked, so it costs nothing after a commit.
+LONG RegCommittedRoundA(int64_t* lpId);
+// The newest round after round `llSince` that changed value `lpValue` of key
+// `lpKey` (a path below HKEY_LOCAL_MACHINE), or with `lpValue` null the key
+// itself or anything below it, into `*lpRound`, whose texts last until the
+// next call (its summary is empty). FALSE when none did, or the journal
+// cannot be read.
+BOOL RegFindRoundA(int64_t llSince, LPCSTR lpKey, LPCSTR lpValue, REGROUNDA* lpRound);

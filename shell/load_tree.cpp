@@ -4,11 +4,15 @@
 
 #include "groups/group_store.h"
 #include "mime/mime_store.h"
+#include "pages/merge_round.h"
 #include "paths/dir_store.h"
 #include "settings/kelvad_data.h"
 #include "users/user_store.h"
 
 void GETREGISTRYDATA() {
+    // Rounds after this one are other writers': the tree is read after it.
+    int64_t newest = 0;
+    if (RegLatestRoundA(&newest) == ERROR_SUCCESS) setMergeBase(newest);
     if (!loadSettings()) {
         // The lists, whose loaders do not run, are not to be saved either.
         for (ListStore* list : {&dirList(), &userList(), &groupList(), &mimeList()}) list->notLoaded();

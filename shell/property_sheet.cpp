@@ -1,13 +1,18 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
+#include <algorithm>
+
 #include "groups/groups_page.h"
+#include "lists/lists_saved.h"
 #include "lists/updated_lists.h"
 #include "mime/mime_page.h"
 #include "pages/globals.h"
+#include "pages/merge_round.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
 #include "review/pending_review.h"
 #include "settings/settings_pages.h"
+#include "settings/settings_saved.h"
 #include "shell/shell.h"
 #include "users/users_page.h"
 
@@ -34,8 +39,41 @@ constexpr UINT kPageCount = sizeof kPages / sizeof kPages[0];
 
 }  // namespace
 
+namespace {
+
+// The journal's newest round as the round's batch found it, while the
+// batch holds the hive and nobody else commits; whether other writers
+// committed since the tree the pages hold was read.
+int64_t newestBefore = 0;
+bool othersCommitted = false;
+
+int64_t newestRound() {
+    int64_t id = 0;
+    return RegLatestRoundA(&id) == ERROR_SUCCESS ? id : 0;
+}
+
+// After the commit, without asking the hive again: the round it recorded,
+// or none when it changed nothing.
+int64_t savedRound() {
+    int64_t id = 0;
+    RegCommittedRoundA(&id);
+    return std::max(id, newestBefore);
+}
+
+}  // namespace
+
+// The round's end: the conflicts its pages noted are asked about before the
+// commit; after it, the pages hold the tree as saved.
 int CALLBACK PropSheetProc(HWND sheet, UINT message, LPARAM) {
-    if (message == PSCB_REVIEW) showPendingChanges(sheet);
+    switch (message) {
+        case PSCB_REVIEW: showPendingChanges(sheet); break;
+        case PSCB_APPLYING: othersCommitted = newestRound() > mergeBase(); return settleConflicts(sheet) ? 0 : 1;
+        case PSCB_APPLIED:
+            setMergeBase(savedRound());
+            settingsSaved(othersCommitted);
+            listsSaved(othersCommitted);
+            break;
+    }
     return 0;
 }
 

@@ -16,6 +16,7 @@ namespace platform::registry {
 namespace {
 
 bool recording = true;
+int64_t committedRound = 0;
 size_t maxRounds = 1000;
 size_t maxBytes = size_t(64) << 20;
 // What a change row takes besides its texts and data, roughly.
@@ -137,6 +138,8 @@ void Journal::setBounds(size_t rounds, size_t bytes) {
 }
 
 void Journal::setRecording(bool on) { recording = on; }
+
+int64_t Journal::committed() { return committedRound; }
 
 void Journal::setCommand(std::vector<std::string> words) {
     commandOverride = std::move(words);
@@ -267,6 +270,7 @@ LONG Journal::finish() {
         sqlite3_bind_int64(u.s, 9, lastRow_);
         int rc = sqlite3_step(u.s);
         if (rc != SQLITE_DONE) return fail(rc);
+        written_ = sqlite3_last_insert_rowid(db_);
     }
     return prune();
 }
@@ -304,6 +308,8 @@ void Journal::ended(bool committed) {
     // Tables made in a transaction rolled back are gone, and with them what
     // the statements were prepared on.
     if (!committed && madeHere_) release();
+    if (committed && written_) committedRound = written_;
+    written_ = 0;
     madeHere_ = false;
     undoes_ = 0;
     collect_ = nullptr;

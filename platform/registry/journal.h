@@ -57,6 +57,8 @@ public:
     LONG round(int64_t id, Round& out, std::vector<Change>* changes, size_t most);
     LONG latest(int64_t& out);
 
+    // The round this process's latest commit recorded, 0 when none has.
+    static int64_t committed();
     static void setBounds(size_t rounds, size_t bytes);
     static void setCommand(std::vector<std::string> words);
     static void setRecording(bool on);
@@ -81,6 +83,7 @@ private:
     bool cut_ = false;
     int64_t rows_ = 0, bytes_ = 0, firstRow_ = 0, lastRow_ = 0;
     int64_t undoes_ = 0;
+    int64_t written_ = 0;  // the round's id once its header is in, until the transaction ends
 };
 
 }  // namespace platform::registry

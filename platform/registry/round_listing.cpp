@@ -1,10 +1,12 @@
-// RegEnumRoundsA: the journal's rounds for the application, each summed up
-// in a line.
+// The journal's rounds for the application: RegEnumRoundsA, each summed up
+// in a line; RegLatestRoundA; RegFindRoundA, who changed a value since.
 
 #include <string>
 #include <vector>
 
+#include "platform/registry/journal.h"
 #include "platform/registry/registry.h"
+#include "platform/text/no_case.h"
 
 namespace {
 
@@ -42,4 +44,63 @@ LONG RegEnumRoundsA(DWORD cMost, LPCSTR lpBase, REGROUNDPROCA lpfn, LPVOID lpCon
         if (!lpfn(&out, lpContext)) break;
     }
     return ERROR_SUCCESS;
+}
+
+LONG RegCommittedRoundA(int64_t* lpId) {
+    if (!lpId) return ERROR_INVALID_PARAMETER;
+    *lpId = platform::registry::Journal::committed();
+    return ERROR_SUCCESS;
+}
+
+LONG RegLatestRoundA(int64_t* lpId) {
+    if (!lpId) return ERROR_INVALID_PARAMETER;
+    return platform::registry::latestRound(*lpId);
+}
+
+namespace {
+
+using platform::registry::Change;
+using platform::registry::ChangeKind;
+
+bool lies(std::string_view path, std::string_view in) {
+    return path.size() > in.size() && path[in.size()] == '\\' &&
+        platform::text::equalsNoCase(path.substr(0, in.size()), in);
+}
+
+// Whether `c` changed value `value` of `key` (null: the key or anything
+// below it); a key added or deleted above it changed it too.
+bool touches(const Change& c, std::string_view key, LPCSTR value) {
+    const bool keyChange =
+        c.kind == ChangeKind::keyAdded || c.kind == ChangeKind::keyDeleted || c.kind == ChangeKind::keyRenamed;
+    if (keyChange && (platform::text::equalsNoCase(c.key, key) || lies(key, c.key))) return true;
+    if (!value) return platform::text::equalsNoCase(c.key, key) || lies(c.key, key);
+    return !keyChange && platform::text::equalsNoCase(c.key, key) && platform::text::equalsNoCase(c.name, value);
+}
+
+struct Found {
+    std::string user, command;
+};
+Found found;
+
+}  // namespace
+
+BOOL RegFindRoundA(int64_t llSince, LPCSTR lpKey, LPCSTR lpValue, REGROUNDA* lpRound) {
+    using namespace platform::registry;
+    if (!lpKey || !lpRound) return FALSE;
+    std::vector<Round> rounds;
+    if (listRounds(SIZE_MAX, rounds) != ERROR_SUCCESS) return FALSE;
+    for (const Round& r : rounds) {
+        if (r.id <= llSince) break;  // newest first
+        Round again;
+        std::vector<Change> changes;
+        if (readRound(r.id, again, &changes) != ERROR_SUCCESS) return FALSE;
+        for (const Change& c : changes) {
+            if (!touches(c, lpKey, lpValue)) continue;
+            found = {r.user, commandText(r.command)};
+            *lpRound = REGROUNDA{r.id, r.time,   found.user.c_str(), found.command.c_str(),
+                                 "",   r.undoes, r.undoneBy != 0,    r.cut};
+            return TRUE;
+        }
+    }
+    return FALSE;
 }

@@ -185,6 +185,12 @@ bool applyRound(Sheet& s, bool ok) {
         platform::seams::storeRollbackBatch();
         why = "the " + s.titles[static_cast<size_t>(refused)] + " page did not accept its settings";
         if (answer == PSNRET_INVALID) selectPage(s, refused);
+    } else if (s.callback && s.callback(s.hwnd, PSCB_APPLYING, ok ? 1 : 0) != 0) {
+        // The owner took the round back (a question answered Cancel): as if
+        // it had never been asked for.
+        platform::seams::storeRollbackBatch();
+        setQuitState(before);
+        return false;
     } else if (LONG e = platform::seams::storeCommitBatch()) {
         why = platform::seams::storeErrorText(e);
     }
@@ -192,6 +198,7 @@ bool applyRound(Sheet& s, bool ok) {
         s.applied = true;
         s.changed.clear();
         updateApply(s);
+        if (s.callback) s.callback(s.hwnd, PSCB_APPLIED, ok ? 1 : 0);
         return true;
     }
     // Nothing of the round was written: a quit asked for during it is void,

@@ -1,0 +1,3 @@
+#include "lists/lists_saved.h"
+
+void listsSaved(bool) {}

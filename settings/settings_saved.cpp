@@ -1,0 +1,3 @@
+#include "settings/settings_saved.h"
+
+void settingsSaved(bool) {}
