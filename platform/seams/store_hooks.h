@@ -20,7 +20,7 @@ struct StoreHooks {
     // The changes the open batch would commit, each handed to `fn` (FALSE
     // from it stops them); the batch is rolled back after.
     LONG (*pendingChanges)(REGCHANGEPROCA fn, LPVOID context) = nullptr;
-    bool (*inBatch)() = nullptr;
+    bool (*inBatch)() = nullptr;  // a batch holds the hive: the watch reads nothing then
     // The watch on other programs' commits: the journal's newest round (one
     // number); the newest this program knows of (the newest when it first
     // asked, and its own commits), the hive not asked; a round's header,
