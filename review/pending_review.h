@@ -16,3 +16,8 @@ void showPendingChanges(HWND sheet);
 // The dialog's lines for `changes`; for a query that failed, the line that
 // says so.
 std::vector<std::string> pendingLines(const std::vector<PendingChange>& changes, bool queried);
+
+// The section on what other programs committed since the pages' tree was
+// read (`rounds`, newest first; `saved`: this program saved since it
+// opened the sheet), to follow the pending changes; none without rounds.
+std::vector<std::string> othersLines(const std::vector<std::string>& rounds, bool saved);

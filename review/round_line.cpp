@@ -25,6 +25,20 @@ BOOL CALLBACK collectRound(LPCREGROUNDA round, LPVOID context) {
     return TRUE;
 }
 
+// The rounds after `base`, each as a line, for the enumeration that
+// stops at the first that is not (they come newest first).
+struct Since {
+    int64_t base;
+    std::vector<std::string> lines;
+};
+
+BOOL CALLBACK collectSince(LPCREGROUNDA round, LPVOID context) {
+    auto& since = *static_cast<Since*>(context);
+    if (round->llId <= since.base) return FALSE;
+    since.lines.push_back(roundLine(*round));
+    return TRUE;
+}
+
 }  // namespace
 
 // As kelvad-reg history lists a round: its marks in brackets after the
@@ -48,4 +62,10 @@ std::vector<std::string> historyLines() {
         return {"The history could not be read: the registry answered error " + std::to_string(read) + "."};
     if (lines.empty()) lines.push_back("No rounds recorded.");
     return lines;
+}
+
+std::vector<std::string> roundLinesSince(int64_t base) {
+    Since since{base, {}};
+    if (RegEnumRoundsA(kRoundsShown, KELVAD_ROOT, collectSince, &since) != ERROR_SUCCESS) return {};
+    return since.lines;
 }

@@ -14,3 +14,7 @@ std::string roundLine(const REGROUNDA& round);
 // The newest 100 rounds of the editor's tree, newest first; "No rounds
 // recorded." for none, and a line saying so when the journal cannot be read.
 std::vector<std::string> historyLines();
+
+// The rounds after round `base`, newest first, as the history lists them
+// (the newest 100 at most); none when the journal cannot be read.
+std::vector<std::string> roundLinesSince(int64_t base);

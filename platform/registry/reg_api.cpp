@@ -16,6 +16,10 @@
 
 namespace platform::registry {
 
+// round_listing.cpp: what the windows' watch on other programs' commits asks.
+int64_t knownRound();
+BOOL roundHeader(int64_t id, REGROUNDA* round);
+
 namespace {
 
 // The open batch's changes as the sheet's review takes them, each record
@@ -43,7 +47,8 @@ LONG handPendingChanges(REGCHANGEPROCA fn, LPVOID context) {
 }
 
 // The registry lends the windows what they ask of it (waiting for input,
-// the sheet's batch, the text of a failure, the note of a lock) by filling
+// the sheet's batch, the text of a failure, the note of a lock, the
+// journal's newest round) by filling
 // their slots as the program starts.
 const bool kHooksFilled = [] {
     seams::StoreHooks& h = seams::storeHooks();
@@ -54,6 +59,10 @@ const bool kHooksFilled = [] {
     h.errorText = errorText;
     h.setWaitObserver = setWaitObserver;
     h.pendingChanges = handPendingChanges;
+    h.inBatch = inBatch;
+    h.latestRound = RegLatestRoundA;
+    h.knownRound = knownRound;
+    h.roundHeader = roundHeader;
     // Handles of keys made in a batch come to name what those keys now are.
     setHandleFixer([](const std::function<KeyId(KeyId)>& now) {
         forEachHandle([&](OpenKey& k) {

@@ -1,6 +1,8 @@
 // The journal's rounds for the application: RegEnumRoundsA, each summed up
-// in a line; RegLatestRoundA; RegFindRoundA, who changed a value since.
+// in a line; RegLatestRoundA; RegFindRoundA, who changed a value since;
+// what the windows' watch on other programs' commits asks.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,9 +54,20 @@ LONG RegCommittedRoundA(int64_t* lpId) {
     return ERROR_SUCCESS;
 }
 
+namespace {
+
+// The newest round at this program's first question, which the editor asks
+// as it reads the tree: rounds after it and not its own are others'. -1
+// before it is asked.
+int64_t firstSeen = -1;
+
+}  // namespace
+
 LONG RegLatestRoundA(int64_t* lpId) {
     if (!lpId) return ERROR_INVALID_PARAMETER;
-    return platform::registry::latestRound(*lpId);
+    const LONG e = platform::registry::latestRound(*lpId);
+    if (e == ERROR_SUCCESS && firstSeen < 0) firstSeen = *lpId;
+    return e;
 }
 
 namespace {
@@ -83,6 +96,20 @@ struct Found {
 Found found;
 
 }  // namespace
+
+namespace platform::registry {
+
+int64_t knownRound() { return std::max(firstSeen, Journal::committed()); }
+
+BOOL roundHeader(int64_t id, REGROUNDA* out) {
+    Round r;
+    if (!out || readRound(id, r) != ERROR_SUCCESS) return FALSE;
+    found = {r.user, commandText(r.command)};
+    *out = REGROUNDA{r.id, r.time, found.user.c_str(), found.command.c_str(), "", r.undoes, r.undoneBy != 0, r.cut};
+    return TRUE;
+}
+
+}  // namespace platform::registry
 
 BOOL RegFindRoundA(int64_t llSince, LPCSTR lpKey, LPCSTR lpValue, REGROUNDA* lpRound) {
     using namespace platform::registry;

@@ -2,7 +2,7 @@
 // when it is part of the program: the window manager and the property
 // sheet depend on these slots, not on the registry. An empty slot answers
 // as a program without a registry would: nothing to wait for, every batch
-// written, no text, no change pending.
+// written, no text, no change pending, no batch open, nobody else writing.
 #pragma once
 
 #include "platform/win32.h"
@@ -20,6 +20,14 @@ struct StoreHooks {
     // The changes the open batch would commit, each handed to `fn` (FALSE
     // from it stops them); the batch is rolled back after.
     LONG (*pendingChanges)(REGCHANGEPROCA fn, LPVOID context) = nullptr;
+    bool (*inBatch)() = nullptr;  // a batch holds the hive: the watch reads nothing then
+    // The watch on other programs' commits: the journal's newest round (one
+    // number); the newest this program knows of (the newest when it first
+    // asked, and its own commits), the hive not asked; a round's header,
+    // whose texts last until the next call.
+    LONG (*latestRound)(int64_t* id) = nullptr;
+    int64_t (*knownRound)() = nullptr;
+    BOOL (*roundHeader)(int64_t id, REGROUNDA* round) = nullptr;
 };
 
 // The one set of slots.
@@ -37,6 +45,14 @@ inline void storeRollbackBatch() {
 inline const char* storeErrorText(LONG code) { return storeHooks().errorText ? storeHooks().errorText(code) : ""; }
 inline LONG storePendingChanges(REGCHANGEPROCA fn, LPVOID context) {
     return storeHooks().pendingChanges ? storeHooks().pendingChanges(fn, context) : ERROR_SUCCESS;
+}
+inline bool storeInBatch() { return storeHooks().inBatch && storeHooks().inBatch(); }
+inline bool storeLatestRound(int64_t& id) {
+    return storeHooks().latestRound && storeHooks().latestRound(&id) == ERROR_SUCCESS;
+}
+inline int64_t storeKnownRound() { return storeHooks().knownRound ? storeHooks().knownRound() : 0; }
+inline bool storeRoundHeader(int64_t id, REGROUNDA& round) {
+    return storeHooks().roundHeader && storeHooks().roundHeader(id, &round);
 }
 inline void storeWaitObserver(void (*fn)(bool waiting)) {
     if (storeHooks().setWaitObserver) storeHooks().setWaitObserver(fn);

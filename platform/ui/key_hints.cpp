@@ -38,6 +38,16 @@ std::vector<std::string> pairsOf(const std::string& hints) {
     return out;
 }
 
+// `notice` at the right end of row `y`, when it fits; the column the hints
+// must end before.
+int paintNotice(Canvas& c, int y, const std::string& notice) {
+    const int width = columns(notice);
+    if (notice.empty() || width + 2 > c.width()) return c.width() - 1;
+    const int x = c.width() - 1 - width;
+    c.text(x, y, notice, Look::Note);
+    return x - 2;
+}
+
 }  // namespace
 
 std::string keyHints(const Window* active, const Window* focus) {
@@ -49,15 +59,16 @@ std::string keyHints(const Window* active, const Window* focus) {
     return active->hints.empty() ? own : own + "  " + active->hints;
 }
 
-void paintHints(Canvas& c, int y, const std::string& hints) {
+void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice) {
     c.fill({0, y, c.width(), 1}, U' ', Look::Hint);
+    const int right = paintNotice(c, y, notice);
     int x = 1;
     for (const std::string& pair : pairsOf(hints)) {
         const size_t space = pair.find(' ');
         const std::string key = pair.substr(0, space);
         const std::string action = space == std::string::npos ? "" : pair.substr(space);
         const int need = columns(key) + columns(action);
-        if (x + need > c.width() - 1) break;
+        if (x + need > right) break;
         x += c.text(x, y, key, Look::HintKey);
         x += c.text(x, y, action, Look::Hint);
         x += 2;

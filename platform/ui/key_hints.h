@@ -14,7 +14,8 @@ namespace platform::ui {
 std::string keyHints(const Window* active, const Window* focus);
 
 // Writes `hints` ("Key Action" pairs two spaces apart) on row `y`, the
-// keys stressed; pairs that do not fit whole are left out from the end.
-void paintHints(Canvas& c, int y, const std::string& hints);
+// keys stressed, and `notice` (may be empty) at the row's right end; pairs
+// that do not fit whole beside it are left out from the end.
+void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice = {});
 
 }  // namespace platform::ui

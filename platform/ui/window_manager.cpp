@@ -7,6 +7,7 @@
 
 #include "platform/seams/store_hooks.h"
 #include "platform/ui/front_end.h"
+#include "platform/ui/journal_watch.h"
 #include "platform/ui/key_hints.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/text.h"
@@ -311,6 +312,9 @@ void deliver(const Input& in) {
 void waitForInput() {
     Manager& m = mgr();
     m.graveyard.clear();  // nothing runs on a destroyed window while we wait
+    // Before idle: the read transaction the watch's one read opens ends
+    // there, and no snapshot is held while we wait.
+    watchJournal();
     platform::seams::storeIdle();
     FrontEnd* fe = frontEnd();
     if (!fe) {
@@ -411,10 +415,11 @@ void paintDesktop(Canvas& c) {
     if (c.tooSmall()) {
         paintTooSmall(c);
     } else if (lowest < c.height() && c.height() > 1) {
-        // The last row is free of windows: the keys that act there.
+        // The last row is free of windows: the keys that act there, and
+        // the word that another program changed the hive.
         const Window* active = activeWindow();
         const std::string hints = keyHints(active, windowOf(m.focus));
-        if (!hints.empty()) paintHints(c, c.height() - 1, hints);
+        if (!hints.empty() || !othersNotice().empty()) paintHints(c, c.height() - 1, hints, othersNotice());
     }
 }
 

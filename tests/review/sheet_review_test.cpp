@@ -76,6 +76,7 @@ TEST_F(SheetReview, NothingEditedSaysNoChanges) {
     script_.then([](Script& s) {
         reviewShows(s, "No changes.");
         EXPECT_FALSE(s.shows("Warning")) << s.screenText();
+        EXPECT_FALSE(s.shows("Changed by others")) << "the import came before the sheet\n" << s.screenText();
         s.key(VK_ESCAPE);
     });
     script_.then([](Script& s) { s.key(VK_ESCAPE); });
@@ -159,6 +160,45 @@ TEST_F(SheetReview, AnEditorRoundIsInTheHistoryAndUndoneByTheTool) {
     EXPECT_EQ(round.find("secret"), std::string::npos) << round;
     EXPECT_EQ(kelvadReg("undo").rfind("undid round ", 0), 0u);
     EXPECT_EQ(exportTree(), before);
+}
+
+// Another program's rounds after the tree the pages hold are listed after
+// the pending changes, newest first; after an Apply only those since it.
+TEST_F(SheetReview, OthersRoundsFollowThePendingChangesSinceTheOpeningThenSinceTheSave) {
+    auto othersSet = [](const char* name, const char* data) {
+        kelvadReg(std::string("set 'SOFTWARE\\MELDRIX\\Kelvad\\HTTPd' '") + name + "' " + data);
+    };
+    script_.then([&](Script& s) {
+        othersSet("Port", "8082");
+        othersSet("Index File Name", "start.html");
+        retype(s, IDC_HTTP_ERROR_PATH, "/errors");
+        s.key(kF2);
+    });
+    script_.then([](Script& s) {
+        reviewShows(s, "Changed by others since you opened the sheet");
+        const std::string text = s.screenText();
+        const size_t pending = text.find("/errors"), section = text.find("Changed by others");
+        const size_t index = text.find("\"Index File Name\" start.html"), port = text.find("Port 8082");
+        EXPECT_LT(pending, section) << text;
+        EXPECT_LT(section, index) << text;
+        EXPECT_LT(index, port) << "newest first\n" << text;
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) { s.click(s.find(kApply)); });
+    script_.then([&](Script& s) {
+        EXPECT_FALSE(s.enabled(kApply)) << s.screenText();
+        othersSet("Port", "8083");
+        s.key(kF2);
+    });
+    script_.then([](Script& s) {
+        reviewShows(s, "Changed by others since your last save");
+        EXPECT_TRUE(s.shows("Port 8083")) << s.screenText();
+        EXPECT_FALSE(s.shows("Port 8082")) << "the save merged that round\n" << s.screenText();
+        EXPECT_FALSE(s.shows("start.html")) << s.screenText();
+        s.key(VK_ESCAPE);
+    });
+    script_.then([](Script& s) { s.key(VK_ESCAPE); });
+    EXPECT_EQ(runEditor(), 0);
 }
 
 }  // namespace
