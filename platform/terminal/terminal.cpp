@@ -223,6 +223,10 @@ std::vector<KeySequence> describedKeys() {
 // the terminal has it (no limit on the column) and in X10 where it has not;
 // with button-event tracking, the pointer's moves while a button is held
 // too, for dragging a scroll bar's thumb. Off in the reverse order.
+// How long a wait with no input lasts before the program looks about it
+// (the journal's watch reads at most every two seconds of those looks).
+constexpr int kTickMs = 1000;
+
 constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 
@@ -347,7 +351,9 @@ public:
             // the escape delay, which is short where Esc loses nothing.
             decoder_.setEscapeDelay(platform::ui::quickEscape() ? InputDecoder::kQuickEscapeDelay
                                                                 : InputDecoder::kEscapeDelay);
-            int wait = -1;
+            // Waiting with nothing held, the program still looks about it
+            // now and then (another program's save on the hint line).
+            int wait = kTickMs;
             if (decoder_.holding()) {
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(decoder_.deadline() - Clock::now());
                 wait = static_cast<int>(std::max<long long>(0, left.count()));
@@ -364,6 +370,7 @@ public:
                 if (resized()) return Input::resize(COLS, LINES);
             }
             if (r == 0) {
+                if (!decoder_.holding()) return Input{Input::Kind::Tick};
                 decoder_.expire(Clock::now());
                 continue;
             }

@@ -11,6 +11,7 @@ struct Input {
         Mouse,
         Resize,
         Hangup,  // the terminal went away: the program must end
+        Tick,    // nothing came for a while: what runs while the program waits may run again
     };
     // Press, DoubleClick, Release and Move are of the first button; Move is
     // the pointer going to another cell while that button is held.

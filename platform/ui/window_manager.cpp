@@ -269,6 +269,7 @@ void deliver(const Input& in) {
             m.quitPending = true;
             m.quitCode = 1;
             return;
+        case Input::Kind::Tick: return;  // the wait's own work (the journal's watch) has run
         case Input::Kind::Key: {
             m.shift = in.shift;
             m.ctrl = in.ctrl;

@@ -113,5 +113,67 @@ no-terminal)
     out=$("$editor" </dev/null 2>&1 >/dev/null) && fail "it ran without a terminal"
     [[ $out == "kelvad-config: a terminal is needed" ]] || fail "said: $out"
     ;;
+watch)
+    # Another program saves while the editor waits, untouched: within a few
+    # seconds the hint line says who, with no key pressed.
+    "$reg" import "$default_reg"
+    t new-session -d -s ed -x 80 -y 24 \
+        "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; sleep 60"
+    wait_for "index.html"
+    "$reg" set 'HKLM\SOFTWARE\MELDRIX\Kelvad\HTTPd' Port 8082
+    wait_for "Changed by kelvad-reg at" 200
+    screen | tail -1 | grep -qF "Ctrl+R to review" || fail "the notice is not on the hint line"
+    ;;
+two-panes)
+    # Two administrators side by side on one hive, each in a pane of 80
+    # columns, both opened on the same tree. A changes the port and adds
+    # user newbie, and OKs; B, who opened the sheet before, changes the
+    # index file name, only looks at the Users page, and OKs. Nothing of
+    # either is lost.
+    "$reg" import "$default_reg"
+    t new-session -d -s ed -x 161 -y 24 \
+        "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; echo A-EXIT=\$?; sleep 60"
+    t split-window -h -t ed \
+        "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; echo B-EXIT=\$?; sleep 60"
+    pane() { t capture-pane -p -t "ed.$1"; }
+    wait_in() {
+        for _ in $(seq 1 200); do pane "$1" | grep -qF -- "$2" && return 0; sleep 0.05; done
+        echo "FAILED ($case_name): pane $1 never showed: $2"
+        pane "$1" || true
+        exit 1
+    }
+    wait_in 0 "index.html"
+    wait_in 1 "index.html"
+    # A: the port (a Tab from the DNS entry), then a user on the Users page.
+    t send-keys -t ed.0 Tab End BSpace BSpace
+    t send-keys -t ed.0 -l "8080"
+    wait_in 0 "8080"
+    for _ in 1 2 3 4 5; do t send-keys -t ed.0 C-NPage; done
+    wait_in 0 "[Users]"
+    t send-keys -t ed.0 Tab Space
+    wait_in 0 "New/Edit User"
+    t send-keys -t ed.0 -l "newbie"
+    t send-keys -t ed.0 Tab
+    t send-keys -t ed.0 -l "pw"
+    t send-keys -t ed.0 Enter
+    wait_in 0 "newbie"
+    # The focus went back to New User...: Tab along to OK.
+    t send-keys -t ed.0 Tab Tab Tab Enter
+    wait_in 0 "A-EXIT=0"
+    # B: the index file name, a look at the Users page, OK.
+    t send-keys -t ed.1 Tab Tab End
+    for _ in $(seq 1 10); do t send-keys -t ed.1 BSpace; done
+    t send-keys -t ed.1 -l "home.htm"
+    wait_in 1 "home.htm"
+    for _ in 1 2 3 4 5; do t send-keys -t ed.1 C-NPage; done
+    wait_in 1 "[Users]"
+    t send-keys -t ed.1 Enter
+    wait_in 1 "B-EXIT=0"
+    query() { "$reg" query "HKLM\\SOFTWARE\\MELDRIX\\Kelvad\\$1" "$2"; }
+    [[ $(query HTTPd Port) == "8080" ]] || fail "B's OK undid A's port"
+    [[ $(query HTTPd 'Index File Name') == "home.htm" ]] || fail "B's index file name not saved"
+    [[ $(query 'Users\newbie' Password) == "pw" ]] || fail "B's OK deleted newbie"
+    [[ $(query Users 'Number of Users') == "1" ]] || fail "the count does not follow newbie"
+    ;;
 esac
 echo "passed: $case_name"
