@@ -60,14 +60,15 @@ const PageField& twinOf(std::span<const PageField> page, const PageField& row) {
 Outcome outcomeOf(const PageField& row) {
     const std::string mine = asShown(row, row.field);
     const std::string& base = settingBase(row.field);
-    if (mine == base) return Outcome::keep;
     // Never read: what it holds was never the user's to compare with.
-    if (unreadSetting(row.field)) return Outcome::write;
-    // Missing compares as an empty text, as the loader leaves the field.
+    if (unreadSetting(row.field)) return mine == base ? Outcome::keep : Outcome::write;
+    // Read even when the user left it: a change of theirs that no journal
+    // names is found so, and the pages show it after the commit. Missing
+    // compares as an empty text, as the loader leaves the field.
     const std::string theirs = theirsOf(row).value_or(asShown(row, ""));
-    if (theirs == base) return Outcome::write;
-    theirsSeen = true;
-    return theirs == mine ? Outcome::keep : Outcome::conflict;
+    if (theirs != base) theirsSeen = true;
+    if (mine == base || theirs == mine) return Outcome::keep;
+    return theirs == base ? Outcome::write : Outcome::conflict;
 }
 
 std::string shownInBox(const PageField& row, const std::string& text) {
