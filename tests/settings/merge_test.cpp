@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -124,6 +125,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, BothChangeThePort,
                          ::testing::Values(Answer{"Yes", "Yes", "8081"}, Answer{"No", "No", "8082"}),
                          [](const ::testing::TestParamInfo<Answer>& i) { return std::string(i.param.name); });
 
+// "Processes" is saved from the maximum's field: it follows the maximum's
+// answer, and is no line of its own.
+TEST_F(Merge, YesOnTheMaximumWritesProcessesWithIt) {
+    script_.then([](Script& s) { nextPage(s, 2); });
+    script_.then([](Script& s) {
+        retype(s, IDC_PROCESSES_MAX, "30");
+        theySet("Max Processes", "40");
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.shows("Maximum Number of Processes: yours 30, kelvad-reg at ")) << s.screenText();
+        EXPECT_TRUE(s.shows("Another program changed what you changed:")) << "one line only\n" << s.screenText();
+        s.clickText("Yes");
+    });
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_EQ(value("\\HTTPd", "Max Processes"), "30");
+    EXPECT_EQ(value("\\HTTPd", "Processes"), "30");
+}
+
 TEST_F(Merge, CancelWritesNothingAndLeavesTheSheetAsItWas) {
     bothChangeThePort();
     script_.then([this](Script& s) {
@@ -220,6 +240,10 @@ TEST_F(Merge, AWriteStartedBetweenTheMergeAndTheCommitRunsAfterIt) {
     EXPECT_EQ(runEditor(), 0);
     for (int i = 0; i < 200 && !std::filesystem::exists(done); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream status(done);
+    std::string code;
+    std::getline(status, code);
+    EXPECT_EQ(code, "0") << "kelvad-reg set failed after the commit";
     EXPECT_EQ(value("\\HTTPd", "Port"), "8081");
     EXPECT_EQ(value("\\HTTPd", "Index File Name"), "home.htm");
     EXPECT_EQ(value("\\HTTPd", "Error Path"), "/srv/theirs");
