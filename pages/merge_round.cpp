@@ -1,5 +1,6 @@
 #include "pages/merge_round.h"
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -9,7 +10,36 @@ int64_t base = 0;
 
 constexpr size_t kLinesShown = 10;
 
-std::string lineOf(const MergeConflict& c) { return c.what + ": yours " + c.mine + ", theirs " + c.theirs; }
+// The program of a journal's command: its first word, without the folder.
+std::string programOf(const char* command) {
+    std::string word(command ? command : "");
+    word = word.substr(0, word.find(' '));
+    const size_t slash = word.rfind('/');
+    return slash == std::string::npos ? word : word.substr(slash + 1);
+}
+
+std::string localClock(int64_t milliseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[8];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
+
+// Who made the other change and when, from the journal; a writer that
+// bypassed it is named by nobody.
+std::string whoChanged(const MergeConflict& c) {
+    REGROUNDA round{};
+    if (!RegFindRoundA(mergeBase(), c.key.c_str(), c.value.empty() ? nullptr : c.value.c_str(), &round) ||
+        programOf(round.lpCommand).empty())
+        return "another program";
+    return programOf(round.lpCommand) + " at " + localClock(round.llTime);
+}
+
+std::string lineOf(const MergeConflict& c) {
+    return c.what + ": yours " + c.mine + ", " + whoChanged(c) + ": " + c.theirs;
+}
 
 std::string question() {
     std::string text = noted.size() == 1

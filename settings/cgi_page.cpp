@@ -27,7 +27,7 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kCgiFields);
             return TRUE;
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT2, FETCHCGIDATA, kCgiFields);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT2, FETCHCGIDATA);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;
@@ -35,5 +35,5 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
 
 void FETCHCGIDATA(HWND page) {
     takePage(page, kCgiFields);
-    savePage(kCgiFields);
+    savePage(IDD_CGI_PAGE, kCgiFields);
 }

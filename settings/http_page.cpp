@@ -30,7 +30,7 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
         case WM_COMMAND:
             if (HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kHttpFields);
             return TRUE;
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT1, FETCHHTTPDATA, kHttpFields);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT1, FETCHHTTPDATA);
         case WM_HELP: pageHelp(page, true); return TRUE;
     }
     return FALSE;
@@ -38,5 +38,5 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
 
 void FETCHHTTPDATA(HWND page) {
     takePage(page, kHttpFields);
-    savePage(kHttpFields);
+    savePage(IDD_HTTP_PAGE, kHttpFields);
 }

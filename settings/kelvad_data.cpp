@@ -51,6 +51,9 @@ const std::vector<Setting>& settingsInLoadOrder() {
 // a flag the state its box takes ("1" or "0"). The user changed a field when
 // its text is no longer this: a save tells so what is the user's.
 std::map<const char*, std::string> shownTexts;
+// What each field held when last loaded or saved: a save writes only the
+// fields that no longer hold it.
+std::map<const char*, std::string> baseTexts;
 // Fields whose stored value exists but was not read.
 std::set<const char*> unreadFields;
 
@@ -72,6 +75,7 @@ std::string shownText(const Setting& s) { return s.flag ? (std::atol(s.field) ? 
 // Processes"): what counts is what the page shows.
 void noteShown() {
     for (const Setting& s : settingsInLoadOrder()) shownTexts[s.field] = shownText(s);
+    baseTexts = shownTexts;
 }
 
 // After a load stopped at setting `at`: every stored setting from there on
@@ -141,4 +145,24 @@ void saveSetting(HKEY key, const char* name, const char* field) {
         if (!inQueryRound()) unreadFields.erase(unread);
     }
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(field), static_cast<DWORD>(std::strlen(field)));
+}
+
+const std::string& settingBase(const char* field) { return baseTexts[field]; }
+
+void noteSettingsSaved() {
+    for (const Setting& s : settingsInLoadOrder()) baseTexts[s.field] = shownText(s);
+}
+
+void rereadSetting(const PageField& row) {
+    const Setting s = settingOf(row);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    std::string read(s.limit + 1, '\0');
+    DWORD size = s.limit;
+    LONG e = RegQueryValueExA(key, s.value, nullptr, nullptr, reinterpret_cast<LPBYTE>(read.data()), &size);
+    RegCloseKey(key);
+    if (e != ERROR_SUCCESS) return;
+    if (s.flag) read.resize(1);
+    std::strncpy(s.field, read.c_str(), s.limit);
+    s.field[s.flag ? 1 : s.limit] = '\0';
 }

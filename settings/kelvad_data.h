@@ -3,7 +3,11 @@
 // not read.
 #pragma once
 
+#include <string>
+
 #include "platform/win32.h"
+
+struct PageField;
 
 // Every field is NUL-terminated text; a capacity counts the NUL.
 struct KelvadDataRecord {
@@ -53,6 +57,16 @@ bool unreadSetting(const char* field);
 // left it (for a flag: the state of its box, "1" or "0"), and for a field
 // no load noted.
 bool settingChanged(const char* field);
+
+// What `field` showed when last loaded or saved (for a flag "1" or "0"): the
+// base a save merges against. The user changed the field when it no longer
+// holds this.
+const std::string& settingBase(const char* field);
+// After a commit: every field's base becomes what it holds, the tree as saved.
+void noteSettingsSaved();
+// Reads the stored value of `row` again into its field, as the loader would;
+// the field stays as it is when the value is missing or too long.
+void rereadSetting(const PageField& row);
 
 // Writes `field` as the REG_SZ value `name` of `key`, unless it is an unread
 // setting whose control the user left as the page showed it.

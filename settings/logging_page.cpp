@@ -43,7 +43,7 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         case WM_COMMAND:
             if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED) fieldNotified(page, kLoggingFields);
             return TRUE;
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT4, FETCHLOGDATA, kLoggingFields);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT4, FETCHLOGDATA);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;
@@ -51,5 +51,5 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 
 void FETCHLOGDATA(HWND page) {
     takePage(page, kLoggingFields);
-    savePage(kLoggingFields);
+    savePage(IDD_LOGGING_PAGE, kLoggingFields);
 }

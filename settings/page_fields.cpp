@@ -11,7 +11,9 @@
 #include "pages/globals.h"
 #include "pages/page_protocol.h"
 #include "pages/registry_error.h"
+#include "settings/field_merge.h"
 #include "settings/kelvad_data.h"
+#include "settings/settings_pages.h"
 
 void showPage(HWND page, std::span<const PageField> fields) {
     for (const PageField& f : fields) {
@@ -29,13 +31,12 @@ void takePage(HWND page, std::span<const PageField> fields) {
     }
 }
 
-void savePage(std::span<const PageField> fields) {
+void savePage(int templateId, std::span<const PageField> fields) {
     for (size_t at = 0; at < fields.size();) {
-        const char* key = fields[at].key;
-        std::vector<SavedValue> values;
-        for (; at < fields.size() && std::strcmp(fields[at].key, key) == 0; ++at)
-            values.push_back({fields[at].name, fields[at].field});
-        saveKey(key, values);
+        size_t end = at;
+        while (end < fields.size() && std::strcmp(fields[end].key, fields[at].key) == 0) ++end;
+        mergeKey(templateId, fields, fields.subspan(at, end - at));
+        at = end;
     }
 }
 
@@ -51,29 +52,12 @@ void takeField(HWND page, int id, char* field, int capacity) {
 }
 
 void showFlag(HWND page, int id, const char* flag) {
-    if (std::atol(flag) != 0) SendDlgItemMessageA(page, id, BM_SETCHECK, BST_CHECKED, 0);
+    SendDlgItemMessageA(page, id, BM_SETCHECK, std::atol(flag) != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void takeFlag(HWND page, int id, char* flag) {
     LRESULT state = SendDlgItemMessageA(page, id, BM_GETCHECK, 0, 0);
     std::snprintf(flag, 2, "%d", state == BST_CHECKED ? 1 : 0);
-}
-
-void saveKey(const char* path, std::span<const SavedValue> values) {
-    HKEY key = nullptr;
-    std::string full = std::string(KELVAD_ROOT) + path;
-    LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (opened == ERROR_FILE_NOT_FOUND) {
-        // Missing: made only for what the user changed, else left as it is.
-        bool changed =
-            std::any_of(values.begin(), values.end(), [](const SavedValue& v) { return settingChanged(v.field); });
-        if (!changed) return;
-        opened = RegCreateKeyExA(HKEY_LOCAL_MACHINE, full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                 nullptr, &key, nullptr);
-    }
-    if (opened != ERROR_SUCCESS) return;
-    for (const SavedValue& v : values) saveSetting(key, v.name, v.field);
-    RegCloseKey(key);
 }
 
 namespace {
@@ -83,6 +67,8 @@ namespace {
 // shows it.
 std::map<const char*, std::string> baseline;
 bool filling = false;
+// The page each table was last filled into, by the table.
+std::map<const PageField*, std::pair<std::span<const PageField>, HWND>> filled;
 
 std::string controlText(HWND page, const PageField& f) {
     if (f.kind == FieldKind::flag) return IsDlgButtonChecked(page, f.id) == BST_CHECKED ? "1" : "0";
@@ -106,10 +92,35 @@ bool differs(HWND page, std::span<const PageField> fields) {
 }  // namespace
 
 void fillPage(HWND page, std::span<const PageField> fields) {
+    filled[fields.data()] = {fields, page};
     filling = true;
     showPage(page, fields);
     filling = false;
     noteBaseline(page, fields);
+}
+
+namespace {
+
+// Only the controls that show something else: the caret of the one being
+// typed into stays where it is.
+void refillPage(HWND page, std::span<const PageField> fields) {
+    filling = true;
+    for (const PageField& f : fields) {
+        if (f.id == kNoControl) continue;
+        const std::string shown = f.kind == FieldKind::flag ? (std::atol(f.field) != 0 ? "1" : "0") : f.field;
+        if (controlText(page, f) == shown) continue;
+        if (f.kind == FieldKind::flag) showFlag(page, f.id, f.field);
+        else showField(page, f.id, f.field, f.capacity);
+    }
+    filling = false;
+    noteBaseline(page, fields);
+}
+
+}  // namespace
+
+void refillPages() {
+    for (const auto& [table, shown] : filled)
+        if (IsWindow(shown.second)) refillPage(shown.second, shown.first);
 }
 
 void fieldNotified(HWND page, std::span<const PageField> fields) {
@@ -118,17 +129,9 @@ void fieldNotified(HWND page, std::span<const PageField> fields) {
     SendMessageA(GetParent(page), message, reinterpret_cast<WPARAM>(page), 0);
 }
 
-BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page),
-                        std::span<const PageField> fields) {
+BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
     const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
-    if (code != PSN_QUERYCHANGES) {
-        BOOL answer = pageNotify(page, lParam, own, save);
-        // Saved: what the controls show is now what is stored. Should the
-        // round's commit fail, the sheet keeps the page among the changed
-        // all the same, and the next Apply saves it again.
-        if (code == PSN_APPLY) noteBaseline(page, fields);
-        return answer;
-    }
+    if (code != PSN_QUERYCHANGES) return pageNotify(page, lParam, own, save);
     // The save takes the controls into the record; a review must not.
     const KelvadDataRecord kept = KELVADDATA;
     BOOL answer = pageNotify(page, lParam, own, save);

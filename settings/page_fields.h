@@ -48,9 +48,10 @@ constexpr bool readsFit(std::span<const PageField> fields) {
 void showPage(HWND page, std::span<const PageField> fields);
 // The page's controls back into its fields, by takeField and takeFlag.
 void takePage(HWND page, std::span<const PageField> fields);
-// Writes the fields in the order of the table, one saveKey for each run of
-// rows with the same key.
-void savePage(std::span<const PageField> fields);
+// Saves the fields into the round's batch, one mergeKey for each run of
+// rows with the same key; `templateId` is the page's, whose labels word a
+// conflict.
+void savePage(int templateId, std::span<const PageField> fields);
 
 // Limits edit `id` of `page` to the text a field of `capacity` bytes keeps
 // (one less, for the NUL), then shows `text` in it: the field takes no more
@@ -58,34 +59,23 @@ void savePage(std::span<const PageField> fields);
 void showField(HWND page, int id, const char* text, int capacity);
 // Copies control `id` into `field` of `capacity` bytes (cut at the end).
 void takeField(HWND page, int id, char* field, int capacity);
-// Ticks box `id` when the flag's number is not 0.
+// Ticks box `id` when the flag's number is not 0, clears it otherwise.
 void showFlag(HWND page, int id, const char* flag);
 // Writes the box's state into a flag field as "1" or "0".
 void takeFlag(HWND page, int id, char* flag);
-// One value a save step writes: its name and its field.
-struct SavedValue {
-    const char* name;
-    const char* field;
-};
-// Writes `values` into the key `path` below the root key, in order. A key
-// that is missing is created (with any missing levels above it) when the
-// user changed one of its fields (settingChanged), and then gets all of
-// them; one nobody changed stays missing. A key that cannot be opened or
-// created gets none of them: they never go to another key.
-void saveKey(const char* path, std::span<const SavedValue> values);
-inline void saveKey(const char* path, std::initializer_list<SavedValue> values) {
-    saveKey(path, std::span(values.begin(), values.size()));
-}
 // Fills the page's controls from its fields (showPage) and notes what they
 // show then as the page's baseline. The notifications the filling sends are
 // no change of the user's.
 void fillPage(HWND page, std::span<const PageField> fields);
+// The fields of every page filled so far shown again where their controls
+// show something else (the tree as saved), as fillPage does: no change of
+// the user's, and the baseline is what they show then.
+void refillPages();
 // A control of the page notified: the page tells the sheet it changed
 // (PSM_CHANGED) when some control no longer shows its baseline, and that
 // it did not (PSM_UNCHANGED) when all of them show it again.
 void fieldNotified(HWND page, std::span<const PageField> fields);
 // A settings page's WM_NOTIFY: pageNotify with `save`, where a review's
-// save leaves KELVADDATA as it was, and an Apply or OK makes what was saved
-// the baseline.
-BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page),
-                        std::span<const PageField> fields);
+// save leaves KELVADDATA as it was. What was saved becomes the baseline
+// once the round is committed (refillPages).
+BOOL settingsPageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));

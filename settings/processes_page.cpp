@@ -37,7 +37,7 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kProcessesFields);
             return TRUE;
-        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT3, FETCHPROCESSDATA, kProcessesFields);
+        case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT3, FETCHPROCESSDATA);
         case WM_HELP: pageHelp(page, false); return TRUE;
     }
     return FALSE;
@@ -45,5 +45,5 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
 
 void FETCHPROCESSDATA(HWND page) {
     takePage(page, kProcessesFields);
-    savePage(kProcessesFields);
+    savePage(IDD_PROCESSES_PAGE, kProcessesFields);
 }

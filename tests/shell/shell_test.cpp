@@ -1,5 +1,5 @@
-// The spine through the scripted front end: which pages save on OK, Cancel
-// and Apply, the exit code, and help on F1 and the Help button.
+// The spine through the scripted front end: what OK, Cancel
+// and Apply save, the exit code, and help on F1 and the Help button.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +15,8 @@
 namespace {
 
 // One value of each settings page stored with a terminator: a save writes it
-// without one, so the export tells which pages saved.
+// without one, so the export tells whether a page rewrote a value nobody
+// changed. None does: a save writes only what the user changed.
 const char* kMarked = R"(
 [HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad]
 "DNS Entry"=hex(1):77,00,77,00,77,00,00,00
@@ -31,14 +32,13 @@ const char* kMarked = R"(
 struct Flow {
     const char* name;
     std::function<void(Script&)> steps;
-    bool http, cgi, processes, logging;  // which pages saved
 };
 
 void key(Script& s, int vk, bool ctrl = false) { s.key(vk, false, ctrl); }
 
 const Flow kFlows[] = {
-    {"OkAtOnce", [](Script& s) { s.then([](Script& ui) { key(ui, VK_RETURN); }); }, true, false, false, false},
-    {"CancelAtOnce", [](Script& s) { s.then([](Script& ui) { key(ui, VK_ESCAPE); }); }, false, false, false, false},
+    {"OkAtOnce", [](Script& s) { s.then([](Script& ui) { key(ui, VK_RETURN); }); }},
+    {"CancelAtOnce", [](Script& s) { s.then([](Script& ui) { key(ui, VK_ESCAPE); }); }},
     {"ApplyThenCancel",
      [](Script& s) {
          s.then([](Script& ui) {
@@ -55,8 +55,7 @@ const Flow kFlows[] = {
              EXPECT_FALSE(ui.enabled(0x3021));
              key(ui, VK_ESCAPE);  // nothing left to discard: no question
          });
-     },
-     true, false, false, false},
+     }},
     {"ApplyChangeApplyOk",
      [](Script& s) {
          s.then([](Script& ui) {
@@ -76,8 +75,7 @@ const Flow kFlows[] = {
              ui.clickText("Apply");
          });
          s.then([](Script& ui) { key(ui, VK_RETURN); });
-     },
-     true, false, false, false},
+     }},
     {"EveryPageThenOk",
      [](Script& s) {
          s.then([](Script& ui) {
@@ -87,8 +85,7 @@ const Flow kFlows[] = {
              EXPECT_TRUE(ui.shows("[Logging]")) << ui.screenText();
              key(ui, VK_RETURN);
          });
-     },
-     true, true, true, true},
+     }},
 };
 
 class Shell : public EditorRun, public ::testing::WithParamInterface<Flow> {};
@@ -99,15 +96,9 @@ TEST_P(Shell, SavesTheOpenedPagesAndEndsWithZero) {
     f.steps(script_);
     EXPECT_EQ(runEditor(), 0);
     std::string out = exported();
-    auto saved = [&](const char* plain, const char* marked) {
-        bool p = out.find(plain) != std::string::npos, m = out.find(marked) != std::string::npos;
-        EXPECT_NE(p, m) << out;
-        return p;
-    };
-    EXPECT_EQ(saved("\"DNS Entry\"=\"www\"", "\"DNS Entry\"=hex(1)"), f.http) << f.name;
-    EXPECT_EQ(saved("\"CGI Pipes\"=\"/p\"", "\"CGI Pipes\"=hex(1)"), f.cgi) << f.name;
-    EXPECT_EQ(saved("\"Max Processes\"=\"20\"", "\"Max Processes\"=hex(1)"), f.processes) << f.name;
-    EXPECT_EQ(saved("\"Log Path\"=\"/l\"", "\"Log Path\"=hex(1)"), f.logging) << f.name;
+    for (const char* marked :
+         {"\"DNS Entry\"=hex(1)", "\"CGI Pipes\"=hex(1)", "\"Max Processes\"=hex(1)", "\"Log Path\"=hex(1)"})
+        EXPECT_NE(out.find(marked), std::string::npos) << f.name << ": " << marked << " was rewritten\n" << out;
     if (std::string(f.name) == "ApplyThenCancel") {
         EXPECT_EQ(value("\\HTTPd", "Port"), "801");
     }
