@@ -2,8 +2,6 @@
 
 #include "pages/page_protocol.h"
 
-#include <utility>
-
 #include "pages/globals.h"
 
 namespace {
@@ -11,7 +9,6 @@ namespace {
 LONG* const kPageFlags[] = {&SHT1, &SHT2, &SHT3, &SHT4, &SHT5, &SHT6, &SHT7, &SHT8};
 
 bool querying = false;
-bool quitAsked = false;
 
 bool othersDone(const LONG* own) {
     for (LONG* f : kPageFlags)
@@ -22,8 +19,6 @@ bool othersDone(const LONG* own) {
 }  // namespace
 
 bool inQueryRound() { return querying; }
-
-bool takeQuitAsked() { return std::exchange(quitAsked, false); }
 
 BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -42,11 +37,9 @@ BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
         if (reinterpret_cast<const PSHNOTIFY*>(lParam)->lParam == 0) return TRUE;  // Apply: no flag changes
     }
     if (code == PSN_RESET || code == PSN_APPLY) {
-        // The last page to handle OK or Cancel asks to quit, once: after
-        // OK's commit, as the round may still ask something before it.
-        if (!othersDone(own)) *own = 1;
-        else if (code == PSN_APPLY) quitAsked = true;
-        else PostQuitMessage(0);
+        // The last page to handle OK or Cancel asks to quit, once.
+        if (othersDone(own)) PostQuitMessage(0);
+        else *own = 1;
     }
     return TRUE;
 }

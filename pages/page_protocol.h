@@ -5,16 +5,10 @@
 
 // The common part of every page's WM_NOTIFY: Help opens the help file;
 // Apply and OK run `save`; OK and Cancel run the quit test over the flags,
-// where `own` is the page's flag: Cancel quits at once, OK once its round
-// is committed (takeQuitAsked). A review (PSN_QUERYCHANGES) runs `save`
+// where `own` is the page's flag. A review (PSN_QUERYCHANGES) runs `save`
 // too, with inQueryRound() true and no flag touched. The result is always
 // TRUE.
 BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));
-
-// True once when the pages of an OK round asked to quit; the sheet's owner
-// takes it before the commit and quits after it, so that a question the
-// round asks first (the conflicts) is not cut short by the quit.
-bool takeQuitAsked();
 
 // True while a save runs for a review only: its batch is rolled back, so
 // the save must leave what lasts beyond it (what is still to be saved, what

@@ -1,7 +1,6 @@
 // CREATEPROPERTYSHEET: the sheet of the pages, in sheet order.
 
 #include <algorithm>
-#include <utility>
 
 #include "groups/groups_page.h"
 #include "lists/lists_saved.h"
@@ -9,7 +8,6 @@
 #include "mime/mime_page.h"
 #include "pages/globals.h"
 #include "pages/merge_round.h"
-#include "pages/page_protocol.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
 #include "review/pending_review.h"
@@ -48,8 +46,6 @@ namespace {
 // committed since the tree the pages hold was read.
 int64_t newestBefore = 0;
 bool othersCommitted = false;
-// The pages of an OK round asked to quit: done once it is committed.
-bool quitAfterCommit = false;
 
 int64_t newestRound() {
     int64_t id = 0;
@@ -71,15 +67,11 @@ int64_t savedRound() {
 int CALLBACK PropSheetProc(HWND sheet, UINT message, LPARAM) {
     switch (message) {
         case PSCB_REVIEW: showPendingChanges(sheet); break;
-        case PSCB_APPLYING:
-            quitAfterCommit = takeQuitAsked();
-            othersCommitted = newestRound() > mergeBase();
-            return settleConflicts(sheet) ? 0 : 1;
+        case PSCB_APPLYING: othersCommitted = newestRound() > mergeBase(); return settleConflicts(sheet) ? 0 : 1;
         case PSCB_APPLIED:
             setMergeBase(savedRound());
             settingsSaved(othersCommitted);
             listsSaved(othersCommitted);
-            if (std::exchange(quitAfterCommit, false)) PostQuitMessage(0);
             break;
     }
     return 0;

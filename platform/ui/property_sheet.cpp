@@ -166,6 +166,18 @@ void layoutSheet(Sheet& s) {
     }
 }
 
+// PSCB_APPLYING: the owner may still ask something before the commit. The
+// quit OK's pages asked for waits meanwhile, or it would end the question's
+// own loop before an answer.
+bool ownerLetsCommit(Sheet& s, bool ok) {
+    if (!s.callback) return true;
+    const QuitState asked = quitState();
+    setQuitState({});
+    const bool commit = s.callback(s.hwnd, PSCB_APPLYING, ok ? 1 : 0) == 0;
+    setQuitState(asked);
+    return commit;
+}
+
 // One Apply (ok false) or OK (ok true) round. True when it was saved.
 bool applyRound(Sheet& s, bool ok) {
     QuitState before = quitState();
@@ -185,7 +197,7 @@ bool applyRound(Sheet& s, bool ok) {
         platform::seams::storeRollbackBatch();
         why = "the " + s.titles[static_cast<size_t>(refused)] + " page did not accept its settings";
         if (answer == PSNRET_INVALID) selectPage(s, refused);
-    } else if (s.callback && s.callback(s.hwnd, PSCB_APPLYING, ok ? 1 : 0) != 0) {
+    } else if (!ownerLetsCommit(s, ok)) {
         // The owner took the round back (a question answered Cancel): as if
         // it had never been asked for.
         platform::seams::storeRollbackBatch();

@@ -193,8 +193,10 @@ TEST_F(SheetReview, OthersRoundsFollowThePendingChangesSinceTheOpeningThenSinceT
     script_.then([](Script& s) {
         reviewShows(s, "Changed by others since your last save");
         EXPECT_TRUE(s.shows("Port 8083")) << s.screenText();
-        EXPECT_FALSE(s.shows("Port 8082")) << "the save merged that round\n" << s.screenText();
-        EXPECT_FALSE(s.shows("start.html")) << s.screenText();
+        // The rounds before the save are not listed: it merged them (the
+        // newer one shows what the save kept of theirs, 8082, as its old port).
+        EXPECT_FALSE(s.shows("start.html")) << "the save merged that round\n" << s.screenText();
+        EXPECT_TRUE(s.shows("HTTPd\\Port 8082 \u2192")) << s.screenText();
         s.key(VK_ESCAPE);
     });
     script_.then([](Script& s) { s.key(VK_ESCAPE); });
