@@ -44,6 +44,33 @@ void put(HKEY list, const KeptKey& entry) {
     RegCloseKey(key);
 }
 
+// The same values by name in the same order, and the same subkeys: writing
+// the values that differ in place leaves what a delete and rewrite would.
+bool sameLayout(const KeptKey& a, const KeptKey& b) {
+    if (a.values.size() != b.values.size() || a.subkeys.size() != b.subkeys.size()) return false;
+    for (size_t i = 0; i < a.values.size(); ++i)
+        if (a.values[i].name != b.values[i].name) return false;
+    for (size_t i = 0; i < a.subkeys.size(); ++i)
+        if (!sameKey(a.subkeys[i], b.subkeys[i])) return false;
+    return true;
+}
+
+// `merged` over `now`, the entry `list` holds: in place when the layout is
+// the same (one value set, where a rewrite would make the key anew), else
+// deleted and written anew.
+void update(HKEY list, const KeptKey& merged, const KeptKey& now) {
+    HKEY key;
+    if (!sameLayout(merged, now) || RegOpenKeyExA(list, now.name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return put(list, merged);
+    for (size_t i = 0; i < merged.values.size(); ++i) {
+        const KeptValue& v = merged.values[i];
+        if (!sameValue(v, now.values[i]))
+            RegSetValueExA(key, v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(v.data.data()),
+                           static_cast<DWORD>(v.data.size()));
+    }
+    RegCloseKey(key);
+}
+
 // The count the hive holds now; `fallback` when it holds none that reads.
 long countNow(HKEY list, const char* countName, long fallback) {
     char text[16] = {};
@@ -160,7 +187,11 @@ void ListStore::mergeEdited(HKEY key, const KeptKey& base, const KeptKey& mine) 
         if (std::optional<KeptKey> taken = theirs(key, mine.name))
             return noteEntry(mine.name, &merged, &*taken, -1, base.name);
     if (!renamed && base.name == mine.name && sameKey(merged, *now)) return noteClashes(merged, clashes);
-    RegDeleteKeyA(key, base.name.c_str());
-    put(key, merged);
+    if (base.name == mine.name) {
+        update(key, merged, *now);
+    } else {
+        RegDeleteKeyA(key, base.name.c_str());
+        put(key, merged);
+    }
     noteClashes(merged, clashes);
 }
