@@ -180,6 +180,8 @@ TEST_F(ListMerge, ARenameCarriesWhatTheOtherChangedInTheEntry) {
 // What both changed differently, and the answer to "Configuration Changed".
 struct Clash {
     const char* name;
+    const char* tab;
+    int list;
     std::function<void(ListMerge&, Script&)> mine, theirs;
     const char* line;  // in the box
     std::function<void(const std::string&tree, const std::string&count)> yes, no;
@@ -188,7 +190,7 @@ struct Clash {
 void PrintTo(const Clash& c, std::ostream* os) { *os << c.name; }
 
 const Clash kClashes[] = {
-    {"BothChangedAPassword", [](ListMerge&, Script& s) { stepEditUser(s, "alice", nullptr, "mine"); },
+    {"BothChangedAPassword", "Users", USERS, [](ListMerge&, Script& s) { stepEditUser(s, "alice", nullptr, "mine"); },
      [](ListMerge& t, Script& s) { t.otherSetsPassword(s, "alice", "theirs"); },
      "Users: alice password: yours ********, theirs ********",
      [](const std::string& tree, const std::string&) {
@@ -197,7 +199,7 @@ const Clash kClashes[] = {
      [](const std::string& tree, const std::string&) {
          EXPECT_NE(tree.find("\"Password\"=\"theirs\""), std::string::npos);
      }},
-    {"IDeletedWhatTheyEdited", [](ListMerge&, Script& s) { stepDelete(s, USERS, DELETEUSER, "carol"); },
+    {"IDeletedWhatTheyEdited", "Users", USERS, [](ListMerge&, Script& s) { stepDelete(s, USERS, DELETEUSER, "carol"); },
      [](ListMerge& t, Script& s) { t.otherSetsPassword(s, "carol", "theirs"); },
      "Users: carol: yours (deleted), theirs password ********",
      [](const std::string& tree, const std::string& count) {
@@ -210,7 +212,7 @@ const Clash kClashes[] = {
      }},
     // The other renames carol to carla (a delete and an add): to this
     // editor, which changed carol, she was deleted.
-    {"IEditedWhatTheyRenamed", [](ListMerge&, Script& s) { stepEditUser(s, "carol", nullptr, "mine"); },
+    {"IEditedWhatTheyRenamed", "Users", USERS, [](ListMerge&, Script& s) { stepEditUser(s, "carol", nullptr, "mine"); },
      [](ListMerge& t, Script& s) {
          t.otherImports(s, "[-" + kUsers + "\\carol]\n[" + kUsers + "\\carla]\n\"Password\"=\"c\"\n");
      },
@@ -225,6 +227,28 @@ const Clash kClashes[] = {
          EXPECT_TRUE(has(tree, kUsers + "\\carla"));
          EXPECT_EQ(count, "3");
      }},
+    {"BothChangedAMimeType", "MIME", IDC_MIME_LIST,
+     [](ListMerge&, Script& s) {
+         stepSelect(s, IDC_MIME_LIST, "htm");
+         stepPress(s, IDC_MIME_EDIT);
+         s.then([](Script& ui) {
+             SetDlgItemTextA(ui.active(), IDC_MIME_EDITOR_DESCRIPTION, "text/mine");
+             SetFocus(ui.find(IDC_MIME_EDITOR_DESCRIPTION));
+             ui.key(VK_RETURN);
+         });
+     },
+     [](ListMerge& t, Script& s) {
+         t.otherImports(s, R"([HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\MIME\htm]
+"MIME Description"="text/theirs"
+)");
+     },
+     "MIME: htm description: yours text/mine, theirs text/theirs",
+     [](const std::string& tree, const std::string&) {
+         EXPECT_NE(tree.find("\"MIME Description\"=\"text/mine\""), std::string::npos);
+     },
+     [](const std::string& tree, const std::string&) {
+         EXPECT_NE(tree.find("\"MIME Description\"=\"text/theirs\""), std::string::npos);
+     }},
 };
 
 class Conflicts : public ListMerge, public ::testing::WithParamInterface<std::tuple<Clash, const char*>> {};
@@ -232,7 +256,7 @@ class Conflicts : public ListMerge, public ::testing::WithParamInterface<std::tu
 TEST_P(Conflicts, AreAskedAboutAndAnsweredAsChosen) {
     const auto& [c, answer] = GetParam();
     tree(defaultTree() + kTree);
-    stepTab(script_, "Users");
+    stepTab(script_, c.tab);
     c.mine(*this, script_);
     c.theirs(*this, script_);
     std::string theirs;  // the hive as the other left it
@@ -254,7 +278,7 @@ TEST_P(Conflicts, AreAskedAboutAndAnsweredAsChosen) {
         });
         script_.then([](Script& s) { s.clickText("Yes"); });  // discard the edits
     } else {
-        stepOk(script_, USERS);
+        stepOk(script_, c.list);
     }
     EXPECT_EQ(runEditor(), 0);
     const std::string out = exported(), count = value("\\Users", "Number of Users");
