@@ -160,20 +160,28 @@ TEST_F(ListMerge, BothAddingMembersToAGroupKeepsBoth) {
     EXPECT_TRUE(loadsWithoutMessage());
 }
 
-// This editor renames alice while the other changes her password: her
-// password goes with the new name, nothing asked.
+// This editor renames alice, the name carried into admins (the Groups
+// page never shown), while the other changes her password and adds carol
+// to admins: her password goes with the new name, and admins holds both.
 TEST_F(ListMerge, ARenameCarriesWhatTheOtherChangedInTheEntry) {
     tree(defaultTree() + kTree);
     stepTab(script_, "Users");
     stepEditUser(script_, "alice", "alicia", nullptr);
     script_.then([](Script& s) { s.clickText("Yes"); });  // carry the name into admins
     otherSetsPassword(script_, "alice", "theirs");
+    otherImports(script_, R"([HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\admins]
+"Number of Members"="2"
+[HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad\Groups\admins\Members\carol]
+)");
     stepOk(script_, USERS);
     EXPECT_EQ(runEditor(), 0);
     const std::string out = exported();
     EXPECT_EQ(value("\\Users\\alicia", "Password"), "theirs");
     EXPECT_FALSE(has(out, kUsers + "\\alice")) << out;
     EXPECT_TRUE(has(out, "Groups\\admins\\Members\\alicia")) << out;
+    EXPECT_TRUE(has(out, "Groups\\admins\\Members\\carol")) << out;
+    EXPECT_FALSE(has(out, "Groups\\admins\\Members\\alice")) << out;
+    EXPECT_EQ(value("\\Groups\\admins", "Number of Members"), "2");
     EXPECT_EQ(value("\\Users", "Number of Users"), "3");
 }
 
