@@ -70,8 +70,6 @@ public:
     void rewrite();
     // A round was committed: the base is what the hive holds now.
     void saved();
-    // How many records changed since the base.
-    size_t changes() const { return changed_.size() + gone_.size(); }
     // The loaders did not run: the list is incomplete when its key exists.
     void notLoaded();
     // The key exists but was not read completely: the page shows what

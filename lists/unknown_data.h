@@ -1,9 +1,11 @@
 // What a stored list entry holds that the editor does not know: values
 // besides the ones it reads and writes, and subkeys besides its own, each
-// with everything below it. A save deletes a list's key and writes the list
-// anew; the entry's unknown data goes with it and is written back under the
-// entry's name, its new one after a rename, so a save loses nothing that
-// the editor does not own. An entry deleted in the editor goes whole.
+// with everything below it. A save writes a changed entry's key anew; the
+// entry's unknown data goes with it and is written back under the entry's
+// name, its new one after a rename, so a save loses nothing that the editor
+// does not own. An entry deleted in the editor goes whole. The same key held
+// in memory (KeptKey) is an entry as stored, the form the lists' merge
+// compares.
 #pragma once
 
 #include <memory>
