@@ -39,6 +39,7 @@ LONG readMembers(HKEY group, GroupEntry& g) {
         }
         g.members.push_back(member);
     }
+    g.strayMembers = subkeyCount(members) > g.memberCount;
     RegCloseKey(members);
     return ERROR_SUCCESS;
 }
@@ -48,18 +49,11 @@ const char* memberCount(const GroupEntry& g, std::string& scratch) {
     return scratch.c_str();
 }
 
-void writeMembers(HKEY group, const GroupEntry& g) {
-    HKEY members;
-    if (RegCreateKeyExA(group, "Members", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &members,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    for (const auto& member : g.members) {
-        HKEY k;
-        if (RegCreateKeyExA(members, member.data(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k,
-                            nullptr) == ERROR_SUCCESS)
-            RegCloseKey(k);
-    }
-    RegCloseKey(members);
+// The members as stored: a subkey named by each, holding nothing.
+void storedMembers(const GroupEntry& g, std::vector<KeptKey>& out) {
+    KeptKey members{"Members", {}, {}};
+    for (const auto& member : g.members) members.subkeys.push_back({member.data(), {}, {}});
+    out.push_back(std::move(members));
 }
 
 bool namesMember(const GroupEntry& g, const char* name) {
@@ -123,7 +117,9 @@ const EntryDesc<GroupEntry> kEntry = {
     .readMore = readMembers,
     .moreText = memberCount,
     .moreName = kMemberCount,
-    .writeMore = writeMembers,
+    .moreKeys = storedMembers,
+    .set = {"Members", kMemberCount},
+    .strays = [](const GroupEntry& g) { return g.strayMembers; },
     .live = liveGroup,
     .markDead = markDeleted,
     .refs = &kMembers,

@@ -18,6 +18,7 @@ struct GroupEntry {
     int32_t memberCount;
     std::vector<std::array<char, 31>> members;  // memberCount names, in order
     std::unique_ptr<KeptKey> unknown;  // what its stored key holds besides its count and "Members"; mostly null
+    bool strayMembers = false;         // more members stored than counted: the first save drops them
 };
 
 // Records in use, live and marked, in table order. It grows as groups are

@@ -2,12 +2,22 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lists/updated_lists.h"
 #include "pages/globals.h"
 #include "pages/page_protocol.h"
 
 namespace {
+
+// The page showing each list, one at most: told when its store loads again.
+std::vector<std::pair<const ListPageDesc*, HWND>> pages;
+
+void enrollPage(const ListPageDesc& list, HWND page) {
+    for (auto& p : pages)
+        if (&p.first->store() == &list.store()) return void(p = {&list, page});
+    pages.emplace_back(&list, page);
+}
 
 const ListPageDesc& described(HWND page) {
     return *reinterpret_cast<const ListPageDesc*>(GetWindowLongPtrA(page, DWLP_USER));
@@ -47,6 +57,7 @@ void command(const ListPageDesc& list, HWND page, int id) {
         std::string text = selectedItem(page, list.id.list, at);
         if (at == CB_ERR || (INDEX = static_cast<int32_t>(store.find(text.c_str()))) < 0) return;
         const size_t was = names.place(static_cast<size_t>(INDEX));
+        store.changing(static_cast<size_t>(INDEX));
         BEDIT = true;
         runEditor(list, page);
         if (!BOKFLAG) return;
@@ -90,6 +101,7 @@ void show(const ListPageDesc& list, HWND page) {
     const ListStore& store = list.store();
     *list.done = 0;
     SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(&list));
+    enrollPage(list, page);
     listPageShown(list.store());
     // Every live record's name, read by the list as it shows them.
     SendDlgItemMessageA(page, list.id.list, CB_SETSOURCE, 0, reinterpret_cast<LPARAM>(store.names().source()));
@@ -102,6 +114,22 @@ void show(const ListPageDesc& list, HWND page) {
 }
 
 }  // namespace
+
+void reloadList(ListStore& store) {
+    HWND page = nullptr;
+    const ListPageDesc* list = nullptr;
+    for (auto& p : pages)
+        if (&p.first->store() == &store && IsWindow(p.second)) list = p.first, page = p.second;
+    if (!page) return store.load();
+    LRESULT at;
+    const std::string text = selectedItem(page, list->id.list, at);
+    store.load();
+    // The same source told again: the field keeps what was typed in it.
+    const long i = at == CB_ERR ? -1 : store.find(text.c_str());
+    const size_t k = i < 0 ? NameIndex::kNone : store.names().place(static_cast<size_t>(i));
+    shown(*list, page, k == NameIndex::kNone ? CB_ERR : static_cast<LRESULT>(k));
+    if (k != NameIndex::kNone && list->selected) list->selected(page, static_cast<size_t>(i));
+}
 
 UINT listPageCallback(UINT message) { return message == PSPCB_CREATE ? 1 : 0; }
 

@@ -42,5 +42,9 @@ struct ListPageDesc {
 
 // The dialog procedure of the page `list` describes.
 INT_PTR listPageProc(const ListPageDesc& list, HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// `store` loads again from the hive; the page showing it, if any, shows what
+// loaded, the entry selected before still selected where it is still there,
+// and what was typed in the list's field kept.
+void reloadList(ListStore& store);
 // The sheet's callback of a list page: it creates the page.
 UINT listPageCallback(UINT message);

@@ -52,6 +52,7 @@ void ListStore::load() {
 void ListStore::read() {
     // A load starts from an empty table that is complete until it fails.
     clear();
+    forgetChanges();
     if (holdsPrincipals(list_.kind)) principalsChanged();
     incomplete_ = false;
     surplus_ = 0;
@@ -89,6 +90,7 @@ void ListStore::read() {
     const char* const countName[] = {list_.countName};
     if (readUnknown(key, countName, {}, true, unknown_) != ERROR_SUCCESS) return stop(key);
     surplus_ = std::max(0L, subkeyCount(key) - count());
+    noteStrays(key);
     RegCloseKey(key);
     // A stored record that loads dead (a group named as the deleted-group
     // marker) is passed over and left out of the save: the count is of live
@@ -96,7 +98,7 @@ void ListStore::read() {
     if (long dead = static_cast<long>(records()) - liveRecords()) setCount(count() - dead);
 }
 
-void ListStore::save() {
+void ListStore::rewrite() {
     if (incomplete_) return;  // what could not be read is not replaced by less
     HKEY root;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KELVAD_ROOT, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return;
@@ -118,19 +120,60 @@ void ListStore::save() {
         if (RegCreateKeyExA(key, nameAt(i), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &entry,
                             nullptr) != ERROR_SUCCESS)
             continue;
-        writeEntry(entry, i);
+        writeKey(entry, stored(i));
         RegCloseKey(entry);
     }
     RegCloseKey(key);
 }
 
+// The first change of a record since the base keeps the base.
+void ListStore::changing(size_t i) {
+    if (!changed_.count(i)) changed_.emplace(i, std::make_unique<KeptKey>(stored(i)));
+}
+
+void ListStore::changedAtLoad(size_t i, const KeptKey& stored) { changed_[i] = std::make_unique<KeptKey>(stored); }
+
+size_t ListStore::append() {
+    const size_t i = newRecord();
+    changed_[i] = nullptr;
+    return i;
+}
+
+bool ListStore::carryPrincipal(size_t i, const char* from, const char* to) {
+    if (!namesPrincipal(i, from)) return false;
+    changing(i);
+    return carryIn(i, from, to);
+}
+
+bool ListStore::dropPrincipal(size_t i, const char* name) {
+    if (!dropsPrincipals() || !namesPrincipal(i, name)) return false;
+    changing(i);
+    return dropIn(i, name);
+}
+
+void ListStore::forgetChanges() {
+    changed_.clear();
+    gone_.clear();
+    strays_.clear();
+}
+
+// A base of a record taken out of the table moves to gone_ (none for one
+// added since), and the records after it move up one.
 void ListStore::remove(size_t i) {
+    changing(i);
     if (size_t k = names_.place(i); k != NameIndex::kNone) names_.eraseAt(k);
-    if (erase(i)) names_.erased(i);
+    if (erase(i)) {
+        names_.erased(i);
+        auto at = changed_.find(i);
+        if (at->second) gone_.push_back(std::move(*at->second));
+        std::map<size_t, std::unique_ptr<KeptKey>> moved;
+        for (auto& [r, base] : changed_)
+            if (r != i) moved.emplace(r > i ? r - 1 : r, std::move(base));
+        changed_ = std::move(moved);
+    }
     setCount(count() - 1);
     if (holdsPrincipals(list_.kind)) principalsChanged();
 }
-
 // Both look among the names equal to `name` alone, found by halving.
 long ListStore::find(const char* name) const {
     long first = -1;

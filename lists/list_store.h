@@ -7,18 +7,26 @@
 // The load reads the count, then that many entries in the key's order; a
 // failure shows the registry error message and keeps what loaded completely,
 // and a count that is not a plain number loads nothing and leaves the list
-// incomplete. The save deletes the list's key and writes it anew from the
-// table, keeping what each entry's key held that the editor does not know,
-// unless the list did not load completely: then the key stays as stored.
+// incomplete.
+//
+// The store knows which records this administrator changed since the base
+// (the load, or the last save): a record added, edited, renamed, deleted or
+// changed for another page keeps a copy of its entry as stored at the base,
+// made when it first changes, so that an untouched list is held once. The
+// save, in the round's batch, merges only those records into the hive as it
+// is now (lists/entry_merge.h) and leaves every other entry as it lies; a
+// list that did not load completely is not saved at all.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "lists/entry_merge.h"
 #include "lists/name_index.h"
 #include "lists/roster.h"
 #include "lists/unknown_data.h"
@@ -54,8 +62,14 @@ public:
     // Loads the list's key into the table, which it empties first, and
     // indexes the names of what loaded.
     void load();
-    // Writes the table over the list's key (nothing when incomplete).
+    // Merges the records changed since the base into the hive as it is now:
+    // nothing when none changed or the list is incomplete.
     void save();
+    // Deletes the list's key and writes every live record anew, what a save
+    // leaves when nobody else wrote (nothing when incomplete).
+    void rewrite();
+    // A round was committed: the base is what the hive holds now.
+    void saved();
     // The loaders did not run: the list is incomplete when its key exists.
     void notLoaded();
     // The key exists but was not read completely: the page shows what
@@ -75,7 +89,9 @@ public:
     virtual bool liveAt(size_t i) const = 0;
     // A new record, zeroed, after the last; its position. Named, it goes
     // into the index by whoever named it.
-    virtual size_t append() = 0;
+    size_t append();
+    // Record `i` is about to change (in its editor): its base is kept.
+    void changing(size_t i);
     // Takes record `i` out of the list and its index (or marks it dead) and
     // counts one less.
     void remove(size_t i);
@@ -93,8 +109,8 @@ public:
     // unless the list keeps the names of deleted principals. The two that
     // change a record tell whether they did. Nothing for a list that names none.
     virtual bool namesPrincipal(size_t i, const char* name) const = 0;
-    virtual bool carryPrincipal(size_t i, const char* from, const char* to) = 0;
-    virtual bool dropPrincipal(size_t i, const char* name) = 0;
+    bool carryPrincipal(size_t i, const char* from, const char* to);
+    bool dropPrincipal(size_t i, const char* name);
 
     // The values and subkeys of an entry's key that the editor reads and
     // writes; whatever else an entry's key holds it keeps without showing.
@@ -108,18 +124,43 @@ public:
     bool named(const char* name, long except) const;
 
 protected:
+    virtual size_t newRecord() = 0;
+    virtual bool carryIn(size_t i, const char* from, const char* to) = 0;
+    virtual bool dropsPrincipals() const = 0;
+    virtual bool dropIn(size_t i, const char* name) = 0;
     virtual void clear() = 0;
     virtual void reserve(size_t n) = 0;
     // Reads the entry `name` from its open key and appends it: 0, or the
     // failure of a read, when nothing is appended.
     virtual LONG readEntry(HKEY key, const char* name) = 0;
-    // Writes record `i` into its open, new key.
-    virtual void writeEntry(HKEY key, size_t i) const = 0;
+    // Record `i` as writing it stores it: its key's name, values and subkeys.
+    virtual KeptKey stored(size_t i) const = 0;
+    virtual SetKey setKey() const = 0;
+    // How the page names a value of an entry ("password"), and whether it is
+    // a secret shown as ********.
+    virtual std::string valueWord(const std::string& value) const = 0;
+    virtual bool secret(const std::string& value) const = 0;
+    // Record `i` differs from its stored entry `stored` from the load on.
+    void changedAtLoad(size_t i, const KeptKey& stored);
     // Takes record `i` out of the table, true, or marks it dead, false.
     virtual bool erase(size_t i) = 0;
 
 private:
+    struct Tally;
     void read();
+    void forgetChanges();
+    void noteStrays(HKEY key);
+    void merge(HKEY key, const KeptKey* base, const KeptKey* mine, Tally& tally);
+    void mergeAdded(HKEY key, const KeptKey& mine, Tally& tally);
+    void mergeDeleted(HKEY key, const KeptKey& base, Tally& tally);
+    void mergeEdited(HKEY key, const KeptKey& base, const KeptKey& mine);
+    void noteClashes(const KeptKey& entry, const std::vector<ValueClash>& clashes);
+    void noteEntry(const std::string& name, const KeptKey* mine, const KeptKey* theirs, long count,
+                   const std::string& drop);
+    std::string shown(const KeptKey* entry) const;
+    std::string shown(const KeptValue* value) const;
+    void dropStrays(HKEY key, Tally& tally);
+    HKEY openForSave(bool& made);
     long liveRecords() const;
     void stop(HKEY key);
     void noKey();
@@ -130,6 +171,18 @@ private:
     bool incomplete_ = false;
     long surplus_ = 0;
     std::unique_ptr<KeptKey> unknown_;  // the list key's values besides its count
+    // The records changed since the base, each with its entry as stored
+    // then; null for one added since.
+    std::map<size_t, std::unique_ptr<KeptKey>> changed_;
+    // The bases of records deleted and taken out of the table.
+    std::vector<KeptKey> gone_;
+    // Entries the load passed over that the first save removes: those
+    // beyond the count (not counted) and those stored dead (counted).
+    struct Stray {
+        std::string name;
+        bool counted;
+    };
+    std::vector<Stray> strays_;
 };
 
 // One text value of an entry's key: its name, how many bytes the loader
@@ -139,7 +192,9 @@ struct EntryText {
     const char* name;
     DWORD limit;
     char* (*field)(Entry&);
-    size_t capacity;  // of the field, the NUL counted
+    size_t capacity;             // of the field, the NUL counted
+    const char* word = nullptr;  // as the page names it ("password"); null: the name in lower case
+    bool secret = false;         // shown as ********
 };
 
 // How an entry names principals: the three operations of ListStore on one
@@ -166,8 +221,13 @@ struct EntryDesc {
     // A value besides the texts to write: its name, and its text in `scratch`.
     const char* (*moreText)(const Entry& e, std::string& scratch) = nullptr;
     const char* moreName = nullptr;
-    // Writes what the entry holds besides its values.
-    void (*writeMore)(HKEY key, const Entry& e) = nullptr;
+    // The subkeys the entry holds besides what it kept unknown, as stored.
+    void (*moreKeys)(const Entry& e, std::vector<KeptKey>& out) = nullptr;
+    // The subkey whose subkeys merge as a set, and the value counting them.
+    SetKey set = {};
+    // Whether the stored entry holds more than the record loaded (members
+    // past their count): the first save writes it as the record holds it.
+    bool (*strays)(const Entry& e) = nullptr;
     // A dead record (null: every record lives), and how a delete marks one
     // (null: a delete takes the record out of the table).
     bool (*live)(const Entry& e) = nullptr;
@@ -189,23 +249,22 @@ public:
     size_t records() const override { return table_.size(); }
     const char* nameAt(size_t i) const override { return entry_.name(*table_[i]); }
     bool liveAt(size_t i) const override { return !entry_.live || entry_.live(*table_[i]); }
-    size_t append() override {
-        table_.push_back(std::make_unique<Entry>());
-        return table_.size() - 1;
-    }
     bool namesPrincipal(size_t i, const char* name) const override {
         return entry_.refs && entry_.refs->names(*table_[i], name);
-    }
-    bool carryPrincipal(size_t i, const char* from, const char* to) override {
-        return entry_.refs && entry_.refs->carry(*table_[i], from, to);
-    }
-    bool dropPrincipal(size_t i, const char* name) override {
-        return entry_.refs && entry_.refs->drop && entry_.refs->drop(*table_[i], name);
     }
     std::span<const char* const> entryValues() const override { return known_; }
     std::span<const char* const> entryKeys() const override { return entry_.keys; }
 
 protected:
+    size_t newRecord() override {
+        table_.push_back(std::make_unique<Entry>());
+        return table_.size() - 1;
+    }
+    bool carryIn(size_t i, const char* from, const char* to) override {
+        return entry_.refs && entry_.refs->carry(*table_[i], from, to);
+    }
+    bool dropsPrincipals() const override { return entry_.refs && entry_.refs->drop; }
+    bool dropIn(size_t i, const char* name) override { return entry_.refs->drop(*table_[i], name); }
     void clear() override { table_.clear(); }
     void reserve(size_t n) override { table_.reserve(n); }
     bool erase(size_t i) override {
@@ -231,26 +290,50 @@ protected:
             if (LONG read = entry_.readMore(key, *e)) return read;
         if (LONG read = readUnknown(key, known_, entry_.keys, false, e->unknown)) return read;
         std::strncpy(entry_.name(*e), name, entry_.nameCapacity - 1);
+        KeptKey stored;
+        const bool strays = entry_.strays && entry_.strays(*e);
+        if (strays) {
+            stored.name = name;
+            if (LONG read = readKey(key, stored)) return read;
+        }
         table_.push_back(std::move(e));
+        if (strays) changedAtLoad(table_.size() - 1, stored);
         return ERROR_SUCCESS;
     }
 
-    void writeEntry(HKEY key, size_t i) const override {
+    KeptKey stored(size_t i) const override {
         Entry& e = *table_[i];
-        // Made once for the whole list: a save writes a million entries.
-        std::vector<NamedText>& values = entryValues_;
-        values.clear();
+        std::vector<NamedText> values;
         for (const EntryText<Entry>& t : entry_.texts) values.push_back({t.name, t.field(e)});
-        std::string& scratch = scratch_;
+        std::string scratch;
         if (entry_.moreText) values.push_back({entry_.moreName, entry_.moreText(e, scratch)});
-        writeKept(key, e.unknown.get(), values);
-        if (entry_.writeMore) entry_.writeMore(key, e);
+        KeptKey out;
+        out.name = entry_.name(e);
+        keptForm(e.unknown.get(), values, out);
+        if (entry_.moreKeys) entry_.moreKeys(e, out.subkeys);
+        return out;
+    }
+    SetKey setKey() const override { return entry_.set; }
+    std::string valueWord(const std::string& value) const override {
+        const EntryText<Entry>* t = text(value);
+        if (t && t->word) return t->word;
+        std::string word = value;
+        for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return word;
+    }
+    bool secret(const std::string& value) const override {
+        const EntryText<Entry>* t = text(value);
+        return t && t->secret;
     }
 
 private:
+    const EntryText<Entry>* text(const std::string& value) const {
+        for (const EntryText<Entry>& t : entry_.texts)
+            if (value == t.name) return &t;
+        return nullptr;
+    }
+
     EntryDesc<Entry> entry_;
     std::vector<std::unique_ptr<Entry>>& table_;
     std::vector<const char*> known_;  // the values the editor reads and writes
-    mutable std::vector<NamedText> entryValues_;
-    mutable std::string scratch_;
 };

@@ -79,8 +79,7 @@ void writeSubkeys(HKEY key, const std::vector<KeptKey>& subkeys) {
         if (RegCreateKeyExA(key, sub.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k,
                             nullptr) != ERROR_SUCCESS)
             continue;
-        for (const KeptValue& v : sub.values) writeValue(k, v.name.c_str(), v.type, v.data.data(), v.data.size());
-        writeSubkeys(k, sub.subkeys);
+        writeKey(k, sub);
         RegCloseKey(k);
     }
 }
@@ -102,26 +101,58 @@ LONG readUnknown(HKEY key, std::span<const char* const> known, std::span<const c
     return ERROR_SUCCESS;
 }
 
-void writeKept(HKEY key, const KeptKey* kept, std::span<const NamedText> values) {
+void keptForm(const KeptKey* kept, std::span<const NamedText> values, KeptKey& out) {
+    auto text = [](const NamedText& t) { return KeptValue{t.name, REG_SZ, t.text, true}; };
     if (!kept) {
-        for (const NamedText& v : values) writeText(key, v);
+        for (const NamedText& v : values) out.values.push_back(text(v));
         return;
     }
     std::vector<bool> written(values.size());
     for (const KeptValue& v : kept->values) {
         if (!v.known) {
-            writeValue(key, v.name.c_str(), v.type, v.data.data(), v.data.size());
+            out.values.push_back(v);
             continue;
         }
         for (size_t i = 0; i < values.size(); ++i) {
-            const NamedText& t = values[i];
-            if (!written[i] && sameName(t.name, v.name.c_str())) {
-                writeText(key, t);
+            if (!written[i] && sameName(values[i].name, v.name.c_str())) {
+                out.values.push_back(text(values[i]));
                 written[i] = true;
             }
         }
     }
     for (size_t i = 0; i < values.size(); ++i)
-        if (!written[i]) writeText(key, values[i]);
-    writeSubkeys(key, kept->subkeys);
+        if (!written[i]) out.values.push_back(text(values[i]));
+    out.subkeys.insert(out.subkeys.end(), kept->subkeys.begin(), kept->subkeys.end());
+}
+
+void writeKept(HKEY key, const KeptKey* kept, std::span<const NamedText> values) {
+    if (!kept) {
+        for (const NamedText& v : values) writeText(key, v);
+        return;
+    }
+    KeptKey form;
+    keptForm(kept, values, form);
+    writeKey(key, form);
+}
+
+LONG readKey(HKEY key, KeptKey& out) { return readTree(key, out); }
+
+void writeKey(HKEY key, const KeptKey& k) {
+    for (const KeptValue& v : k.values) writeValue(key, v.name.c_str(), v.type, v.data.data(), v.data.size());
+    writeSubkeys(key, k.subkeys);
+}
+
+bool sameKey(const KeptKey& a, const KeptKey& b) {
+    if (!sameName(a.name.c_str(), b.name.c_str()) || a.values.size() != b.values.size() ||
+        a.subkeys.size() != b.subkeys.size())
+        return false;
+    for (size_t i = 0; i < a.values.size(); ++i)
+        if (!sameValue(a.values[i], b.values[i])) return false;
+    for (size_t i = 0; i < a.subkeys.size(); ++i)
+        if (!sameKey(a.subkeys[i], b.subkeys[i])) return false;
+    return true;
+}
+
+bool sameValue(const KeptValue& a, const KeptValue& b) {
+    return sameName(a.name.c_str(), b.name.c_str()) && a.type == b.type && a.data == b.data;
 }

@@ -1,9 +1,11 @@
 // What a stored list entry holds that the editor does not know: values
 // besides the ones it reads and writes, and subkeys besides its own, each
-// with everything below it. A save deletes a list's key and writes the list
-// anew; the entry's unknown data goes with it and is written back under the
-// entry's name, its new one after a rename, so a save loses nothing that
-// the editor does not own. An entry deleted in the editor goes whole.
+// with everything below it. A save writes a changed entry's key anew; the
+// entry's unknown data goes with it and is written back under the entry's
+// name, its new one after a rename, so a save loses nothing that the editor
+// does not own. An entry deleted in the editor goes whole. The same key held
+// in memory (KeptKey) is an entry as stored, the form the lists' merge
+// compares.
 #pragma once
 
 #include <memory>
@@ -48,3 +50,16 @@ LONG readUnknown(HKEY key, std::span<const char* const> known, std::span<const c
 // place, with the editor's text), then the unknown subkeys with everything
 // below them. Results are not looked at, as for every other write of a save.
 void writeKept(HKEY key, const KeptKey* kept, std::span<const NamedText> values);
+
+// What writeKept writes, as a key held in memory: the values in the order
+// written, each with its data, then the kept subkeys. `out` is added to.
+void keptForm(const KeptKey* kept, std::span<const NamedText> values, KeptKey& out);
+
+// The open `key` whole, every value and every subkey with all below it.
+LONG readKey(HKEY key, KeptKey& out);
+// Writes `k`'s values and subkeys, all below them, into the open `key` (its name is the caller's).
+void writeKey(HKEY key, const KeptKey& k);
+// Equal as stored: the names (letter case ignored, as keys compare), the
+// values in their order with their types and bytes, and the subkeys.
+bool sameKey(const KeptKey& a, const KeptKey& b);
+bool sameValue(const KeptValue& a, const KeptValue& b);

@@ -27,7 +27,15 @@ void change(char* text, size_t capacity) {
     }
 }
 
+// An editor tells its store before it changes a record: the store keeps
+// the record's base for the merged save.
+void changingEveryRecord() {
+    for (ListStore* list : {&userList(), &dirList(), &mimeList(), &groupList()})
+        for (size_t i = 0, n = list->records(); i < n; ++i) list->changing(i);
+}
+
 void changeEveryEntry() {
+    changingEveryRecord();
     for (auto& u : USERINFO) change(u->password, sizeof u->password);
     for (auto& d : DIRINFO) change(d->localDirectory, sizeof d->localDirectory);
     for (auto& m : MIMEINFO) change(m->description, sizeof m->description);

@@ -23,6 +23,13 @@ void dropLastMember(GroupEntry& g) {
     g.memberCount = static_cast<int32_t>(g.members.size());
 }
 
+// An editor tells its store before it changes a record: the store keeps
+// the record's base for the merged save.
+void changingEveryRecord() {
+    for (ListStore* list : {&userList(), &dirList(), &mimeList(), &groupList()})
+        for (size_t i = 0, n = list->records(); i < n; ++i) list->changing(i);
+}
+
 }  // namespace
 
 std::string changedText(std::string_view text, size_t capacity) {
@@ -41,6 +48,7 @@ void addOneUser() {
 }
 
 void changeEveryEntry() {
+    changingEveryRecord();
     for (auto& u : USERINFO) setText(u->password, sizeof u->password);
     for (auto& d : DIRINFO) setText(d->localDirectory, sizeof d->localDirectory);
     for (auto& m : MIMEINFO) setText(m->description, sizeof m->description);
