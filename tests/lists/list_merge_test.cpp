@@ -191,7 +191,7 @@ struct Clash {
     const char* tab;
     int list;
     std::function<void(ListMerge&, Script&)> mine, theirs;
-    const char* line;  // in the box
+    const char* line;  // in the box, before who made the other change
     std::function<void(const std::string&tree, const std::string&count)> yes, no;
 };
 
@@ -200,7 +200,7 @@ void PrintTo(const Clash& c, std::ostream* os) { *os << c.name; }
 const Clash kClashes[] = {
     {"BothChangedAPassword", "Users", USERS, [](ListMerge&, Script& s) { stepEditUser(s, "alice", nullptr, "mine"); },
      [](ListMerge& t, Script& s) { t.otherSetsPassword(s, "alice", "theirs"); },
-     "Users: alice password: yours ********, theirs ********",
+     "Users: alice password: yours ********,",
      [](const std::string& tree, const std::string&) {
          EXPECT_NE(tree.find("\"Password\"=\"mine\""), std::string::npos);
      },
@@ -208,8 +208,7 @@ const Clash kClashes[] = {
          EXPECT_NE(tree.find("\"Password\"=\"theirs\""), std::string::npos);
      }},
     {"IDeletedWhatTheyEdited", "Users", USERS, [](ListMerge&, Script& s) { stepDelete(s, USERS, DELETEUSER, "carol"); },
-     [](ListMerge& t, Script& s) { t.otherSetsPassword(s, "carol", "theirs"); },
-     "Users: carol: yours (deleted), theirs password ********",
+     [](ListMerge& t, Script& s) { t.otherSetsPassword(s, "carol", "theirs"); }, "Users: carol: yours (deleted),",
      [](const std::string& tree, const std::string& count) {
          EXPECT_FALSE(has(tree, kUsers + "\\carol"));
          EXPECT_EQ(count, "2");
@@ -224,7 +223,7 @@ const Clash kClashes[] = {
      [](ListMerge& t, Script& s) {
          t.otherImports(s, "[-" + kUsers + "\\carol]\n[" + kUsers + "\\carla]\n\"Password\"=\"c\"\n");
      },
-     "Users: carol: yours password ********, theirs (deleted)",
+     "Users: carol: yours password ********,",
      [](const std::string& tree, const std::string& count) {
          EXPECT_TRUE(has(tree, kUsers + "\\carol"));
          EXPECT_TRUE(has(tree, kUsers + "\\carla"));
@@ -250,7 +249,7 @@ const Clash kClashes[] = {
 "MIME Description"="text/theirs"
 )");
      },
-     "MIME: htm description: yours text/mine, theirs text/theirs",
+     "MIME: htm description: yours text/mine,",
      [](const std::string& tree, const std::string&) {
          EXPECT_NE(tree.find("\"MIME Description\"=\"text/mine\""), std::string::npos);
      },
@@ -269,13 +268,13 @@ TEST_P(Conflicts, AreAskedAboutAndAnsweredAsChosen) {
     c.theirs(*this, script_);
     std::string theirs;  // the hive as the other left it
     script_.then([&](Script&) { theirs = exportTree(); });
-    // Apply: an OK asks to quit before the round ends, which would close the box at once.
     stepPress(script_, kApply);
     const std::string line = c.line;
     const std::string button = answer;
     script_.then([=](Script& s) {
         EXPECT_EQ(s.caption(), "Configuration Changed");
         EXPECT_TRUE(s.shows(line)) << s.screenText();
+        EXPECT_TRUE(s.shows("kelvad-reg at ")) << "who made the other change\n" << s.screenText();
         s.clickText(button);
     });
     if (button == "Cancel") {
