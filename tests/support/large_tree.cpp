@@ -498,7 +498,7 @@ bool scatterRows(const Drawn& d) {
 
 }  // namespace
 
-bool writeLargeTree(const TreeSize& size) {
+static bool writeLargeTreeUnrecorded(const TreeSize& size) {
     if (reg::beginBatch() != ERROR_SUCCESS) {
         reg::rollbackBatch();
         return false;
@@ -527,4 +527,14 @@ bool writeLargeTree(const TreeSize& size) {
     if (!size.realistic) return true;
     reg::closeHive();  // what the registry knows of the file is about to change
     return scatterRows(drawn);
+}
+
+// A tree that grew over years holds a journal of its last saves, not one
+// round of its whole making: written as that, the first save after it would
+// pay for dropping 64 MiB of journal that no grown tree holds.
+bool writeLargeTree(const TreeSize& size) {
+    reg::setJournalRecording(false);
+    const bool ok = writeLargeTreeUnrecorded(size);
+    reg::setJournalRecording(true);
+    return ok;
 }
