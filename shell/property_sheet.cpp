@@ -64,15 +64,19 @@ int64_t savedRound() {
 
 // The round's end: the conflicts its pages noted are asked about before the
 // commit; after it, the pages hold the tree as saved.
-int CALLBACK PropSheetProc(HWND sheet, UINT message, LPARAM) {
+int CALLBACK PropSheetProc(HWND sheet, UINT message, LPARAM lParam) {
     switch (message) {
         case PSCB_REVIEW: showPendingChanges(sheet); break;
         case PSCB_APPLYING: othersCommitted = newestRound() > mergeBase(); return settleConflicts(sheet) ? 0 : 1;
-        case PSCB_APPLIED:
+        case PSCB_APPLIED: {
+            // After OK the program ends: nothing is to be shown again.
+            const bool show = othersCommitted && lParam == 0;
+            const int64_t since = mergeBase();
             setMergeBase(savedRound());
-            settingsSaved(othersCommitted);
-            listsSaved(othersCommitted);
+            settingsSaved(show);
+            listsSaved(show, since);
             break;
+        }
     }
     return 0;
 }
