@@ -1,7 +1,8 @@
 // The journal's cost to the editor's OK, on realistic trees of 100,000
-// entries a list (tests/support/large_tree.h; --sizes for others). Two
+// entries a list (tests/support/large_tree.h; --sizes for others). Three
 // edits of the lists the editor holds in memory (journal_bench/edits.h):
-// one user added, and one value of every entry of the four lists changed.
+// one user added; the same after another writer added one (the save merges
+// with it); and one value of every entry of the four lists changed.
 // For each, on a fresh copy of the hive with the lists loaded first:
 //   OK       the pages' saves in one batch and its commit
 //            (journal_bench/ok_round.h), with the journal recording and
@@ -37,7 +38,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: journal-bench [TIMES] [--sizes N,...] [--no-terminal]\n"
-    "  the editor's OK with one user added and with every entry of the four lists changed, with the\n"
+    "  the editor's OK with one user added, the same after another writer added one (merged), and with\n"
+    "  every entry of the four lists changed, with the\n"
     "  journal recording and without it, the review of the same and a floor with SQLite directly;\n"
     "  each figure the median of TIMES runs (1 to 1000, default 5) with its spread\n"
     "  --sizes N,...  realistic trees of these entries a list (default 100000), for a quick try:\n"
@@ -109,12 +111,15 @@ void measureTree(const Tree& tree, const std::string& dir, int times, bool termi
     const Paths p{dir + "/base-" + tree.name + ".db", dir + "/work-" + tree.name + ".db"};
     std::fprintf(stderr, "journal-bench: %s: writing the tree\n", tree.name.c_str());
     writeBaseHive(tree, p.base);
-    EditFigures edits[2] = {{"one user added", {}, {}, {}, {}}, {"every entry changed", {}, {}, {}, {}}};
+    EditFigures edits[3] = {{"one user added", {}, {}, {}, {}},
+                            {"one added on each side", {}, {}, {}, {}},
+                            {"every entry changed", {}, {}, {}, {}}};
     Samples throughTerminal;
     for (int i = 0; i < times; ++i) {
         std::fprintf(stderr, "journal-bench: %s: run %d of %d\n", tree.name.c_str(), i + 1, times);
         measureEdit(p, i, addOneUser, oneUserAddedFloor, edits[0]);
-        measureEdit(p, i, changeEveryEntry, everyEntryFloor, edits[1]);
+        measureEdit(p, i, addOneUserBesideAnother, oneUserAddedFloor, edits[1]);
+        measureEdit(p, i, changeEveryEntry, everyEntryFloor, edits[2]);
         if (terminal) terminalRun(p, throughTerminal);
     }
     platform::registry::closeHive();

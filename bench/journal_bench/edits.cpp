@@ -1,11 +1,15 @@
 #include "bench/journal_bench/edits.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "bench/editor_bench/fail.h"
 #include "groups/group_store.h"
 #include "mime/mime_store.h"
+#include "pages/registry_error.h"
 #include "paths/dir_store.h"
+#include "platform/registry/registry.h"
 #include "users/user_store.h"
 
 namespace {
@@ -45,6 +49,29 @@ void addOneUser() {
     std::strcpy(u.userName, kAddedUser);
     std::strcpy(u.password, kAddedPassword);
     users.setCount(users.count() + 1);
+}
+
+void addOneUserBesideAnother() {
+    const std::string users = std::string(KELVAD_ROOT) + "\\Users";
+    HKEY list = nullptr, user = nullptr;
+    char count[16] = {};
+    DWORD size = sizeof count - 1;
+    bool ok = platform::registry::beginBatch() == ERROR_SUCCESS &&
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, users.c_str(), 0, KEY_ALL_ACCESS, &list) == ERROR_SUCCESS &&
+        RegQueryValueExA(list, "Number of Users", nullptr, nullptr, reinterpret_cast<LPBYTE>(count), &size) ==
+            ERROR_SUCCESS &&
+        RegCreateKeyExA(list, "other", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &user, nullptr) == ERROR_SUCCESS;
+    const std::string more = std::to_string(std::atol(count) + 1);
+    ok = ok && RegSetValueExA(user, "Password", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 1) == ERROR_SUCCESS &&
+        RegSetValueExA(list, "Number of Users", 0, REG_SZ, reinterpret_cast<const BYTE*>(more.c_str()),
+                       static_cast<DWORD>(more.size())) == ERROR_SUCCESS;
+    if (user) RegCloseKey(user);
+    if (list) RegCloseKey(list);
+    if (!ok || platform::registry::commitBatch() != ERROR_SUCCESS) {
+        platform::registry::rollbackBatch();
+        die("the other writer's user could not be written");
+    }
+    addOneUser();
 }
 
 void changeEveryEntry() {

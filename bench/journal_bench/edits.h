@@ -3,6 +3,8 @@
 //   one user added    "added" with the password "secret", as the user
 //                     editor's New adds it: a record after the last, the
 //                     count one more
+//   ... on each side  the same, after another writer committed user
+//                     "other" and its count once the lists were loaded
 //   every entry       one value of each entry: a user's password, a
 //                     mapping's local directory, a MIME type's description
 //                     (changedText), and a group's last member left out,
@@ -24,6 +26,9 @@ inline constexpr const char* kAddedUser = "added";
 inline constexpr const char* kAddedPassword = "secret";
 
 void addOneUser();
+// Another writer commits user "other" (and its count) after the load, then
+// one user is added as above: the save merges with what the other wrote.
+void addOneUserBesideAnother();
 void changeEveryEntry();
 
 // A text changed as the edit changes it: another last character, or one

@@ -39,7 +39,7 @@ void printHeader(int times) {
     bench::printFloorSettings();
 }
 
-void printTable(const std::string& tree, const EditFigures (&edits)[2], const Samples& terminal) {
+void printTable(const std::string& tree, std::span<const EditFigures> edits, const Samples& terminal) {
     std::printf("\n%s\n", tree.c_str());
     std::printf("%-30s %-24s %-24s %7s   %-20s %8s   %s\n", "", "journal on", "journal off", "on/off", "floor",
                 "on/floor", "rows recorded / floor's");

@@ -1,9 +1,10 @@
-// The journal bench's table: for each of its two edits, the OK with the
+// The journal bench's table: for each of its edits, the OK with the
 // journal and without it, the review of the same, and the floor, each the
 // median of its runs with their spread, and their ratios.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,4 +22,4 @@ struct EditFigures {
 void printHeader(int times);
 // `terminal`: the OK with one user added through the terminal, until the
 // program's exit; empty when not measured.
-void printTable(const std::string& tree, const EditFigures (&edits)[2], const Samples& terminal);
+void printTable(const std::string& tree, std::span<const EditFigures> edits, const Samples& terminal);
