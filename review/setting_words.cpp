@@ -40,11 +40,7 @@ const PageField* twinOf(const SettingField& f) {
     return nullptr;
 }
 
-std::string label(const SettingField& f) {
-    const FieldLabel* l = fieldLabel(pageOf(f.page).templateId, f.row->id);
-    if (!l) return f.row->name;
-    return l->group ? std::string(l->text) + " (" + l->group + ")" : l->text;
-}
+std::string label(const SettingField& f) { return fieldWords(pageOf(f.page).templateId, f.row->id, f.row->name); }
 
 std::string oldShown(const PendingChange& c, bool flag) {
     return c.kind == REGCHANGE_VALUE_ADDED ? "(none)" : shownValue(c.name, c.oldType, c.oldData, flag);

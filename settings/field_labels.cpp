@@ -37,3 +37,9 @@ const FieldLabel* fieldLabel(int page, int id) {
         if (l.page == page && l.id == id) return &l;
     return nullptr;
 }
+
+std::string fieldWords(int page, int id, const char* otherwise) {
+    const FieldLabel* l = fieldLabel(page, id);
+    if (!l) return otherwise;
+    return l->group ? std::string(l->text) + " (" + l->group + ")" : l->text;
+}

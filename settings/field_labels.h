@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 // A control's label as its template shows it, without the trailing colon,
 // and the group box it sits in when the label alone repeats on its page
@@ -21,3 +22,8 @@ extern const std::span<const FieldLabel> kFieldLabels;
 // The label of control `id` of the page made from template `page`; null when
 // the table has none.
 const FieldLabel* fieldLabel(int page, int id);
+
+// How a field is named away from its page: its label, with its group box
+// when the label repeats there ("Enabled (General Log)"); `otherwise` when
+// the table has no label for it.
+std::string fieldWords(int page, int id, const char* otherwise);

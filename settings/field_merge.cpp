@@ -76,11 +76,7 @@ std::string shownInBox(const PageField& row, const std::string& text) {
     return text.empty() ? "(empty)" : text;
 }
 
-std::string labelOf(int templateId, const PageField& row) {
-    const FieldLabel* l = fieldLabel(templateId, row.id);
-    if (!l) return row.name;
-    return l->group ? std::string(l->text) + " (" + l->group + ")" : l->text;
-}
+std::string labelOf(int templateId, const PageField& row) { return fieldWords(templateId, row.id, row.name); }
 
 // Opens the key of `rows` for writing, made when missing: true in `made`.
 HKEY openForWriting(const char* path, bool& made) {
