@@ -36,6 +36,8 @@ void ListStore::noKey() {
 }
 
 void ListStore::notLoaded() {
+    clear();
+    forgetChanges();
     noKey();
     names_.clear();
 }

@@ -42,7 +42,8 @@
 //      was stored is not gone).
 //   2. The saved tree loads again: when the first load showed no message,
 //      GETREGISTRYDATA on the saved tree shows none either and reads the
-//      settings the pages saved. When it showed some (the tree was broken),
+//      settings as the first load read them: the run edits nothing, so no
+//      setting is written. When it showed some (the tree was broken),
 //      a list or setting left as stored may still be broken, and a load
 //      that now gets further may meet such a list; but every setting the
 //      first load had read (up to its first message) is read again with the
@@ -500,7 +501,8 @@ struct Run {
     std::vector<std::string> later;  // after it: a failed save
     int exitCode = -1;
     bool everyPageShown = false;
-    bool unread[SETTINGCOUNT] = {};  // noted as not read, when the sheet showed
+    bool unread[SETTINGCOUNT] = {};   // noted as not read, when the sheet showed
+    std::vector<std::string> loaded;  // the record when the sheet first showed, before any page saved
 };
 
 // The sheet as a user goes through it: each message box closed with Enter,
@@ -525,6 +527,7 @@ void runEditor(Run& run) {
             }
             if (!sheetSeen) {
                 sheetSeen = true;
+                run.loaded = recordOf();
                 for (size_t i = 0; i < SETTINGCOUNT; ++i) run.unread[i] = unreadSetting(WRITTENFROM[i]);
                 for (int p = 0; p < 7; ++p) s.key(VK_NEXT, false, true);
                 return;
@@ -604,7 +607,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         saved[l] = entriesOf(l);
         left[l] = incomplete(l);
     }
-    std::vector<std::string> savedRecord = recordOf();
     // KELVAD_FUZZ_TRACE=1: what the run met, to look at one input.
     if (const char* v = std::getenv("KELVAD_FUZZ_TRACE"); v && *v == '1') {
         std::fprintf(stderr, "the tree:\n%s\nmessages at load:\n%s", report.tree.c_str(),
@@ -666,8 +668,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again.seen.empty())
             report.fail("a tree that loaded cleanly was saved so that it shows messages:\n" + describe(again.seen) +
                         "saved:\n" + now);
-        if (recordOf() != savedRecord)
-            report.fail("the saved settings load otherwise:\nsaved:\n" + describe(savedRecord) + "loaded:\n" +
+        // The run edits nothing, so a save writes no setting: the tree
+        // loads as it did at the start, whatever the pages normalised
+        // (an empty flag shown unticked is held as "0" and left as stored).
+        if (recordOf() != run.loaded)
+            report.fail("the saved settings load otherwise:\nat the start:\n" + describe(run.loaded) + "loaded:\n" +
                         describe(recordOf()) + "saved tree:\n" + now);
     } else {
         for (size_t i = 0; i < SETTINGFIELDS; ++i) {
