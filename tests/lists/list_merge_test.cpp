@@ -362,6 +362,17 @@ TEST_F(ListMerge, AnOkThatChangesNothingLeavesTheFileAsItWas) {
     EXPECT_TRUE(hiveBytes() == before);
 }
 
+// The tree a fresh install seeds holds every value as the pages save it:
+// visiting every page and OK writes nothing to it.
+TEST_F(ListMerge, EveryPageSavedUnchangedOnTheSeededTreeWritesNothing) {
+    tree(defaultTree());
+    const std::string before = hiveBytes();
+    for (const char* tab : {"CGI", "Processes", "Logging", "Paths", "Users", "Groups", "MIME"}) stepTab(script_, tab);
+    stepOk(script_, IDC_MIME_LIST);
+    EXPECT_EQ(runEditor(), 0);
+    EXPECT_TRUE(hiveBytes() == before);
+}
+
 // With nobody else writing, the merged save leaves the tree the whole
 // rewrite of every list leaves, for a table of edits.
 struct Edit {
