@@ -119,7 +119,8 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
                 }
                 SetDlgItemTextA(editor, kName, g.groupName);
             }
-            return TRUE;
+            // The name first, as in the other editors: a new group is named first.
+            return readyToType(editor, kName);
         }
         case WM_COMMAND:
             if (editorButton(editor, wParam, accept)) return TRUE;

@@ -40,6 +40,30 @@ void shown(const ListPageDesc& list, HWND page, LRESULT sel) {
 // The page's list now differs from what it last saved: Apply is enabled.
 void changed(HWND page) { SendMessageA(GetParent(page), PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0); }
 
+// After a delete nothing is selected, and the field, which keeps its text
+// as the items change, is emptied with the selection: it never shows a
+// name that is gone, nor one Edit and Delete would not act on.
+void selectNothing(const ListPageDesc& list, HWND page) {
+    SendDlgItemMessageA(page, list.id.list, CB_SETCURSEL, static_cast<WPARAM>(CB_ERR), 0);
+}
+
+void deleteSelected(const ListPageDesc& list, HWND page) {
+    ListStore& store = list.store();
+    LRESULT at;
+    std::string text = selectedItem(page, list.id.list, at);
+    if (at == CB_ERR) return;
+    int answer = list.askDelete ? list.askDelete(page, text.c_str()) : IDNO;
+    if (answer == IDCANCEL) return;
+    INDEX = static_cast<int32_t>(store.find(text.c_str()));
+    if (INDEX >= 0) store.remove(static_cast<size_t>(INDEX));
+    shown(list, page, CB_ERR);
+    if (INDEX >= 0) {
+        changed(page);
+        if (list.deleted) list.deleted(text.c_str(), answer);
+    }
+    selectNothing(list, page);
+}
+
 void command(const ListPageDesc& list, HWND page, int id) {
     ListStore& store = list.store();
     NameIndex& names = store.names();
@@ -69,16 +93,7 @@ void command(const ListPageDesc& list, HWND page, int id) {
         names.insert(static_cast<size_t>(INDEX));
         shown(list, page, CB_ERR);
     } else if (id == list.id.remove) {
-        std::string text = selectedItem(page, list.id.list, at);
-        if (at == CB_ERR) return;
-        int answer = list.askDelete ? list.askDelete(page, text.c_str()) : IDNO;
-        if (answer == IDCANCEL) return;
-        INDEX = static_cast<int32_t>(store.find(text.c_str()));
-        if (INDEX >= 0) store.remove(static_cast<size_t>(INDEX));
-        shown(list, page, CB_ERR);
-        if (INDEX < 0) return;
-        changed(page);
-        if (list.deleted) list.deleted(text.c_str(), answer);
+        deleteSelected(list, page);
     }
 }
 

@@ -39,6 +39,11 @@ HWND openEditor(HWND editor, LPARAM lParam, std::initializer_list<EditLimit> edi
     return reinterpret_cast<HWND>(lParam);
 }
 
+INT_PTR readyToType(HWND editor, int field) {
+    SetFocus(GetDlgItem(editor, field));
+    return FALSE;
+}
+
 void newRecord(ListStore& store) {
     INDEX = static_cast<int32_t>(store.append());
     store.setCount(store.count() + 1);

@@ -44,6 +44,10 @@ struct EditLimit {
 // returns): each edit takes no more than its field keeps, so what it shows
 // is what is saved.
 HWND openEditor(HWND editor, LPARAM lParam, std::initializer_list<EditLimit> edits);
+// The editor opens with the focus and caret in `field`, whatever control the
+// template puts first: what is typed goes there. Returns FALSE, the answer
+// of WM_INITDIALOG when the procedure set the focus itself.
+INT_PTR readyToType(HWND editor, int field);
 // A new record after the last, counted; INDEX is its position.
 void newRecord(ListStore& store);
 // Closes the editor; `wrote` tells the page whether it changed the entry.

@@ -51,7 +51,7 @@ INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
                 SetDlgItemTextA(editor, kExtension, m.extension);
                 SetDlgItemTextA(editor, kDescription, m.description);
             }
-            return TRUE;
+            return readyToType(editor, kExtension);
         case WM_COMMAND: return editorButton(editor, wParam, accept);
     }
     return FALSE;

@@ -161,7 +161,7 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
                 storedWho = selectStored(editor, kWho, d.authorizedUser, kUnknownPrincipal, addChoice);
                 storedWhere = selectStored(editor, kWhere, d.authorizedLocation, "(no such location)", add);
             }
-            return TRUE;
+            return readyToType(editor, kLocal);
         }
         case WM_COMMAND:
             if (editorButton(editor, wParam, accept)) return TRUE;

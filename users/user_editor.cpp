@@ -59,7 +59,7 @@ INT_PTR CALLBACK UserDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
                 SetDlgItemTextA(editor, kName, u.userName);
                 SetDlgItemTextA(editor, kPassword, u.password);
             }
-            return TRUE;
+            return readyToType(editor, kName);
         case WM_COMMAND: return editorButton(editor, wParam, accept);
     }
     return FALSE;

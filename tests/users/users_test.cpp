@@ -110,7 +110,7 @@ TEST_F(Users, EachChangeLeavesTheListAsBeforeAndTheNamesKnown) {
     shows({"aaron", "alice", "carol", "zed"}, CB_ERR, "bob");  // the edited item went, the field kept its text
     stepSelect(script_, LIST, "alice");
     stepPress(script_, DELETEUSER);
-    shows({"aaron", "carol", "zed"}, CB_ERR, "alice");
+    shows({"aaron", "carol", "zed"}, CB_ERR, "");  // the deleted name leaves the field
     stepSelect(script_, LIST, "carol");
     stepPress(script_, EDITUSER);
     script_.then([](Script& s) { EXPECT_EQ(s.text(IDC_USER_EDITOR_NAME), "carol") << "the entry selected"; });
