@@ -27,6 +27,10 @@ const ListPageDesc& described(HWND page) {
 void runEditor(const ListPageDesc& list, HWND page) {
     DialogBoxParamA(HINST, list.editor, page, list.editorProc,
                     reinterpret_cast<LPARAM>(GetDlgItem(page, list.id.list)));
+    // Back on the list the entry was added to or edited in, not on the
+    // button that opened the editor: Enter then is the sheet's OK, as its
+    // hint line says, and letters typed go to the list's field.
+    SetFocus(GetDlgItem(page, list.id.list));
 }
 
 // The page's list shows the store's index: told of a change, it reads the

@@ -157,8 +157,8 @@ two-panes)
     t send-keys -t ed.0 -l "pw"
     t send-keys -t ed.0 Enter
     wait_in 0 "newbie"
-    # The focus went back to New User...: Tab along to OK.
-    t send-keys -t ed.0 Tab Tab Tab Enter
+    # The focus is back on the list: Enter is the sheet's OK.
+    t send-keys -t ed.0 Enter
     wait_in 0 "A-EXIT=0"
     # B: the index file name, a look at the Users page, OK.
     t send-keys -t ed.1 Tab Tab End
