@@ -264,6 +264,12 @@ void restore() {
     }
 }
 
+// Every signal whose default ends the program, but SIGPIPE and SIGXFSZ,
+// which are ignored; the real-time ones are added by range.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
 void onFatalSignal(int sig) {
     restore();
     std::signal(sig, SIG_DFL);
@@ -414,8 +420,12 @@ std::unique_ptr<platform::ui::FrontEnd> openTerminal(std::string& error) {
     if (!installed) {
         installed = true;
         std::atexit(restore);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-            std::signal(sig, onFatalSignal);
+        for (int sig : kEndingSignals) std::signal(sig, onFatalSignal);
+        for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) std::signal(sig, onFatalSignal);
+        // A write to a closed pipe or past the file size limit fails with
+        // an error the program reports, rather than ending it unsaved.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
         // Before newterm, so that ncurses leaves resizes to this handler.
         if (::pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
             struct sigaction resize = {};

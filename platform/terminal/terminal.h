@@ -11,8 +11,9 @@ namespace platform::terminal {
 
 // Opens the terminal on standard input and output. Null, with `error` set,
 // when either is not a terminal or the terminal cannot be used. The terminal
-// is restored when the front end goes, at exit, and on the signals that end
-// the program (interrupt, terminate, hang-up, and the crash signals).
+// is restored when the front end goes, at exit, and on every signal whose
+// default ends the program, which then ends by that signal. SIGPIPE and
+// SIGXFSZ are ignored, so that such a write fails with an error instead.
 std::unique_ptr<platform::ui::FrontEnd> openTerminal(std::string& error);
 
 }  // namespace platform::terminal

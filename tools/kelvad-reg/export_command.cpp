@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 #include <vector>
 
@@ -105,7 +106,9 @@ int runExport(bool utf16, const std::optional<std::string>& keyWord, const std::
         return 0;
     }
     out.flush();
-    if (!out) return fail("standard output: write failed");
+    if (!out)
+        return fail(errno == EFBIG ? "standard output: the file size limit was reached"
+                                   : "standard output: write failed");
     return 0;
 }
 

@@ -1,20 +1,40 @@
 // The file an export is written to. The export holds the users' passwords
-// and is often yesterday's backup being replaced, so it is written beside
-// the file under a temporary name, private to its owner, synced, and only
-// then renamed over it: an export that fails leaves the file as it was.
+// and is often yesterday's backup being replaced, so it is written into an
+// unnamed file in the file's folder, private to its owner, synced, and only
+// then given the file's name: an export that fails or is killed leaves the
+// file as it was and nothing else behind.
 #pragma once
 
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 namespace kelvad_reg {
+
+// An output buffer over a file descriptor that keeps the errno of the
+// first write that failed, so the failure can be named.
+class FdBuffer : public std::streambuf {
+public:
+    void attach(int fd) { fd_ = fd; }
+    int error() const { return error_; }
+    bool drain();
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    char bytes_[1 << 16];
+    int fd_ = -1;
+    int error_ = 0;
+};
 
 class ExportFile {
 public:
     ExportFile() = default;
     ExportFile(const ExportFile&) = delete;
     ExportFile& operator=(const ExportFile&) = delete;
-    // Removes the temporary file unless commit() succeeded.
+    // Drops what was written unless commit() succeeded.
     ~ExportFile();
 
     // Gets ready to write `path`. "" on success, else the message: the path
@@ -28,14 +48,22 @@ public:
     // Where the export goes until commit().
     std::ostream& stream() { return out_; }
 
-    // Flushes, syncs and renames the temporary file over the path, which
-    // keeps its mode (a new one is 0600); "" or the message.
+    // Flushes and syncs the export and gives it the path's name, keeping
+    // the mode of the file it replaces (a new one is 0600); "" or the
+    // message.
     std::string commit();
 
 private:
+    std::string openUnnamed();
+    std::string openNamed();
+    std::string linkUnder();
+
     std::string path_;  // the file replaced, links followed
-    std::string temp_;  // "" when writing in place
-    std::ofstream out_;
+    std::string temp_;  // the named temporary file, where the folder takes no unnamed one
+    int fd_ = -1;
+    bool inPlace_ = false;
+    FdBuffer buffer_;
+    std::ostream out_{&buffer_};
     bool existed_ = false;
     unsigned mode_ = 0600;
     unsigned owner_ = 0, group_ = 0;

@@ -1,4 +1,5 @@
 // kelvad-reg: imports, exports, queries and edits the hive from the shell.
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -68,6 +69,11 @@ int run(int argc, char** argv);
 
 // A command that runs out of memory says so and fails, as any other failure.
 int main(int argc, char** argv) {
+    // A write to a closed pipe or past the file size limit fails with a
+    // message, and the hive and the target stay as they were, rather than
+    // the tool dying silently halfway.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

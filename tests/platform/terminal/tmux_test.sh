@@ -105,6 +105,7 @@ ended_with() {
     wait_for "DEMO-EXIT=$1"
     screen | grep -qF "Demo Properties" && fail "the sheet is still drawn after the end"
     [[ $(mouse_modes) == "0 0 0" ]] || fail "mouse reports are still on after the end: $(mouse_modes)"
+    [[ $(t display-message -p -t "$pane" '#{alternate_on}') == 0 ]] || fail "the alternate screen is still on"
     return 0
 }
 
@@ -216,6 +217,26 @@ small)
 signal)
     start
     kill -TERM "$(demo_pid)"
+    ended_with 143
+    ;;
+signal-*)
+    # Any signal whose default ends the program: it still does, by that
+    # signal, with the terminal restored.
+    sig=${case_name#signal-}
+    start
+    kill -"$sig" "$(demo_pid)"
+    ended_with $((128 + $(kill -l "$sig")))
+    ;;
+ignored)
+    # A closed pipe or the file size limit is a failed write, not the end.
+    start
+    pid=$(demo_pid)
+    kill -PIPE "$pid"
+    kill -XFSZ "$pid"
+    wait_for "[First]"
+    keys C-NPage
+    wait_for "[Second]"
+    kill -TERM "$pid"
     ended_with 143
     ;;
 hangup)

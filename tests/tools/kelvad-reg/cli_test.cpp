@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "platform/registry/registry.h"
@@ -465,7 +466,8 @@ TEST_F(KelvadRegCli, AFailedExportLeavesTheFileItWouldReplace) {
         ::getrlimit(RLIMIT_FSIZE, &was);
         rlimit limited = was;
         limited.rlim_cur = 80000;
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, not the process
+        // SIGXFSZ keeps its default here: the tool itself must ignore it.
+        const auto handler = std::signal(SIGXFSZ, SIG_DFL);
         ::setrlimit(RLIMIT_FSIZE, &limited);
         const ToolRun r = run({"export", "A", target});
         ::setrlimit(RLIMIT_FSIZE, &was);
@@ -475,15 +477,32 @@ TEST_F(KelvadRegCli, AFailedExportLeavesTheFileItWouldReplace) {
     const std::string backup = writeFile("backup.reg", "yesterday");
     const std::string link = dir_ + "/latest.reg";
     std::filesystem::create_symlink(backup, link);
-    for (const std::string& target : {backup, link}) {
+    std::set<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) before.insert(entry.path().string());
+    for (const std::string& target : {backup, link, dir_ + "/new.reg"}) {
         const ToolRun r = exportUnderLimit(target);
         EXPECT_EQ(r.exitCode, 1) << target;
-        EXPECT_NE(r.err.find("write failed"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(": the file size limit was reached"), std::string::npos) << r.err;
         EXPECT_EQ(readFile(backup), "yesterday") << target;
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    for (const auto& entry : std::filesystem::directory_iterator(dir_))
-        EXPECT_NE(entry.path().filename().string().rfind(".backup.reg.", 0), 0u) << entry.path();
+    // Nothing new in the folder but what catches the tool's output.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("hive.db", 0) == 0 || name.rfind("tool.", 0) == 0) continue;
+        EXPECT_TRUE(before.count(entry.path().string())) << entry.path();
+    }
+
+    // To standard output, the same limit fails with the same words.
+    rlimit was{};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    rlimit limited = was;
+    limited.rlim_cur = 80000;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const std::string said = shell("KELVAD_REGISTRY='" + path_ + "' '" + KELVAD_REG_BINARY + "' export A 2>&1 >'" +
+                                   dir_ + "/out.reg'; echo \"exit $?\"");
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    EXPECT_EQ(said, "kelvad-reg: standard output: the file size limit was reached\nexit 1\n");
 }
 
 // Exporting onto the hive itself, by its name or through a link, is refused
