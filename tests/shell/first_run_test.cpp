@@ -54,7 +54,9 @@ TEST_P(FirstRunOn, YesSeedsTheDefaultTree) {
     EXPECT_EQ(runEditor(), 0);
     EXPECT_EQ(value("\\HTTPd", "Port"), "80");
     EXPECT_TRUE(loadsWithoutMessage()) << "the whole default tree, lists too";
-    if (GetParam().hive == Hive::otherTree) EXPECT_NE(otherKept().find("yes"), std::string::npos) << otherKept();
+    if (GetParam().hive == Hive::otherTree) {
+        EXPECT_NE(otherKept().find("yes"), std::string::npos) << otherKept();
+    }
 }
 
 TEST_P(FirstRunOn, NoGoesOnAndAnOkWithNothingChangedWritesNothing) {
@@ -75,7 +77,9 @@ TEST_P(FirstRunOn, NoGoesOnAndAnOkWithNothingChangedWritesNothing) {
     EXPECT_EQ(value("", "DNS Entry"), "<missing>");
     const std::string all = kelvadReg("export HKEY_LOCAL_MACHINE");
     EXPECT_EQ(all.find("MELDRIX"), std::string::npos) << all;
-    if (GetParam().hive == Hive::otherTree) EXPECT_EQ(otherKept(), before);
+    if (GetParam().hive == Hive::otherTree) {
+        EXPECT_EQ(otherKept(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hives, FirstRunOn, ::testing::ValuesIn(kHives),
