@@ -1,11 +1,77 @@
 #include "pages/registry_error.h"
 
+#include <cstdio>
 #include <string>
 
 #include "pages/globals.h"
-#include "platform/win32.h"
 
-void showRegistryError() {
+namespace {
+
+// Quotes and backslashes as a .reg file writes them, any other control
+// character as \xNN.
+std::string escaped(const char* text, bool quotes) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        auto u = static_cast<unsigned char>(*c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            if (quotes && (*c == '"' || *c == '\\')) out += '\\';
+            out += *c;
+        }
+    }
+    return out;
+}
+
+// "HTTPd", "Logs\HTTPd Common"; the root key by its own name.
+std::string keyWords(const char* key) {
+    if (!key[0]) return "Kelvad";
+    return escaped(key[0] == '\\' ? key + 1 : key, false);
+}
+
+std::string valueWords(const char* key, const char* value) {
+    return keyWords(key) + ": \"" + escaped(value, true) + "\"";
+}
+
+// The characters a stored text holds: its bytes up to a terminator.
+DWORD storedChars(HKEY key, const char* value, DWORD& bytes) {
+    bytes = 0;
+    if (RegQueryValueExA(key, value, nullptr, nullptr, nullptr, &bytes) != ERROR_SUCCESS) return 0;
+    std::string data(bytes + 1, '\0');
+    DWORD size = bytes;
+    if (RegQueryValueExA(key, value, nullptr, nullptr, reinterpret_cast<LPBYTE>(data.data()), &size) != ERROR_SUCCESS)
+        return 0;
+    return static_cast<DWORD>(data.find('\0'));
+}
+
+std::string tooLong(HKEY key, const char* keyName, const char* value, DWORD limit) {
+    DWORD bytes = 0;
+    DWORD chars = storedChars(key, value, bytes);
+    // A text that fits but for its stored terminator is told in bytes, or
+    // the line would say it holds no more than is read.
+    if (chars > limit)
+        return valueWords(keyName, value) + " holds " + std::to_string(chars) + " characters, at most " +
+            std::to_string(limit) + " are read.";
+    return valueWords(keyName, value) + " holds " + std::to_string(bytes) + " bytes with its terminator, at most " +
+        std::to_string(limit) + " are read.";
+}
+
+}  // namespace
+
+std::string keyFailure(const char* key, LONG error) {
+    if (error == ERROR_FILE_NOT_FOUND) return "the key " + keyWords(key) + " is missing.";
+    return "the key " + keyWords(key) + " cannot be opened (error " + std::to_string(error) + ").";
+}
+
+std::string valueFailure(HKEY key, const char* keyName, const char* value, LONG error, DWORD limit) {
+    if (error == ERROR_FILE_NOT_FOUND) return valueWords(keyName, value) + " is missing.";
+    if (error == ERROR_MORE_DATA) return tooLong(key, keyName, value, limit);
+    return valueWords(keyName, value) + " cannot be read (error " + std::to_string(error) + ").";
+}
+
+void showRegistryError(const std::string& what) {
     // A hive this user may only read refuses the full access the loader asks
     // for: that is no damage, and the user is told so first.
     char hive[4096];
@@ -14,5 +80,7 @@ void showRegistryError() {
             std::string("The configuration cannot be changed: you may read ") + hive + " but not write it.";
         MessageBoxA(HWNDMAIN, text.c_str(), "Registry Error", MB_ICONERROR);
     }
-    MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR);
+    std::string text = "Corrupted Registry - ReInstall Kelvad";
+    if (!what.empty()) text += "\n" + what;
+    MessageBoxA(HWNDMAIN, text.c_str(), "Registry Error", MB_ICONERROR);
 }

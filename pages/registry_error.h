@@ -2,9 +2,20 @@
 // cannot be read.
 #pragma once
 
+#include <string>
+
+#include "platform/win32.h"
+
 // The root key of the server's tree, below HKEY_LOCAL_MACHINE.
 #define KELVAD_ROOT "SOFTWARE\\MELDRIX\\Kelvad"
 
 // MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR),
-// after saying so first when the hive may only be read.
-void showRegistryError();
+// after saying so first when the hive may only be read. `what` (when not
+// empty) follows on the next line: which key or value failed, and how.
+void showRegistryError(const std::string& what = {});
+
+// What failed, in the words of the box. `key` lies below KELVAD_ROOT as the
+// loaders name it ("\\HTTPd", "" for the root itself); names are escaped so
+// that a control character or a quote cannot garble the line.
+std::string keyFailure(const char* key, LONG error);
+std::string valueFailure(HKEY key, const char* keyName, const char* value, LONG error, DWORD limit);

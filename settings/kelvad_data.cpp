@@ -86,9 +86,10 @@ void noteUnread(size_t at) {
         if (storedValueExists(settings[i])) unreadFields.insert(settings[i].field);
 }
 
-// The load stopped at setting `at`: the message, and nothing after it is read.
-bool stopLoading(size_t at) {
-    showRegistryError();
+// The load stopped at setting `at`: the message, saying what failed, and
+// nothing after it is read.
+bool stopLoading(size_t at, const std::string& what) {
+    showRegistryError(what);
     noteShown();
     noteUnread(at);
     return false;
@@ -111,16 +112,17 @@ bool loadSettings() {
             open = s.key;
             // Every key by its full path, with full access as the server's
             // tree is opened for editing.
-            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-                return stopLoading(i);
-            }
+            LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_ALL_ACCESS, &key);
+            if (opened != ERROR_SUCCESS) return stopLoading(i, keyFailure(s.key, opened));
         }
         DWORD size = s.limit;
         DWORD type = 0;
-        if (RegQueryValueExA(key, s.value, nullptr, &type, reinterpret_cast<LPBYTE>(s.field), &size) != ERROR_SUCCESS) {
+        LONG read = RegQueryValueExA(key, s.value, nullptr, &type, reinterpret_cast<LPBYTE>(s.field), &size);
+        if (read != ERROR_SUCCESS) {
             s.field[0] = '\0';  // a value too long leaves nothing of it
+            std::string what = valueFailure(key, s.key, s.value, read, s.limit);
             RegCloseKey(key);
-            return stopLoading(i);
+            return stopLoading(i, what);
         }
         // A flag stored as two characters without a terminator keeps its
         // first: the field always holds terminated text.

@@ -1,4 +1,5 @@
-// GETREGISTRYDATA: the settings record, then each list's loader.
+// GETREGISTRYDATA: the defaults offered on a first run, the settings record,
+// then each list's loader.
 
 #include "shell/load_tree.h"
 
@@ -7,9 +8,12 @@
 #include "pages/merge_round.h"
 #include "paths/dir_store.h"
 #include "settings/kelvad_data.h"
+#include "shell/first_run.h"
 #include "users/user_store.h"
 
 void GETREGISTRYDATA() {
+    // Seeded first, so that the defaults count as this run's own reading.
+    offerDefaultTree();
     // Rounds after this one are other writers': the tree is read after it.
     int64_t newest = 0;
     if (RegLatestRoundA(&newest) == ERROR_SUCCESS) setMergeBase(newest);

@@ -9,7 +9,18 @@ data=${XDG_DATA_HOME:-}
 [[ $data == /* ]] || data=$HOME/.local/share
 hive=${KELVAD_REGISTRY:-$data/kelvad/registry.db}
 
-if [[ ! -s $hive ]]; then  # missing, or empty: no hive yet
+root='HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad'
+
+# No hive yet (missing, or empty), or one without the server's tree (other
+# programs' keys only). Any other fault of the hive is the editor's to tell.
+needs_seed() {
+  [[ -s $hive ]] || return 0
+  local out
+  out=$("$bin/kelvad-reg" query "$root" 2>&1 >/dev/null) && return 1
+  [[ $out == *": not found" ]]
+}
+
+if needs_seed; then
   "$bin/kelvad-reg" import resources/default.reg
   echo "Seeded the hive $hive from resources/default.reg."
 fi
@@ -21,4 +32,4 @@ fi
 # Until the editor is built, show what it would edit.
 echo "The editor is not built yet; the configuration in $hive is:"
 echo
-exec "$bin/kelvad-reg" export 'HKEY_LOCAL_MACHINE\SOFTWARE\MELDRIX\Kelvad'
+exec "$bin/kelvad-reg" export "$root"

@@ -170,3 +170,41 @@ INSTANTIATE_TEST_SUITE_P(Edits, MissingKeyChanged, ::testing::ValuesIn(kMissingK
                          [](const ::testing::TestParamInfo<MissingKey>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct FailureWords {
+    const char* name;
+    std::string lines;  // over the default tree
+    const char* words;  // the box's line below "Corrupted Registry"
+};
+
+void PrintTo(const FailureWords& c, std::ostream* os) { *os << c.name; }
+
+const FailureWords kFailureWords[] = {
+    {"PortTooLong", kHttpd + "\"Port\"=\"123456\"\n", "HTTPd: \"Port\" holds 6 characters, at most 5 are read."},
+    {"PortMissing", kHttpd + "\"Port\"=-\n", "HTTPd: \"Port\" is missing."},
+    {"HttpdMissing", kNoHttpd, "the key HTTPd is missing."},
+    {"NestedKeyMissing", kNoReference, "the key Logs\\HTTPd Reference is missing."},
+    // 20 characters and a stored terminator do not fit a limit of 20 bytes.
+    {"TerminatorOverTheLimit", kHttpd + "\"Index File Name\"=" + terminated(std::string(20, 'i')) + "\n",
+     "HTTPd: \"Index File Name\" holds 21 bytes with its terminator, at most 20 are read."},
+};
+
+class RegistryErrorSays : public EditorRun, public ::testing::WithParamInterface<FailureWords> {};
+
+TEST_P(RegistryErrorSays, WhichValueFailedAndHow) {
+    tree(defaultTree() + "\n" + GetParam().lines);
+    std::string words = GetParam().words;
+    script_.then([words](Script& s) {
+        EXPECT_TRUE(s.shows(words)) << s.screenText();
+        closeRegistryError(s);
+    });
+    script_.then([](Script& s) { s.key(VK_RETURN); });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, RegistryErrorSays, ::testing::ValuesIn(kFailureWords),
+                         [](const ::testing::TestParamInfo<FailureWords>& i) { return std::string(i.param.name); });
+
+}  // namespace

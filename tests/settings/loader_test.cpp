@@ -113,6 +113,9 @@ class Loader : public EditorRun, public ::testing::WithParamInterface<LoaderCase
 TEST_P(Loader, FillsWhatItReadsAndReportsTheFirstFailureOnce) {
     const LoaderCase& c = GetParam();
     tree(baseTree() + "\n" + c.lines);
+    // Without its root key the tree is offered the defaults first; declined.
+    if (c.lines.starts_with("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\MELDRIX\\Kelvad]"))
+        script_.then([](Script& s) { answerFirstRun(s, "No"); });
     int shown = 0;
     for (int i = 0; i < c.errors; ++i)
         script_.then([&shown](Script& s) {

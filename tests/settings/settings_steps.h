@@ -52,6 +52,14 @@ inline void closeRegistryError(Script& s) {
     s.key(VK_RETURN);
 }
 
+// The question a hive without the server's tree starts with, answered by a
+// click on `answer` ("Yes" or "No").
+inline void answerFirstRun(Script& s, const char* answer) {
+    EXPECT_TRUE(s.shows("No configuration found in ")) << s.screenText();
+    EXPECT_TRUE(s.shows("Create it from the defaults?")) << s.screenText();
+    s.clickText(answer);
+}
+
 // Ctrl+PgDn `times` times: the next page each time.
 inline void nextPage(Script& s, int times = 1) {
     for (int i = 0; i < times; ++i) s.key(VK_NEXT, false, true);

@@ -150,6 +150,7 @@ TEST_F(Help, F1ElsewhereShowsTheBoxOnlyAndTheHelpButtonTheFile) {
 }
 
 TEST_F(Help, AMissingTreeShowsTheMessageThenAnEmptySheet) {
+    script_.then([](Script& s) { s.clickText("No"); });  // the defaults declined
     script_.then([](Script& s) {
         EXPECT_EQ(s.caption(), "Registry Error");
         EXPECT_TRUE(s.shows("Corrupted Registry - ReInstall Kelvad")) << s.screenText();
