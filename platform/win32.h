@@ -978,6 +978,10 @@ typedef ITEMSOURCE* LPITEMSOURCE;
 // 5 on opening the tree for writing asks it to tell the user why.
 BOOL RegIsHiveReadOnlyA(LPSTR lpPath, DWORD cchPath);
 
+// The hive's path, in `lpPath` cut to fit `cchPath` bytes with its NUL; the
+// bytes the whole path takes with its NUL, so that a caller may ask again.
+DWORD RegGetHivePathA(LPSTR lpPath, DWORD cchPath);
+
 // The hive keeps a journal: every write that commits records there what it
 // changed (a round). A change as the journal records it, and as the sheet
 // reports what an Apply would write. Paths are below HKEY_LOCAL_MACHINE,

@@ -1,6 +1,5 @@
 #include "shell/first_run.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,21 +20,12 @@ bool treeMissing() {
     return e == ERROR_FILE_NOT_FOUND;
 }
 
-std::string nonEmptyEnv(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-// The hive's file by the rule the registry follows, for the question only:
-// the editor reaches the hive through the registry calls alone.
+// The hive's file, as the registry names it.
 std::string hiveFile() {
-    if (std::string p = nonEmptyEnv("KELVAD_REGISTRY"); !p.empty()) return p;
-    std::string data = nonEmptyEnv("XDG_DATA_HOME");
-    if (!data.empty() && data[0] == '/') return data + "/kelvad/registry.db";
-    std::string home = nonEmptyEnv("HOME");
-    if (home.empty())
-        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-    return home + "/.local/share/kelvad/registry.db";
+    std::string path(RegGetHivePathA(nullptr, 0), '\0');
+    RegGetHivePathA(path.data(), static_cast<DWORD>(path.size()));
+    path.pop_back();  // its NUL
+    return path;
 }
 
 std::string programFolder() {

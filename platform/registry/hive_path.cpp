@@ -1,6 +1,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,3 +30,13 @@ std::string hivePath() {
 }
 
 }  // namespace platform::registry
+
+DWORD RegGetHivePathA(LPSTR lpPath, DWORD cchPath) {
+    const std::string path = platform::registry::hivePath();
+    if (lpPath && cchPath > 0) {
+        const size_t n = std::min<size_t>(path.size(), cchPath - 1);
+        path.copy(lpPath, n);
+        lpPath[n] = '\0';
+    }
+    return static_cast<DWORD>(path.size() + 1);
+}
