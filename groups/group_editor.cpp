@@ -11,6 +11,7 @@
 #include "lists/name_view.h"
 #include "lists/principals.h"
 #include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "resources/kelvad_ids.h"
 
 namespace {
@@ -122,6 +123,7 @@ INT_PTR CALLBACK GroupDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
             // The name first, as in the other editors: a new group is named first.
             return readyToType(editor, kName);
         }
+        case WM_HELP: pageHelp(editor); return TRUE;  // the help of the page it edits
         case WM_COMMAND:
             if (editorButton(editor, wParam, accept)) return TRUE;
             switch (LOWORD(wParam)) {

@@ -161,7 +161,7 @@ INT_PTR listPageProc(const ListPageDesc& list, HWND page, UINT message, WPARAM w
                 showSelected(list, page);
             return TRUE;
         case WM_NOTIFY: return pageNotify(page, lParam, list.done, save);
-        case WM_HELP: pageHelp(page, false); return TRUE;
+        case WM_HELP: pageHelp(page); return TRUE;
     }
     return FALSE;
 }

@@ -8,6 +8,7 @@
 #include "mime/mime_page.h"
 #include "mime/mime_store.h"
 #include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "resources/kelvad_ids.h"
 
 namespace {
@@ -52,6 +53,7 @@ INT_PTR CALLBACK MIMEsDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
                 SetDlgItemTextA(editor, kDescription, m.description);
             }
             return readyToType(editor, kExtension);
+        case WM_HELP: pageHelp(editor); return TRUE;  // the help of the page it edits
         case WM_COMMAND: return editorButton(editor, wParam, accept);
     }
     return FALSE;

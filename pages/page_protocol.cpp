@@ -23,7 +23,7 @@ bool inQueryRound() { return querying; }
 BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     UINT code = header->code;
-    if (code == PSN_HELP) WinHelpA(page, "Kelvad.hlp", HELP_FINDER, 0);
+    if (code == PSN_HELP) pageHelp(page);
     if (code == PSN_QUERYCHANGES) {
         // What Apply would write, and nothing else: no flag, no quit.
         querying = true;
@@ -44,7 +44,6 @@ BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page)) {
     return TRUE;
 }
 
-void pageHelp(HWND page, bool openHelpFile) {
-    MessageBoxA(page, "Help not yet implemented", "Help Dialog", MB_OK);
-    if (openHelpFile) WinHelpA(page, "Kelvad.hlp", HELP_FINDER, 0);
-}
+// The viewer finds the section itself, from the page `window` belongs to
+// or, for a dialog the sheet opened, the page in front.
+void pageHelp(HWND window) { WinHelpA(window, "Kelvad.hlp", HELP_FINDER, 0); }

@@ -15,6 +15,6 @@ BOOL pageNotify(HWND page, LPARAM lParam, LONG* own, void (*save)(HWND page));
 // was never read) as it was.
 bool inQueryRound();
 
-// F1 on a page: the "not yet implemented" box; the HTTP page also opens the
-// help file.
-void pageHelp(HWND page, bool openHelpFile);
+// Help, or F1 on a page or in an editor it opened: the help file, at the
+// section of that page.
+void pageHelp(HWND window);

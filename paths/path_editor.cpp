@@ -9,6 +9,7 @@
 #include "lists/name_view.h"
 #include "lists/principals.h"
 #include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "paths/dir_store.h"
 #include "paths/paths_page.h"
 #include "resources/kelvad_ids.h"
@@ -163,6 +164,7 @@ INT_PTR CALLBACK PathDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
             }
             return readyToType(editor, kLocal);
         }
+        case WM_HELP: pageHelp(editor); return TRUE;  // the help of the page it edits
         case WM_COMMAND:
             if (editorButton(editor, wParam, accept)) return TRUE;
             switch (LOWORD(wParam)) {

@@ -28,7 +28,7 @@ INT_PTR CALLBACK CGIDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
             if (LOWORD(wParam) == IDC_CGI_PIPES && HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kCgiFields);
             return TRUE;
         case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT2, FETCHCGIDATA);
-        case WM_HELP: pageHelp(page, false); return TRUE;
+        case WM_HELP: pageHelp(page); return TRUE;
     }
     return FALSE;
 }

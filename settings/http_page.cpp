@@ -31,7 +31,7 @@ INT_PTR CALLBACK HTTPDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
             if (HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kHttpFields);
             return TRUE;
         case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT1, FETCHHTTPDATA);
-        case WM_HELP: pageHelp(page, true); return TRUE;
+        case WM_HELP: pageHelp(page); return TRUE;
     }
     return FALSE;
 }

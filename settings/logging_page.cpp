@@ -44,7 +44,7 @@ INT_PTR CALLBACK LoggingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
             if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED) fieldNotified(page, kLoggingFields);
             return TRUE;
         case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT4, FETCHLOGDATA);
-        case WM_HELP: pageHelp(page, false); return TRUE;
+        case WM_HELP: pageHelp(page); return TRUE;
     }
     return FALSE;
 }

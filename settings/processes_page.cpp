@@ -38,7 +38,7 @@ INT_PTR CALLBACK ProcessesDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
             if (HIWORD(wParam) == EN_CHANGE) fieldNotified(page, kProcessesFields);
             return TRUE;
         case WM_NOTIFY: return settingsPageNotify(page, lParam, &SHT3, FETCHPROCESSDATA);
-        case WM_HELP: pageHelp(page, false); return TRUE;
+        case WM_HELP: pageHelp(page); return TRUE;
     }
     return FALSE;
 }

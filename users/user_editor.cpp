@@ -8,6 +8,7 @@
 #include "lists/list_editor.h"
 #include "lists/principals.h"
 #include "pages/globals.h"
+#include "pages/page_protocol.h"
 #include "resources/kelvad_ids.h"
 #include "users/user_store.h"
 #include "users/users_page.h"
@@ -60,6 +61,7 @@ INT_PTR CALLBACK UserDlgProc(HWND editor, UINT message, WPARAM wParam, LPARAM lP
                 SetDlgItemTextA(editor, kPassword, u.password);
             }
             return readyToType(editor, kName);
+        case WM_HELP: pageHelp(editor); return TRUE;  // the help of the page it edits
         case WM_COMMAND: return editorButton(editor, wParam, accept);
     }
     return FALSE;

@@ -52,10 +52,8 @@ bin=$root/usr/bin
 t new-session -d -s ed -x 80 -y 24 -c "$dir" \
     "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' '$bin/kelvad-config'; echo EDITOR-EXIT=\$?; sleep 60"
 wait_for "Kelvad HTTP Server Properties"
-# F1 on the first page shows its box first, then the help file.
+# F1 on the first page opens the installed help file at its section.
 t send-keys -t ed F1
-wait_for "Help not yet implemented"
-t send-keys -t ed Enter
 wait_for "Help - Kelvad.hlp"
 wait_for "Server DNS Entry:"
 t send-keys -t ed Escape

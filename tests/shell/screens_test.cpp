@@ -139,11 +139,15 @@ std::vector<Scene> scenes() {
                            ui.key(VK_RETURN);
                        });
                    }});
-    out.push_back({"message-over-sheet", [](Script& s) { s.then([](Script& ui) { ui.key(VK_F1); }); }});
-    out.push_back({"help-viewer", [](Script& s) {
-                       s.then([](Script& ui) { ui.key(VK_F1); });
-                       s.then([](Script& ui) { ui.key(VK_RETURN); });
+    // Cancel with an edit not yet saved asks first, over the sheet.
+    out.push_back({"message-over-sheet", [](Script& s) {
+                       s.then([](Script& ui) {
+                           SetFocus(ui.find(IDC_HTTP_PORT));
+                           ui.type("0");
+                       });
+                       s.then([](Script& ui) { ui.key(VK_ESCAPE); });
                    }});
+    out.push_back({"help-viewer", [](Script& s) { s.then([](Script& ui) { ui.key(VK_F1); }); }});
     out.push_back({"folder-browser",
                    [](Script& s) {
                        ctrlPageDown(s, 4);
@@ -156,6 +160,10 @@ std::vector<Scene> scenes() {
 
 // Esc until the sheet is in front, then Esc to cancel it.
 void closeAll(Script& s) {
+    if (s.caption() == "Pending Changes" && s.shows("Discard the unsaved")) {
+        s.clickText("Yes");  // the sheet closes with it
+        return;
+    }
     const bool sheet = s.caption() == "Kelvad HTTP Server Properties";
     s.key(VK_ESCAPE);
     if (!sheet) s.then(closeAll);
@@ -243,7 +251,6 @@ TEST_F(Screens, TheHelpViewerFollowsAResize) {
     tree(defaultTree());
     int wide = 0;
     script_.then([](Script& s) { s.key(VK_F1); });
-    script_.then([](Script& s) { s.key(VK_RETURN); });
     script_.then([&](Script& s) {
         ASSERT_EQ(s.caption(), "Help - Kelvad.hlp");
         wide = platform::ui::activeWindow()->rect.w;

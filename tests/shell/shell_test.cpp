@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ui/window_manager.h"
 #include "platform/win32.h"
 #include "resources/kelvad_ids.h"
 #include "tests/support/editor_run.h"
@@ -110,44 +111,79 @@ TEST_P(Shell, SavesTheOpenedPagesAndEndsWithZero) {
 INSTANTIATE_TEST_SUITE_P(Flows, Shell, ::testing::ValuesIn(kFlows),
                          [](const ::testing::TestParamInfo<Flow>& i) { return std::string(i.param.name); });
 
-using Help = EditorRun;
+// Each page: its title, the heading of its section in the help file, and
+// the list page's New button (0 for a settings page).
+struct HelpPage {
+    const char* title;
+    int newButton;
+};
 
-TEST_F(Help, F1OnTheHttpPageShowsTheBoxThenTheHelpFile) {
-    tree(defaultTree());
-    script_.then([](Script& s) { key(s, VK_F1); });
-    script_.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Help Dialog");
-        EXPECT_TRUE(s.shows("Help not yet implemented")) << s.screenText();
-        key(s, VK_RETURN);
-    });
-    script_.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Help - Kelvad.hlp");
-        EXPECT_TRUE(s.shows("Server DNS Entry:")) << "open at the HTTP section\n" << s.screenText();
-        key(s, VK_ESCAPE);
-    });
-    script_.then([](Script& s) { key(s, VK_ESCAPE); });
-    EXPECT_EQ(runEditor(), 0);
+const HelpPage kHelpPages[] = {{"HTTP", 0},
+                               {"CGI", 0},
+                               {"Processes", 0},
+                               {"Logging", 0},
+                               {"Paths", IDC_PATHS_NEW},
+                               {"Users", IDC_USERS_NEW},
+                               {"Groups", IDC_GROUPS_NEW},
+                               {"MIME", IDC_MIME_NEW}};
+
+void toPage(Script& s, int index) {
+    for (int i = 0; i < index; ++i) s.then([](Script& ui) { key(ui, VK_NEXT, true); });
 }
 
-TEST_F(Help, F1ElsewhereShowsTheBoxOnlyAndTheHelpButtonTheFile) {
+// The viewer is in front, its top line the heading `title`.
+void expectHelpAt(Script& s, const std::string& title, const char* where) {
+    EXPECT_EQ(s.caption(), "Help - Kelvad.hlp") << where;
+    EXPECT_FALSE(s.shows("not yet implemented")) << where;
+    const platform::ui::Window* viewer = platform::ui::activeWindow();
+    ASSERT_NE(viewer, nullptr);
+    const std::string top = s.screen()[static_cast<size_t>(viewer->rect.y + 1)];
+    EXPECT_NE(top.find(" " + title + " "), std::string::npos) << where << ": not at " << title << "\n"
+                                                              << s.screenText();
+}
+
+class PageHelp : public EditorRun, public ::testing::WithParamInterface<int> {};
+
+// F1 on the page, then in its editor, then the Help button: each opens the
+// help at the page's section, and closing it goes back where F1 was pressed.
+TEST_P(PageHelp, F1AndTheHelpButtonOpenThePagesSection) {
+    const int index = GetParam();
+    const HelpPage page = kHelpPages[index];
     tree(defaultTree());
-    script_.then([](Script& s) { key(s, VK_NEXT, true); });
+    toPage(script_, index);
     script_.then([](Script& s) { key(s, VK_F1); });
-    script_.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Help Dialog");
-        key(s, VK_RETURN);
+    script_.then([page](Script& s) {
+        expectHelpAt(s, page.title, "F1 on the page");
+        key(s, VK_ESCAPE);
     });
+    if (page.newButton) {
+        stepPress(script_, page.newButton);
+        script_.then([](Script& s) { key(s, VK_F1); });
+        script_.then([page](Script& s) {
+            expectHelpAt(s, page.title, "F1 in the editor");
+            key(s, VK_ESCAPE);
+        });
+        script_.then([](Script& s) {
+            EXPECT_NE(s.caption(), "Kelvad HTTP Server Properties") << "the editor stays open under the help";
+            key(s, VK_ESCAPE);
+        });
+    }
     script_.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties") << "no help file after the box on this page";
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties");
         s.clickText("Help");
     });
-    script_.then([](Script& s) {
-        EXPECT_EQ(s.caption(), "Help - Kelvad.hlp") << "the Help button opens the file, with no box";
+    script_.then([page](Script& s) {
+        expectHelpAt(s, page.title, "the Help button");
         key(s, VK_ESCAPE);
     });
     script_.then([](Script& s) { key(s, VK_ESCAPE); });
     EXPECT_EQ(runEditor(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageHelp, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kHelpPages[i.param].title); });
+
+using Help = EditorRun;
 
 TEST_F(Help, AMissingTreeShowsTheMessageThenAnEmptySheet) {
     script_.then([](Script& s) { s.clickText("No"); });  // the defaults declined
