@@ -120,6 +120,16 @@ Utf16Decoded utf16ToUtf8(std::u16string_view units) {
     return result;
 }
 
+namespace {
+
+// The marks and overrides that change the order in which a terminal shows
+// the text around them (a name that reads as another).
+bool reordersText(char32_t cp) {
+    return cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
+
 std::string visibleControls(std::string_view text, bool keepLineFeeds) {
     std::string out;
     out.reserve(text.size());
@@ -133,14 +143,16 @@ std::string visibleControls(std::string_view text, bool keepLineFeeds) {
         const auto b = static_cast<unsigned char>(text[i]);
         const std::size_t n = decodeSequence(text, i, cp);
         if (n == 0) {
-            // A stray byte: 0x80..0x9F would be a C1 control to a terminal
-            // that reads bytes as Latin-1.
-            if (b <= 0x9F) {
-                escapeByte(b);
-            } else {
-                out += text[i];
-            }
+            // A byte that is no valid UTF-8: 0x80..0x9F would be a C1
+            // control to a terminal that reads bytes as Latin-1, and any
+            // other would show as something it is not.
+            escapeByte(b);
             ++i;
+        } else if (n > 1 && reordersText(cp)) {
+            char hex[12];
+            std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(cp));
+            out += hex;
+            i += n;
         } else if (n == 2 && cp <= 0x9F) {
             escapeByte(b);
             escapeByte(static_cast<unsigned char>(text[i + 1]));

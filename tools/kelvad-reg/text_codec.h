@@ -34,8 +34,9 @@ Utf16Decoded utf16ToUtf8(std::u16string_view units);
 // `text` made safe to show on a terminal: every control character becomes
 // a visible escape, \r, \n, \t or \xNN (the C0 bytes and DEL), so that none
 // of them acts on the screen. The C1 controls are escaped too, byte by
-// byte: U+0080..U+009F in UTF-8 (\xc2\x80..\xc2\x9f) and the stray bytes
-// 0x80..0x9F, which a terminal not in UTF-8 takes as controls. With
+// byte: U+0080..U+009F in UTF-8 (\xc2\x80..\xc2\x9f); so is every byte
+// that is no valid UTF-8, and the bidi marks and overrides (U+200E,
+// U+200F, U+202A..U+202E, U+2066..U+2069) become \u202e. With
 // `keepLineFeeds`, LF stays as it is, for text whose own lines end in it.
 // Everything else, backslashes included, is left alone: this is for
 // reading, not for reading back.

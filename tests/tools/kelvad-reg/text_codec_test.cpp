@@ -108,8 +108,8 @@ TEST(TextCodec, Utf16leBytesAreLowByteFirst) {
     EXPECT_FALSE(fromUtf16leBytes("abc").has_value());  // odd length
 }
 
-// What a terminal would act on is shown instead; text it only displays,
-// UTF-8 and stray bytes above the C1 range included, is left as it is.
+// What a terminal would act on, or show as something else, is shown as an
+// escape instead; text it only displays is left as it is.
 TEST(TextCodec, VisibleControlsEscapesWhatATerminalActsOn) {
     struct Case {
         std::string text;
@@ -121,9 +121,13 @@ TEST(TextCodec, VisibleControlsEscapesWhatATerminalActsOn) {
         {std::string("a\0b\x7f", 4), "a\\x00b\\x7f", ""},
         {"\t\r\n", "\\t\\r\\n", "\\t\\r\n"},
         {"\xC2\x80\xC2\x9b\xC2\x9f\xC2\xA0", "\\xc2\\x80\\xc2\\x9b\\xc2\\x9f\xC2\xA0",
-         ""},                                                             // C1 in UTF-8; U+00A0 is no control
-        {"\x80\x9b\x9f\xA0\xFF\xC2", "\\x80\\x9b\\x9f\xA0\xFF\xC2", ""},  // stray bytes: only 0x80..0x9F act
-        {"\xE2\x80\x9b", "", ""},  // a continuation byte inside a sequence is no control
+         ""},                                                                // C1 in UTF-8; U+00A0 is no control
+        {"\x80\x9b\x9f\xA0\xFF\xC2", "\\x80\\x9b\\x9f\\xa0\\xff\\xc2", ""},  // no valid UTF-8: every byte shown
+        {"ab\xE2\x80\xAE"
+         "cd\xE2\x80\x8F\xE2\x81\xA6",
+         "ab\\u202ecd\\u200f\\u2066", ""},     // bidi overrides and marks
+        {"\xE2\x80\x8D\xE2\x80\xAF", "", ""},  // a joiner and a narrow space only show
+        {"\xE2\x80\x9b", "", ""},              // a continuation byte inside a sequence is no control
     };
     for (const Case& c : cases) {
         const std::string shown = c.shown.empty() ? c.text : c.shown;
