@@ -55,14 +55,29 @@ void removeNamedTemp(int sig) {
     std::raise(sig);
 }
 
+constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                           SIGXCPU, SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr size_t kEndingCount = sizeof kEnding / sizeof kEnding[0];
+struct sigaction before[kEndingCount];
+bool armed = false;
+
+// Only where the signal would end the program as it is: one ignored on the
+// way in (nohup) stays ignored, and one the program handles itself (the
+// fuzzer's alarm, say) stays its own. Until restoreSignals().
 void removeOnSignals() {
-    static const int ending[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
-                                 SIGXCPU, SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSTKFLT};
-    for (int sig : ending) {
-        struct sigaction was;
-        // A signal ignored on the way in (nohup) stays ignored.
-        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) std::signal(sig, removeNamedTemp);
+    if (armed) return;
+    for (size_t i = 0; i < kEndingCount; ++i) {
+        if (sigaction(kEnding[i], nullptr, &before[i]) != 0) before[i] = {};
+        if (before[i].sa_handler == SIG_DFL && !(before[i].sa_flags & SA_SIGINFO))
+            std::signal(kEnding[i], removeNamedTemp);
     }
+    armed = true;
+}
+
+void restoreSignals() {
+    if (!armed) return;
+    for (size_t i = 0; i < kEndingCount; ++i) sigaction(kEnding[i], &before[i], nullptr);
+    armed = false;
 }
 
 // Called with signals held, so that none comes between the file and this.
@@ -117,10 +132,10 @@ FdBuffer::int_type FdBuffer::overflow(int_type c) {
 
 ExportFile::~ExportFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (temp_.empty()) return;
     SignalsHeld held;
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     haveNamedTemp = 0;
+    restoreSignals();
 }
 
 std::string ExportFile::open(const std::string& path, const std::string& hive) {
