@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -409,6 +410,21 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether terminfo knows the terminal and it can put the cursor anywhere:
+// a terminal that cannot (TERM=dumb) would show the sheet as garbage.
+bool canShowTheSheet() {
+    int err = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return false;
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addressable = cup && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return addressable;
+}
+
+}  // namespace
+
 std::unique_ptr<platform::ui::FrontEnd> openTerminal(std::string& error) {
     if (!isatty(0) || !isatty(1)) {
         error = "a terminal is needed";
@@ -416,6 +432,11 @@ std::unique_ptr<platform::ui::FrontEnd> openTerminal(std::string& error) {
     }
     std::setlocale(LC_ALL, "");
     if (!std::getenv("TERM") || !*std::getenv("TERM")) setenv("TERM", "xterm", 0);
+    if (!canShowTheSheet()) {
+        error = std::string("this terminal (TERM=") + std::getenv("TERM") +
+            ") cannot show the editor; try TERM=xterm-256color";
+        return nullptr;
+    }
     static bool installed = false;
     if (!installed) {
         installed = true;

@@ -113,6 +113,18 @@ no-terminal)
     out=$("$editor" </dev/null 2>&1 >/dev/null) && fail "it ran without a terminal"
     [[ $out == "kelvad-config: a terminal is needed" ]] || fail "said: $out"
     ;;
+dumb-terminal)
+    # A terminal that cannot put the cursor anywhere, or one terminfo does
+    # not know: one line that says so and what to try, and exit 1.
+    "$reg" import "$default_reg"
+    for term in dumb no-such-terminal; do
+        t new-session -d -s ed -x 100 -y 24 \
+            "env TERM=$term KELVAD_REGISTRY='$KELVAD_REGISTRY' '$editor'; echo EDITOR-EXIT=\$?; sleep 60"
+        wait_for "EDITOR-EXIT=1"
+        wait_for "kelvad-config: this terminal (TERM=$term) cannot show the editor; try TERM=xterm-256color"
+        t kill-session -t ed
+    done
+    ;;
 watch)
     # Another program saves while the editor waits, untouched: within a few
     # seconds the hint line says who, with no key pressed.
