@@ -17,7 +17,7 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build pkg-config libsqlite3-dev libncurses-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev tmux \
-            clang libclang-rt-14-dev clang-format shellcheck python3
+            clang libclang-rt-14-dev clang-format shellcheck python3 man-db
 
 FUZZ     ?= $(BUILD)-fuzz
 FUZZTIME ?= 60
@@ -107,7 +107,7 @@ fuzz: fuzz-build
 	tests/fuzz/run.sh $(FUZZ) $(FUZZTIME) $(FUZZJOBS)
 
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 bench: build
 	$(BUILD)/bin/registry-bench

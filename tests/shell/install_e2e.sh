@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make install as a packager runs it, into a scratch DESTDIR: exactly the
-# programs, the help file and the default tree land below it, nothing
-# outside it; the installed tool runs, and the installed editor, started
+# programs (stripped), the help file, the default tree and the manual pages
+# land below it, nothing outside it; the installed tool runs, and the installed editor, started
 # away from any source tree, finds its help file.
 #   install_e2e.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -33,7 +33,9 @@ env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
 expected="usr/bin/kelvad-config
 usr/bin/kelvad-reg
 usr/share/kelvad/Kelvad.hlp
-usr/share/kelvad/default.reg"
+usr/share/kelvad/default.reg
+usr/share/man/man1/kelvad-config.1
+usr/share/man/man1/kelvad-reg.1"
 got=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [[ $got == "$expected" ]] || fail "installed: $got"
 # The manifest names the places without DESTDIR: the same four, from /
@@ -42,6 +44,13 @@ got=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
     || fail "manifest: $(cat "$build/install_manifest.txt")"
 cmp -s "$root/usr/share/kelvad/Kelvad.hlp" "$src/resources/Kelvad.hlp" || fail "the help file differs"
 cmp -s "$root/usr/share/kelvad/default.reg" "$src/resources/default.reg" || fail "the default tree differs"
+
+# The programs are stripped, and each has a manual page man reads.
+for prog in kelvad-config kelvad-reg; do
+    if readelf -S "$root/usr/bin/$prog" | grep -qE '\.debug_|\.symtab'; then fail "$prog is not stripped"; fi
+    MANWIDTH=80 man -l "$root/usr/share/man/man1/$prog.1" 2>/dev/null | grep -qE "^ +$prog +- " ||
+        fail "man -l does not read the page of $prog"
+done
 
 bin=$root/usr/bin
 "$bin/kelvad-reg" --help | grep -q '^usage: kelvad-reg import' || fail "kelvad-reg --help"
