@@ -379,8 +379,8 @@ void paintTree(Window* w, Canvas& c) {
     for (Window* child : w->children) paintTree(child, c);
 }
 
-// The note that the terminal is smaller than the windows need, on the last
-// row, shortened until it fits whole.
+// The note that the terminal is smaller than the windows need, alone on the
+// desktop's last row, shortened until it fits whole.
 void paintTooSmall(Canvas& c) {
     const std::string w = std::to_string(c.neededWidth()), h = std::to_string(c.neededHeight());
     for (const std::string& note :
@@ -409,13 +409,17 @@ void paintDesktop(Canvas& c) {
         lowest = std::max(lowest, w->rect.y + w->rect.h);
     }
     c.setNeeded(needW, needH);
+    if (c.tooSmall()) {
+        // Windows cut by the edge would leave pieces (a button's word) on
+        // the note's row: the note alone, on the cleared desktop.
+        paintTooSmall(c);
+        return;
+    }
     for (Window* w : std::vector<Window*>(m.tops)) paintTree(w, c);
     auto later = std::move(m.onTop);
     m.onTop.clear();
     for (auto& fn : later) fn(c);
-    if (c.tooSmall()) {
-        paintTooSmall(c);
-    } else if (lowest < c.height() && c.height() > 1) {
+    if (lowest < c.height() && c.height() > 1) {
         // The last row is free of windows: the keys that act there, and
         // the word that another program changed the hive.
         const Window* active = activeWindow();

@@ -223,6 +223,10 @@ TEST_F(Screens, AResizeLaysOutAgainAndKeepsWhatWasTyped) {
         EXPECT_TRUE(s.shows("Too small: ")) << s.screenText();
         const std::string& last = s.screen().back();
         EXPECT_NE(last.find(" needed"), std::string::npos) << "the note is whole: " << last;
+        EXPECT_EQ(last.find("Apply"), std::string::npos) << "the note alone on its row: " << last;
+        for (size_t row = 0; row + 1 < s.screen().size(); ++row)
+            EXPECT_EQ(s.screen()[row].find_first_not_of(' '), std::string::npos) << "a cleared screen:\n"
+                                                                                 << s.screenText();
         s.resize(120, 40);
     });
     script_.then([&](Script& s) {
