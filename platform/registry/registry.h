@@ -166,6 +166,11 @@ void setJournalBounds(size_t rounds, size_t bytes);
 // without it beside one with it.
 void setJournalRecording(bool on);
 
+// A round's command line as one text, as a shell would read it back: the
+// words joined by spaces, a word that is empty or holds a space, tab, line
+// break or quote between single quotes (a ' in it written '\'').
+std::string commandLine(const std::vector<std::string>& words);
+
 // A value a save took out and wrote again at the end of its key's values,
 // to keep the order it wrote them in, was only moved: such a pair goes from
 // `changes`, or becomes one valueChanged where the value differs. For what

@@ -10,25 +10,6 @@
 #include "platform/registry/registry.h"
 #include "platform/text/no_case.h"
 
-namespace {
-
-std::string commandText(const std::vector<std::string>& words) {
-    std::string out;
-    for (const std::string& w : words) {
-        if (!out.empty()) out.push_back(' ');
-        const bool quote = w.empty() || w.find_first_of(" \t\"'") != std::string::npos;
-        if (quote) out.push_back('"');
-        for (char c : w) {
-            if (quote && (c == '"' || c == '\\')) out.push_back('\\');
-            out.push_back(c);
-        }
-        if (quote) out.push_back('"');
-    }
-    return out;
-}
-
-}  // namespace
-
 // A summary reads the first changes of a round: enough for one line.
 LONG RegEnumRoundsA(DWORD cMost, LPCSTR lpBase, REGROUNDPROCA lpfn, LPVOID lpContext) {
     using namespace platform::registry;
@@ -41,7 +22,7 @@ LONG RegEnumRoundsA(DWORD cMost, LPCSTR lpBase, REGROUNDPROCA lpfn, LPVOID lpCon
         std::vector<Change> first;
         if (LONG e = readRound(r.id, again, &first, kSummed)) return e;
         const std::string summary = summarize(first, r.changes, lpBase ? lpBase : "", false);
-        const std::string command = commandText(r.command);
+        const std::string command = commandLine(r.command);
         REGROUNDA out{r.id, r.time, r.user.c_str(), command.c_str(), summary.c_str(), r.undoes, r.undoneBy != 0, r.cut};
         if (!lpfn(&out, lpContext)) break;
     }
@@ -104,7 +85,7 @@ int64_t knownRound() { return std::max(firstSeen, Journal::committed()); }
 BOOL roundHeader(int64_t id, REGROUNDA* out) {
     Round r;
     if (!out || readRound(id, r) != ERROR_SUCCESS) return FALSE;
-    found = {r.user, commandText(r.command)};
+    found = {r.user, commandLine(r.command)};
     *out = REGROUNDA{r.id, r.time, found.user.c_str(), found.command.c_str(), "", r.undoes, r.undoneBy != 0, r.cut};
     return TRUE;
 }
@@ -123,7 +104,7 @@ BOOL RegFindRoundA(int64_t llSince, LPCSTR lpKey, LPCSTR lpValue, REGROUNDA* lpR
         if (readRound(r.id, again, &changes) != ERROR_SUCCESS) return FALSE;
         for (const Change& c : changes) {
             if (!touches(c, lpKey, lpValue)) continue;
-            found = {r.user, commandText(r.command)};
+            found = {r.user, commandLine(r.command)};
             *lpRound = REGROUNDA{r.id, r.time,   found.user.c_str(), found.command.c_str(),
                                  "",   r.undoes, r.undoneBy != 0,    r.cut};
             return TRUE;

@@ -178,7 +178,7 @@ TEST_F(SheetReview, OthersRoundsFollowThePendingChangesSinceTheOpeningThenSinceT
         reviewShows(s, "Changed by others since you opened the sheet");
         const std::string text = s.screenText();
         const size_t pending = text.find("/errors"), section = text.find("Changed by others");
-        const size_t index = text.find("\"Index File Name\" start.html"), port = text.find("Port 8082");
+        const size_t index = text.find("'Index File Name' start.html"), port = text.find("Port 8082");
         EXPECT_LT(pending, section) << text;
         EXPECT_LT(section, index) << text;
         EXPECT_LT(index, port) << "newest first\n" << text;

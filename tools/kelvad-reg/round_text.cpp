@@ -17,16 +17,6 @@ namespace {
 
 constexpr std::string_view kArrow = " \u2192 ";
 
-bool needsQuotes(std::string_view word) {
-    return word.empty() || word.find_first_of(" \t\r\n'\"") != std::string_view::npos;
-}
-
-std::string singleQuoted(std::string_view word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The data form of an export, its wrapped lines joined again: the only
 // line breaks it holds are those of the wrapping.
 std::string oneLineData(DWORD type, std::string_view data) {
@@ -59,15 +49,6 @@ std::string localTime(int64_t ms) {
     return text;
 }
 
-std::string commandText(const std::vector<std::string>& words) {
-    std::string out;
-    for (const std::string& word : words) {
-        if (!out.empty()) out += ' ';
-        out += needsQuotes(word) ? singleQuoted(word) : word;
-    }
-    return out;
-}
-
 std::vector<std::string> shownCommand(const Round& round, bool secrets) {
     std::vector<std::string> words = round.command;
     if (!secrets && words.size() == 5 && words[0] == "kelvad-reg" && words[1] == "set" && isSecretValue(words[3]))
@@ -86,7 +67,7 @@ std::string roundMarks(const Round& round) {
 
 std::string roundHeading(const Round& round, bool secrets) {
     std::string line = std::to_string(round.id) + "  " + localTime(round.time) + "  " + round.user + "  " +
-        commandText(shownCommand(round, secrets));
+        platform::registry::commandLine(shownCommand(round, secrets));
     const std::string marks = roundMarks(round);
     if (!marks.empty()) line += "  [" + marks + "]";
     return line;

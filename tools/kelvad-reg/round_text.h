@@ -21,11 +21,6 @@ bool parseRoundId(std::string_view word, int64_t& id);
 // "2024-05-01 12:03:04", in the local time zone, of milliseconds since 1970.
 std::string localTime(int64_t ms);
 
-// The command line as one text: the words joined by spaces, a word that is
-// empty or holds a space, tab, line break or quote between single quotes
-// (a ' in it written '\'').
-std::string commandText(const std::vector<std::string>& words);
-
 // The round's command line as shown: the TEXT of a `kelvad-reg set` of a
 // password is ******** unless `secrets`, as the password is in the changes.
 std::vector<std::string> shownCommand(const platform::registry::Round& round, bool secrets);

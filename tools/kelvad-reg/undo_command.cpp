@@ -51,8 +51,8 @@ public:
 
 private:
     static std::string describe(const Round& r) {
-        return "changed by round " + std::to_string(r.id) + " (" + r.user + ", " + commandText(shownCommand(r, false)) +
-            ", " + localTime(r.time) + ")";
+        return "changed by round " + std::to_string(r.id) + " (" + r.user + ", " +
+            platform::registry::commandLine(shownCommand(r, false)) + ", " + localTime(r.time) + ")";
     }
 
     void load() {
