@@ -58,6 +58,7 @@ const char* const kSql[] = {
     "FROM journal_round r WHERE ?1 = 0 OR r.id = ?1 ORDER BY r.id DESC",
     "SELECT kind, key, name, old_type, old_data, new_type, new_data FROM journal_change "
     "WHERE id BETWEEN ?1 AND ?2 ORDER BY id LIMIT ?3",
+    "SELECT ifnull(max(id), 0) FROM journal_round",
 };
 
 std::vector<std::string> commandOverride;
@@ -180,6 +181,13 @@ LONG Journal::prepare() {
     }
     prepared_ = true;
     return ERROR_SUCCESS;
+}
+
+LONG Journal::readable(bool& present) {
+    present = prepared_;
+    if (present) return ERROR_SUCCESS;
+    if (LONG e = tablesPresent(present); e || !present) return e;
+    return prepare();
 }
 
 // Within a write transaction.
@@ -343,10 +351,7 @@ LONG Journal::recordedSoFar(std::vector<Change>& out) {
 LONG Journal::rounds(size_t most, std::vector<Round>& out) {
     out.clear();
     bool present = false;
-    if (LONG e = tablesPresent(present)) return e;
-    if (!present) return ERROR_SUCCESS;
-    if (!prepared_)
-        if (LONG e = prepare()) return e;
+    if (LONG e = readable(present); e || !present) return e;
     Use u(st_[roundRows]);
     sqlite3_bind_int64(u.s, 1, 0);
     int rc;
@@ -361,10 +366,8 @@ LONG Journal::rounds(size_t most, std::vector<Round>& out) {
 LONG Journal::round(int64_t id, Round& out, std::vector<Change>* changes, size_t most) {
     if (changes) changes->clear();
     bool present = false;
-    if (LONG e = tablesPresent(present)) return e;
+    if (LONG e = readable(present)) return e;
     if (!present || id <= 0) return ERROR_FILE_NOT_FOUND;
-    if (!prepared_)
-        if (LONG e = prepare()) return e;
     int64_t first = 0, last = -1;
     {
         Use u(st_[roundRows]);
@@ -382,15 +385,12 @@ LONG Journal::round(int64_t id, Round& out, std::vector<Change>* changes, size_t
 LONG Journal::latest(int64_t& out) {
     out = 0;
     bool present = false;
-    if (LONG e = tablesPresent(present)) return e;
-    if (!present) return ERROR_SUCCESS;
-    sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT ifnull(max(id), 0) FROM journal_round", -1, &q, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(q);
-    if (rc == SQLITE_ROW) out = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-    waitOver();
-    return rc == SQLITE_ROW ? ERROR_SUCCESS : fail(rc);
+    if (LONG e = readable(present); e || !present) return e;
+    Use u(st_[newest]);
+    int rc = sqlite3_step(u.s);
+    if (rc != SQLITE_ROW) return fail(rc);
+    out = sqlite3_column_int64(u.s, 0);
+    return ERROR_SUCCESS;
 }
 
 }  // namespace platform::registry

@@ -64,9 +64,21 @@ public:
     static void setRecording(bool on);
 
 private:
-    enum Statement { insertChange, insertRound, roundSizes, dropChanges, dropRounds, roundRows, changeRows, count };
+    enum Statement {
+        insertChange,
+        insertRound,
+        roundSizes,
+        dropChanges,
+        dropRounds,
+        roundRows,
+        changeRows,
+        newest,
+        count
+    };
     LONG ready();  // the tables made and the statements prepared
     LONG tablesPresent(bool& present);
+    // For a read: whether the tables exist, the statements prepared when so.
+    LONG readable(bool& present);
     LONG prepare();
     void release();
     LONG fail(int rc);
