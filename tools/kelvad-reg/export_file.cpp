@@ -1,6 +1,8 @@
 #include "tools/kelvad-reg/export_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +102,28 @@ public:
 private:
     sigset_t was_;
 };
+
+// An export that replaces a file links its whole copy beside it as
+// .NAME.PID.N and renames it over NAME; a SIGKILL between the two, which no
+// handler sees, leaves that copy. The next export of NAME removes those of
+// exporters no longer running.
+void removeDeadCopies(const std::string& folder, const std::string& base) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    const std::string prefix = "." + base + ".";
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const size_t dot = rest.find('.');
+        if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789.") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(rest.substr(0, dot).c_str()));
+        if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(d), name.c_str(), 0);
+    }
+    ::closedir(d);
+}
 
 // Gives the unnamed file open as `fd` the name `path`, which must be free.
 bool linkNamed(int fd, const std::string& path) {
@@ -212,6 +236,7 @@ std::string ExportFile::linkUnder() {
         // A file to replace: a whole export is linked beside it, then renamed over it.
         removeOnSignals();
         const std::string base = path_.substr(path_.find_last_of('/') + 1);
+        removeDeadCopies(folderOf(path_), base);
         for (int attempt = 0; temp_.empty() && attempt < 100; ++attempt) {
             std::string name =
                 folderOf(path_) + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);

@@ -89,7 +89,7 @@ protected:
 
         std::mt19937 random(20270103);
         std::uniform_int_distribution<long> at(0, span.count() * 6 / 5);
-        int killed = 0, wasLeft = 0;
+        int killed = 0, wasLeft = 0, copiesLeft = 0;
         for (int sig : signals) {
             for (int kill = 1; kill <= kKills; ++kill) {
                 std::ofstream(target, std::ios::binary) << "yesterday";
@@ -101,15 +101,29 @@ protected:
                             (WIFEXITED(status) && WEXITSTATUS(status) == 0))
                     << strsignal(sig) << " " << kill << ": status " << status;
                 if (WIFSIGNALED(status)) ++killed;
-                EXPECT_EQ(folder(), std::vector<std::string>{"backup.reg"}) << strsignal(sig) << " " << kill;
+                // A SIGKILL, which nothing catches, between the whole copy's
+                // link beside the file and its rename over it leaves that
+                // copy, whole; the next export removes it.
+                for (const std::string& name : folder())
+                    if (name != "backup.reg") {
+                        EXPECT_EQ(sig, SIGKILL) << name << " left by " << strsignal(sig) << " " << kill;
+                        EXPECT_EQ(readFile(dir_ + "/out/" + name), whole) << name << " is not whole";
+                        ++copiesLeft;
+                    }
                 const std::string now = readFile(target);
                 ASSERT_TRUE(now == "yesterday" || now == whole) << strsignal(sig) << " " << kill << " left a part";
                 if (now == "yesterday") ++wasLeft;
             }
         }
         EXPECT_GT(killed, 0) << "the kills all came after the exports' end";
-        std::printf("a whole export takes %.0f ms; %d of %zu kills ended it, %d left the file as it was\n",
-                    static_cast<double>(span.count()) / 1000.0, killed, kKills * signals.size(), wasLeft);
+        // The next whole export leaves nothing beside the file.
+        pid = startExport(target);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(folder(), std::vector<std::string>{"backup.reg"}) << "after the export that follows the kills";
+        std::printf(
+            "a whole export takes %.0f ms; %d of %zu kills ended it, %d left the file as it was, %d a whole copy "
+            "beside it\n",
+            static_cast<double>(span.count()) / 1000.0, killed, kKills * signals.size(), wasLeft, copiesLeft);
     }
 
     bool noUnnamedFiles_ = false;
