@@ -210,37 +210,40 @@ void toLarge(Script& s) {
 // At 132 x 50 the lists and the help viewer take the room; back at 80 x 24
 // the screen is the standard one again, byte for byte.
 std::vector<Scene> largeScenes() {
+    // Each standard scene reached at 132 x 50, recorded there, and again
+    // resized back, where it must equal its standard screen.
+    struct Large {
+        std::string standard;
+        std::function<void(Script&)> reach;
+        bool recorded;  // the large screen has its own copy
+    };
+    const Large large[] = {
+        {"page-users", [](Script& s) { ctrlPageDown(s, 5); }, true},
+        {"page-paths", [](Script& s) { ctrlPageDown(s, 4); }, true},
+        {"page-mime", [](Script& s) { ctrlPageDown(s, 7); }, false},
+        {"editor-groups",
+         [](Script& s) {
+             ctrlPageDown(s, 6);
+             stepPress(s, IDC_GROUPS_NEW);
+         },
+         true},
+        {"help-viewer", [](Script& s) { s.then([](Script& ui) { ui.key(VK_F1); }); }, true},
+    };
     std::vector<Scene> out;
-    out.push_back({"large-page-users", [](Script& s) {
-                       toLarge(s);
-                       ctrlPageDown(s, 5);
-                   }});
-    out.push_back({"large-page-paths", [](Script& s) {
-                       toLarge(s);
-                       ctrlPageDown(s, 4);
-                   }});
-    out.push_back({"large-editor-groups", [](Script& s) {
-                       toLarge(s);
-                       ctrlPageDown(s, 6);
-                       stepPress(s, IDC_GROUPS_NEW);
-                   }});
-    out.push_back({"large-help-viewer", [](Script& s) {
-                       toLarge(s);
-                       s.then([](Script& ui) { ui.key(VK_F1); });
-                   }});
-    const struct {
-        const char* name;
-        int page;
-    } back[] = {{"users", 5}, {"paths", 4}, {"mime", 7}};
-    for (const auto& b : back) {
-        const int page = b.page;
-        out.push_back({std::string("back-to-standard-") + b.name,
-                       [page](Script& s) {
+    for (const Large& l : large) {
+        const auto reach = l.reach;
+        if (l.recorded)
+            out.push_back({"large-" + l.standard, [reach](Script& s) {
+                               toLarge(s);
+                               reach(s);
+                           }});
+        out.push_back({"back-to-standard-" + l.standard,
+                       [reach](Script& s) {
                            toLarge(s);
-                           ctrlPageDown(s, page);
+                           reach(s);
                            s.then([](Script& ui) { ui.resize(80, 24); });
                        },
-                       true, std::string("page-") + b.name});
+                       true, l.standard});
     }
     return out;
 }
