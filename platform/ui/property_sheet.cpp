@@ -120,25 +120,25 @@ void selectPage(Sheet& s, int i) {
 }
 
 constexpr int kButtonW = 10, kButtonGap = 2;
-// The pages are laid out for a standard terminal, or less when it is
-// smaller; a larger one gives its extra room to their lists, up to the
-// roomiest, past which the sheet stays its size, centred.
+// The pages take the columns of a standard terminal, or less when it is
+// narrower, and the rows they are given; a larger one gives its extra room
+// to their lists, up to the roomiest, past which the sheet stays its size,
+// centred.
 constexpr int kStandardW = 80, kStandardH = 24;
 constexpr int kRoomiestW = 160, kRoomiestH = 60;
 
-// Each page given the desktop's room beyond the standard terminal. Pages
-// laid out narrower or shorter than the widest and tallest one grow to
-// them as well, so that every page's lists reach the sheet's edges.
-void growPages(Sheet& s, int width, int height) {
+// Each page grown to the sheet's room beyond the standard terminal: as wide
+// as the widest page and the extra columns, and on a taller terminal all of
+// the `rows` given to pages, so that every page's lists reach the sheet's
+// edges.
+void growPages(Sheet& s, int width, int height, int rows) {
     const int extraW = std::max(0, std::min(width, kRoomiestW) - kStandardW);
-    const int extraH = std::max(0, std::min(height, kRoomiestH) - kStandardH);
-    if (extraW == 0 && extraH == 0) return;
-    int pageW = 0, pageH = 0;
-    for (auto& l : s.layouts) pageW = std::max(pageW, l.width), pageH = std::max(pageH, l.height);
+    int pageW = 0;
+    for (auto& l : s.layouts) pageW = std::max(pageW, l.width);
     for (size_t i = 0; i < s.layouts.size(); ++i) {
         DialogLayout& l = s.layouts[i];
-        l = grownLayout(*s.templates[i], l, extraW ? pageW + extraW - l.width : 0,
-                        extraH ? pageH + extraH - l.height : 0);
+        const int dh = height > kStandardH ? rows - l.height : 0;
+        l = grownLayout(*s.templates[i], l, extraW ? pageW + extraW - l.width : 0, dh);
     }
 }
 
@@ -154,7 +154,7 @@ void layoutSheet(Sheet& s) {
     int margin = 0, hintRow = 0;
     const auto fitsWith = [&](int hint, int gapRow) {
         // frame, tabs, buttons
-        const int maxW = std::min(width, kStandardW) - 2, maxH = std::min(height, kStandardH) - hint - 4 - gapRow;
+        const int maxW = std::min(width, kStandardW) - 2, maxH = std::min(height, kRoomiestH) - hint - 4 - gapRow;
         margin = gapRow, hintRow = hint;
         s.layouts.clear();
         bool fits = true;
@@ -164,7 +164,7 @@ void layoutSheet(Sheet& s) {
         }
         return fits;
     };
-    if (fitsWith(1, 1)) growPages(s, width, height);
+    if (fitsWith(1, 1)) growPages(s, width, height, std::min(height, kRoomiestH) - 6);
     else (void)(fitsWith(1, 0) || fitsWith(0, 0));
     int pageW = 0, pageH = 0;
     for (auto& l : s.layouts) pageW = std::max(pageW, l.width), pageH = std::max(pageH, l.height);

@@ -265,8 +265,9 @@ bool isGroupBox(const Window* w) {
     return platform::ui::compareNoCase(w->cls->name, "BUTTON") == 0 && (w->style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
-// The page in front as laid out for `room`, against its layout on a
-// standard terminal: its lists grown by the room beyond it, every other
+// The page in front as laid out for `room`, against its layout in the
+// columns of a standard terminal and the rows it has: its lists grown by
+// the room beyond, every other
 // one-row control its size, no two controls on each other, what stood left
 // of or above another still there, all inside the sheet and above its
 // buttons, which keep to the bottom right.
@@ -277,7 +278,7 @@ void checkPage(Script& s, int templateId, Room room) {
     ASSERT_NE(page, nullptr);
     const platform::ui::DialogTemplate* t = platform::ui::findDialog(MAKEINTRESOURCEA(templateId));
     ASSERT_NE(t, nullptr);
-    const platform::ui::DialogLayout standard = platform::ui::layoutDialog(*t, 78, 18);
+    const platform::ui::DialogLayout standard = platform::ui::layoutDialog(*t, 78, std::min(room.height, 60) - 6);
     const std::string name = page->text + " at " + std::to_string(room.width) + "x" + std::to_string(room.height);
     const Rect frame = platform::ui::windowOf(sheetH)->rect, help = onScreen(GetDlgItem(sheetH, IDHELP));
     EXPECT_EQ(frame.w, std::min(room.width, 160) - 6) << name;
