@@ -238,10 +238,25 @@ void applyLayout(HWND dlg, const DialogLayout& layout) {
     if (framed(*d)) d->rect = placeIn(roomOver(d->owner), d->rect.w, d->rect.h);
 }
 
+namespace {
+
+// A dialog with a list takes what the desktop has beyond a standard 80 by
+// 24, as far as the room lets it, into its lists; any other keeps its size.
+DialogLayout grownInRoom(const DialogTemplate& t, const DialogLayout& l, const Rect& room) {
+    bool lists = false;
+    for (int i = 0; i < t.controlCount; ++i) lists = lists || growsWithRoom(t.controls[i]);
+    if (!lists) return l;
+    const int extraW = std::min(desktopWidth() - 80, room.w - 2 - l.width);
+    const int extraH = std::min(desktopHeight() - 24, room.h - 2 - l.height);
+    return grownLayout(t, l, std::max(0, extraW), std::max(0, extraH));
+}
+
+}  // namespace
+
 DialogLayout layoutOver(const DialogTemplate& t, const Window* owner) {
     const Rect room = roomOver(owner);
     DialogLayout l = layoutDialog(t, room.w - 2, room.h - 2);
-    if (l.width + 2 <= room.w && l.height + 2 <= room.h) return l;
+    if (l.width + 2 <= room.w && l.height + 2 <= room.h) return grownInRoom(t, l, room);
     return layoutDialog(t, desktopWidth() - 2, desktopHeight() - 2);
 }
 

@@ -139,7 +139,7 @@ INT_PTR CALLBACK viewerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
-// Sizes the viewer to the room over its owner, a free row below the Close
+// Sizes the viewer to the whole room over its owner, a free row below the Close
 // button, and flows the text to its width: at the start, and on every
 // resize, where the view keeps the section it showed at its top.
 void fitViewer(HWND dlg) {
@@ -152,7 +152,10 @@ void fitViewer(HWND dlg) {
     for (size_t i = 0; i < v.flowed.sections.size(); ++i)
         if (v.flowed.sections[i].line <= v.top) shown = i;
     const Rect room = roomOver(d->owner);
-    const int w = std::max(20, std::min(76, room.w - 2)), h = std::max(6, std::min(20, room.h - 2));
+    // At most 76 by 20 on a standard terminal; a larger one's extra room is
+    // the viewer's too.
+    const int w = std::max(20, std::min(76 + std::max(0, desktopWidth() - 80), room.w - 2));
+    const int h = std::max(6, std::min(20 + std::max(0, desktopHeight() - 24), room.h - 2));
     d->rect = placeIn(room, w + 2, h + 2);
     vw->rect = {1, 1, w, h - 2};
     close->rect = {w - 11, h - 1, 10, 1};

@@ -269,3 +269,88 @@ DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight) 
 }
 
 }  // namespace platform::ui
+
+namespace platform::ui {
+
+bool growsWithRoom(const ControlTemplate& c) {
+    if (isClass(c, "LISTBOX")) return true;
+    if (isClass(c, "COMBOBOX")) return (c.style & 3) == CBS_SIMPLE;
+    return isClass(c, "EDIT") && (c.style & ES_MULTILINE);
+}
+
+namespace {
+
+// Room put in at some edges of one axis: `amount` cells at each `at`, a
+// line between two cells (the cells from `at` on move over).
+struct Cuts {
+    std::vector<int> at, amount;
+
+    // A control's first cell moves with every cut at or before it; its end
+    // (one past its last cell) with every cut before it, so a control
+    // across a cut stretches.
+    int start(int edge) const {
+        return edge + sum([edge](int cut) { return cut <= edge; });
+    }
+    int end(int edge) const {
+        return edge + sum([edge](int cut) { return cut < edge; });
+    }
+
+    template <class F>
+    int sum(F moves) const {
+        int total = 0;
+        for (size_t k = 0; k < at.size(); ++k)
+            if (moves(at[k])) total += amount[k];
+        return total;
+    }
+};
+
+// The cells inside a list where a cut stretches it: after its first, up to
+// its last. Lists side by side share a cut, so that they grow alike; lists
+// one after the other each get their own.
+struct Span {
+    int from, to;
+};
+
+// As few cuts as meet every span, `extra` shared out between them, the
+// first ones taking what does not divide.
+Cuts cutsThrough(std::vector<Span> spans, int extra) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.to < b.to; });
+    std::vector<int> places;
+    for (const Span& sp : spans)
+        if (sp.from <= sp.to && (places.empty() || sp.from > places.back())) places.push_back(sp.to);
+    Cuts c;
+    const int n = static_cast<int>(places.size());
+    for (int k = 0; k < n; ++k) {
+        c.at.push_back(places[static_cast<size_t>(k)]);
+        c.amount.push_back(extra / n + (k < extra % n ? 1 : 0));
+    }
+    return c;
+}
+
+}  // namespace
+
+DialogLayout grownLayout(const DialogTemplate& t, DialogLayout l, int extraW, int extraH) {
+    std::vector<Span> columns, rows;
+    for (int i = 0; i < t.controlCount; ++i) {
+        const Rect& r = l.controls[static_cast<size_t>(i)];
+        if (!growsWithRoom(t.controls[i])) continue;
+        columns.push_back({r.x + 1, r.x + r.w - 1});
+        rows.push_back({r.y + 1, r.y + r.h - 1});
+    }
+    l.width += std::max(0, extraW);
+    l.height += std::max(0, extraH);
+    if (columns.empty()) return l;
+    const Cuts across = cutsThrough(columns, std::max(0, extraW)), down = cutsThrough(rows, std::max(0, extraH));
+    for (int i = 0; i < t.controlCount; ++i) {
+        Rect& r = l.controls[static_cast<size_t>(i)];
+        const bool stretches = !oneRow(t.controls[i]);
+        const Rect was = r;
+        r.x = across.start(was.x);
+        r.y = down.start(was.y);
+        if (stretches) r.w = across.end(was.x + was.w) - r.x;
+        if (stretches) r.h = down.end(was.y + was.h) - r.y;
+    }
+    return l;
+}
+
+}  // namespace platform::ui

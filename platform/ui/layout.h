@@ -28,6 +28,19 @@ struct DialogLayout {
 // Lays out `t` in at most `maxWidth` by `maxHeight` cells of client area.
 DialogLayout layoutDialog(const DialogTemplate& t, int maxWidth, int maxHeight);
 
+// Whether a control takes the room a dialog grows by: lists and multi-line
+// edits, whose extra rows and columns show more of what they hold.
+bool growsWithRoom(const ControlTemplate& c);
+
+// `l` (a layout of `t`) made `extraW` columns wider and `extraH` rows
+// taller. The room goes into the lists: each one's last column and row
+// stretch, what lies right of or below that moves over by as much, a group
+// box or other tall control across it stretches with it, and labels,
+// fields and buttons keep their size. Rows and columns keep their order, so
+// nothing that did not overlap comes to. Without a list the dialog only
+// gets wider and taller, its controls where they were.
+DialogLayout grownLayout(const DialogTemplate& t, DialogLayout l, int extraW, int extraH);
+
 // Columns a control needs to show its text whole (0 when it shows none).
 int neededColumns(const ControlTemplate& c);
 

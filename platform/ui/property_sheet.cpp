@@ -120,6 +120,27 @@ void selectPage(Sheet& s, int i) {
 }
 
 constexpr int kButtonW = 10, kButtonGap = 2;
+// The pages take the columns of a standard terminal, or less when it is
+// narrower, and the rows they are given; a larger one gives its extra room
+// to their lists, up to the roomiest, past which the sheet stays its size,
+// centred.
+constexpr int kStandardW = 80, kStandardH = 24;
+constexpr int kRoomiestW = 160, kRoomiestH = 60;
+
+// Each page grown to the sheet's room beyond the standard terminal: as wide
+// as the widest page and the extra columns, and on a taller terminal all of
+// the `rows` given to pages, so that every page's lists reach the sheet's
+// edges.
+void growPages(Sheet& s, int width, int height, int rows) {
+    const int extraW = std::max(0, std::min(width, kRoomiestW) - kStandardW);
+    int pageW = 0;
+    for (auto& l : s.layouts) pageW = std::max(pageW, l.width);
+    for (size_t i = 0; i < s.layouts.size(); ++i) {
+        DialogLayout& l = s.layouts[i];
+        const int dh = height > kStandardH ? rows - l.height : 0;
+        l = grownLayout(*s.templates[i], l, extraW ? pageW + extraW - l.width : 0, dh);
+    }
+}
 
 // Lays the sheet out for the desktop as it is now: the pages as roomy as
 // they fit, the buttons a cell in from the frame; and, when the pages can
@@ -132,7 +153,8 @@ void layoutSheet(Sheet& s) {
     // the desktop says it is too small.
     int margin = 0, hintRow = 0;
     const auto fitsWith = [&](int hint, int gapRow) {
-        const int maxW = width - 2, maxH = height - hint - 4 - gapRow;  // frame, tabs, buttons
+        // frame, tabs, buttons
+        const int maxW = std::min(width, kStandardW) - 2, maxH = std::min(height, kRoomiestH) - hint - 4 - gapRow;
         margin = gapRow, hintRow = hint;
         s.layouts.clear();
         bool fits = true;
@@ -142,7 +164,8 @@ void layoutSheet(Sheet& s) {
         }
         return fits;
     };
-    (void)(fitsWith(1, 1) || fitsWith(1, 0) || fitsWith(0, 0));
+    if (fitsWith(1, 1)) growPages(s, width, height, std::min(height, kRoomiestH) - 6);
+    else (void)(fitsWith(1, 0) || fitsWith(0, 0));
     int pageW = 0, pageH = 0;
     for (auto& l : s.layouts) pageW = std::max(pageW, l.width), pageH = std::max(pageH, l.height);
     int tabsW = 0;

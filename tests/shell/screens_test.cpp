@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window_manager.h"
 #include "platform/win32.h"
@@ -92,6 +94,7 @@ struct Scene {
     std::string name;
     std::function<void(Script&)> reach;  // the steps to the screen, from the HTTP page
     bool recorded = true;                // false: it shows this machine's folders, checked only
+    std::string golden = {};             // the recorded screen it must equal, when not its own
 };
 
 void ctrlPageDown(Script& s, int times) {
@@ -184,8 +187,8 @@ TEST_P(Screens, AreWholeAndAsRecorded) {
     });
     EXPECT_EQ(runEditor(), 0);
     if (!scene.recorded) return;
-    const std::string path = goldenPath(scene.name);
-    if (const char* update = std::getenv("KELVAD_UPDATE_SCREENS"); update && *update == '1') {
+    const std::string path = goldenPath(scene.golden.empty() ? scene.name : scene.golden);
+    if (const char* update = std::getenv("KELVAD_UPDATE_SCREENS"); update && *update == '1' && scene.golden.empty()) {
         std::ofstream(path, std::ios::binary) << seen;
         return;
     }
@@ -198,6 +201,141 @@ INSTANTIATE_TEST_SUITE_P(AtEightyByTwentyFour, Screens, ::testing::ValuesIn(scen
                              std::string n;
                              for (char c : i.param.name) n += c == '-' ? '_' : c;
                              return n;
+                         });
+
+void toLarge(Script& s) {
+    s.then([](Script& ui) { ui.resize(132, 50); });
+}
+
+// At 132 x 50 the lists and the help viewer take the room; back at 80 x 24
+// the screen is the standard one again, byte for byte.
+std::vector<Scene> largeScenes() {
+    // Each standard scene reached at 132 x 50, recorded there, and again
+    // resized back, where it must equal its standard screen.
+    struct Large {
+        std::string standard;
+        std::function<void(Script&)> reach;
+        bool recorded;  // the large screen has its own copy
+    };
+    const Large large[] = {
+        {"page-users", [](Script& s) { ctrlPageDown(s, 5); }, true},
+        {"page-paths", [](Script& s) { ctrlPageDown(s, 4); }, true},
+        {"page-mime", [](Script& s) { ctrlPageDown(s, 7); }, false},
+        {"editor-groups",
+         [](Script& s) {
+             ctrlPageDown(s, 6);
+             stepPress(s, IDC_GROUPS_NEW);
+         },
+         true},
+        {"help-viewer", [](Script& s) { s.then([](Script& ui) { ui.key(VK_F1); }); }, true},
+    };
+    std::vector<Scene> out;
+    for (const Large& l : large) {
+        const auto reach = l.reach;
+        if (l.recorded)
+            out.push_back({"large-" + l.standard, [reach](Script& s) {
+                               toLarge(s);
+                               reach(s);
+                           }});
+        out.push_back({"back-to-standard-" + l.standard,
+                       [reach](Script& s) {
+                           toLarge(s);
+                           reach(s);
+                           s.then([](Script& ui) { ui.resize(80, 24); });
+                       },
+                       true, l.standard});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnALargeTerminal, Screens, ::testing::ValuesIn(largeScenes()),
+                         [](const ::testing::TestParamInfo<Scene>& i) {
+                             std::string n;
+                             for (char c : i.param.name) n += c == '-' ? '_' : c;
+                             return n;
+                         });
+
+struct Room {
+    int width, height;
+};
+
+Rect onScreen(HWND h) { return platform::ui::screenRect(platform::ui::windowOf(h)); }
+
+bool isGroupBox(const Window* w) {
+    return platform::ui::compareNoCase(w->cls->name, "BUTTON") == 0 && (w->style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// The page in front as laid out for `room`, against its layout in the
+// columns of a standard terminal and the rows it has: its lists grown by
+// the room beyond, every other
+// one-row control its size, no two controls on each other, what stood left
+// of or above another still there, all inside the sheet and above its
+// buttons, which keep to the bottom right.
+void checkPage(Script& s, int templateId, Room room) {
+    const HWND sheetH = s.active();
+    const Window* page =
+        platform::ui::windowOf(reinterpret_cast<HWND>(SendMessageA(sheetH, PSM_GETCURRENTPAGEHWND, 0, 0)));
+    ASSERT_NE(page, nullptr);
+    const platform::ui::DialogTemplate* t = platform::ui::findDialog(MAKEINTRESOURCEA(templateId));
+    ASSERT_NE(t, nullptr);
+    const platform::ui::DialogLayout standard = platform::ui::layoutDialog(*t, 78, std::min(room.height, 60) - 6);
+    const std::string name = page->text + " at " + std::to_string(room.width) + "x" + std::to_string(room.height);
+    const Rect frame = platform::ui::windowOf(sheetH)->rect, help = onScreen(GetDlgItem(sheetH, IDHELP));
+    EXPECT_EQ(frame.w, std::min(room.width, 160) - 6) << name;
+    EXPECT_EQ(frame.h, std::min(room.height, 60) - 1) << name;
+    EXPECT_EQ(help.x + help.w, frame.x + frame.w - 2) << name << ": Help at the right, a cell in";
+    EXPECT_EQ(help.y, frame.y + frame.h - 3) << name << ": Help at the bottom";
+    const int extraW = room.width > 80 ? page->rect.w - standard.width : 0;
+    const int extraH = room.height > 24 ? page->rect.h - standard.height : 0;
+    std::vector<Window*> controls;
+    for (HWND h : page->templateControls) controls.push_back(platform::ui::windowOf(h));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Rect r = onScreen(controls[i]->handle), was = standard.controls[i];
+        const std::string what = name + ": control " + std::to_string(i) + " \"" + controls[i]->text + "\"";
+        EXPECT_TRUE(r.x > frame.x && r.x + r.w < frame.x + frame.w && r.y > frame.y && r.y + r.h <= help.y) << what;
+        if (platform::ui::growsWithRoom(t->controls[i])) {
+            EXPECT_EQ(r.w, was.w + extraW) << what << " takes the extra columns";
+            EXPECT_EQ(r.h, was.h + extraH) << what << " takes the extra rows";
+        } else if (was.h == 1) {
+            EXPECT_TRUE(r.w == was.w && r.h == 1) << what << " keeps its size";
+        }
+        for (size_t j = 0; j < controls.size(); ++j) {
+            const Rect o = onScreen(controls[j]->handle), oWas = standard.controls[j];
+            if (j == i || isGroupBox(controls[i]) || isGroupBox(controls[j])) continue;
+            const bool rows = r.y < o.y + o.h && o.y < r.y + r.h, cols = r.x < o.x + o.w && o.x < r.x + r.w;
+            EXPECT_FALSE(rows && cols) << what << " overlaps control " << j;
+            if (was.x + was.w <= oWas.x) {
+                EXPECT_LE(r.x + r.w, o.x) << what << " left of " << j;
+            }
+            if (was.y + was.h <= oWas.y) {
+                EXPECT_LE(r.y + r.h, o.y) << what << " above " << j;
+            }
+        }
+    }
+}
+
+class RoomyLayout : public EditorRun, public ::testing::WithParamInterface<Room> {};
+
+TEST_P(RoomyLayout, ListsTakeTheRoomAndTheRestKeepsItsPlace) {
+    const Room room = GetParam();
+    tree(defaultTree() + kEntries);
+    script_.then([room](Script& s) { s.resize(room.width, room.height); });
+    const int pages[] = {IDD_HTTP_PAGE,  IDD_CGI_PAGE,   IDD_PROCESSES_PAGE, IDD_LOGGING_PAGE,
+                         IDD_PATHS_PAGE, IDD_USERS_PAGE, IDD_GROUPS_PAGE,    IDD_MIME_PAGE};
+    for (int id : pages)
+        script_.then([id, room](Script& s) {
+            checkPage(s, id, room);
+            s.key(VK_NEXT, false, true);
+        });
+    script_.then(closeAll);
+    EXPECT_EQ(runEditor(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RoomyLayout,
+                         ::testing::Values(Room{80, 24}, Room{120, 40}, Room{132, 50}, Room{200, 60}, Room{100, 24},
+                                           Room{80, 40}),
+                         [](const ::testing::TestParamInfo<Room>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
 
 // A resize lays the desktop out again, as at the start, and keeps what was

@@ -201,7 +201,8 @@ resize)
     t resize-window -t "$pane" -x 120 -y 40
     wait_for "Demo Properties"
     read -r x y < <(where "Demo Properties")
-    [[ $y -gt 2 ]] || fail "the sheet did not move to the middle of the larger terminal"
+    # The sheet grows into the room: its caption stays centred on it.
+    [[ $x -gt 45 ]] || fail "the sheet did not grow with the larger terminal"
     keys C-NPage
     wait_for "[Second]"
     keys Escape

@@ -81,4 +81,39 @@ TEST(Layout, LabelsShareTheRowOfTheirFields) {
     EXPECT_NE(rowOf(12), rowOf(13)) << "two fields a row apart stay apart";
 }
 
+// Two lists side by side share the extra columns, the first taking the odd
+// one; what lies right of or below a list moves by what it grew, and the
+// field and buttons keep their size.
+TEST(Layout, GrownListsShareTheRoomAndTheRestMoves) {
+    const DialogTemplate* t = findDialog("FINDER");
+    ASSERT_NE(t, nullptr);
+    const DialogLayout l = layoutDialog(*t, 78, 22);
+    const DialogLayout g = grownLayout(*t, l, 11, 7);
+    EXPECT_EQ(g.width, l.width + 11);
+    EXPECT_EQ(g.height, l.height + 7);
+    struct Expect {
+        int index, dx, dy, dw, dh;
+    };
+    const Expect expected[] = {
+        {0, 0, 0, 6, 7},  // the list box
+        {1, 6, 0, 5, 7},  // the simple combo right of it
+        {2, 0, 7, 0, 0},  // the field below
+        {3, 0, 7, 0, 0},  // OK
+        {4, 6, 7, 0, 0},  // Cancel, below and right of the first list
+    };
+    for (const Expect& e : expected) {
+        const Rect &was = l.controls[static_cast<size_t>(e.index)], &now = g.controls[static_cast<size_t>(e.index)];
+        EXPECT_EQ(now.x - was.x, e.dx) << e.index;
+        EXPECT_EQ(now.y - was.y, e.dy) << e.index;
+        EXPECT_EQ(now.w - was.w, e.dw) << e.index;
+        EXPECT_EQ(now.h - was.h, e.dh) << e.index;
+    }
+    const DialogLayout same = grownLayout(*t, l, 0, 0);
+    for (size_t i = 0; i < l.controls.size(); ++i) {
+        EXPECT_TRUE(same.controls[i].x == l.controls[i].x && same.controls[i].w == l.controls[i].w &&
+                    same.controls[i].y == l.controls[i].y && same.controls[i].h == l.controls[i].h)
+            << "no room, no change: " << i;
+    }
+}
+
 }  // namespace
