@@ -117,6 +117,30 @@ TEST_F(ReadOnlyHive, EveryPageShowsWhatIsStoredAndNothingCanChangeIt) {
     EXPECT_TRUE(stateOf(path_) == before) << "the hive file was written";
 }
 
+// With no tree in it there is nothing to view, and no defaults to offer:
+// they could not be written.
+TEST_F(ReadOnlyHive, WithoutTheTreeOffersNoDefaultsAndSaysTheKeyIsMissing) {
+    tree("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"kept\"=\"1\"\n");
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), root ? 0555 : 0500), 0);
+    const FileState before = stateOf(path_);
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.shows("Corrupted Registry - ReInstall Kelvad")) << s.screenText();
+        EXPECT_TRUE(s.shows("the key Kelvad is missing.")) << s.screenText();
+        key(s, VK_RETURN);
+    });
+    script_.then([](Script& s) {
+        EXPECT_EQ(s.caption(), "Kelvad HTTP Server Properties (read only)");
+        key(s, VK_RETURN);
+    });
+    const int code = asUser([&] { return runEditor(); });
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+    EXPECT_EQ(code, 0) << (code == 90 ? "cannot switch to the user nobody" : "the editor's run failed");
+    EXPECT_TRUE(stateOf(path_) == before) << "the hive file was written";
+}
+
 // A hive file the editor cannot use, and what the message says of it.
 struct BadFile {
     const char* name;
