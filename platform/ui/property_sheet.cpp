@@ -62,7 +62,8 @@ bool isClass(const Window& w, const char* name) { return w.cls && compareNoCase(
 void lockControl(Window& w) {
     if (isClass(w, "EDIT")) SendMessageA(w.handle, EM_SETREADONLY, TRUE, 0);
     else if (isClass(w, "BUTTON") && (w.style & BS_TYPEMASK) != BS_GROUPBOX) EnableWindow(w.handle, FALSE);
-    else if (isClass(w, "COMBOBOX") && (w.style & 0x3) != CBS_SIMPLE) EnableWindow(w.handle, FALSE);
+    else if (isClass(w, "COMBOBOX") && (w.style & CBS_DROPDOWNLIST) != CBS_SIMPLE)  // the kind's two bits
+        EnableWindow(w.handle, FALSE);
 }
 
 // After the page's own start, which may have set its controls up.
