@@ -28,7 +28,7 @@ LONG readMembers(HKEY group, GroupEntry& g) {
     if (!validCount(count)) return ERROR_INVALID_DATA;
     g.memberCount = static_cast<int32_t>(std::atol(count));
     HKEY members;
-    if (LONG opened = RegOpenKeyExA(group, "Members", 0, KEY_ALL_ACCESS, &members)) return opened;
+    if (LONG opened = RegOpenKeyExA(group, "Members", 0, KEY_READ, &members)) return opened;
     for (int32_t j = 0; j < g.memberCount; ++j) {
         std::array<char, 31> member{};
         DWORD n = 30;

@@ -60,7 +60,8 @@ void ListStore::read() {
     surplus_ = 0;
     unknown_.reset();
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path().c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+    // Read access only: a hive this user may only read is shown all the same.
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
         showRegistryError();
         noKey();
         return;
@@ -84,7 +85,7 @@ void ListStore::read() {
             ERROR_SUCCESS)
             return stop(key);
         HKEY entry;
-        if (RegOpenKeyExA(key, name, 0, KEY_ALL_ACCESS, &entry) != ERROR_SUCCESS) return stop(key);
+        if (RegOpenKeyExA(key, name, 0, KEY_READ, &entry) != ERROR_SUCCESS) return stop(key);
         LONG read = readEntry(entry, name);
         RegCloseKey(entry);
         if (read != ERROR_SUCCESS) return stop(key);

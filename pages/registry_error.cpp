@@ -58,6 +58,14 @@ std::string tooLong(HKEY key, const char* keyName, const char* value, DWORD limi
         std::to_string(limit) + " are read.";
 }
 
+// The hive's file as the registry names it, control characters escaped.
+std::string hivePath() {
+    std::string path(RegGetHivePathA(nullptr, 0), '\0');
+    RegGetHivePathA(path.data(), static_cast<DWORD>(path.size()));
+    path.pop_back();  // its NUL
+    return escaped(path.c_str(), false);
+}
+
 }  // namespace
 
 std::string keyFailure(const char* key, LONG error) {
@@ -71,16 +79,24 @@ std::string valueFailure(HKEY key, const char* keyName, const char* value, LONG 
     return valueWords(keyName, value) + " cannot be read (error " + std::to_string(error) + ").";
 }
 
-void showRegistryError(const std::string& what) {
-    // A hive this user may only read refuses the full access the loader asks
-    // for: that is no damage, and the user is told so first.
-    char hive[4096];
-    if (RegIsHiveReadOnlyA(hive, sizeof hive)) {
-        const std::string text =
-            std::string("The configuration cannot be changed: you may read ") + hive + " but not write it.";
-        MessageBoxA(HWNDMAIN, text.c_str(), "Registry Error", MB_ICONERROR);
+std::string hiveFailure(LONG error) {
+    const std::string path = hivePath();
+    switch (error) {
+        case ERROR_CANT_ACCESS_FILE: return "You may not read " + path + ".";
+        case ERROR_BAD_FORMAT: return path + " is a database, but no Kelvad hive.";
+        case ERROR_REGISTRY_CORRUPT: return path + " is no Kelvad hive, or it is damaged.";
+        case ERROR_DIRECTORY: return path + " is a folder, not a hive file.";
+        case ERROR_CANT_RESOLVE_FILENAME: return path + " is a link to a file that does not exist.";
+        default: return {};
     }
-    std::string text = "Corrupted Registry - ReInstall Kelvad";
-    if (!what.empty()) text += "\n" + what;
+}
+
+void showRegistryError(const std::string& what, LONG error) {
+    // The file's own fault is what the user can act on: it is told first,
+    // and no key's line would add to it.
+    const std::string file = hiveFailure(error);
+    std::string text = file.empty() ? std::string() : file + "\n";
+    text += "Corrupted Registry - ReInstall Kelvad";
+    if (file.empty() && !what.empty()) text += "\n" + what;
     MessageBoxA(HWNDMAIN, text.c_str(), "Registry Error", MB_ICONERROR);
 }

@@ -9,10 +9,16 @@
 // The root key of the server's tree, below HKEY_LOCAL_MACHINE.
 #define KELVAD_ROOT "SOFTWARE\\MELDRIX\\Kelvad"
 
-// MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR),
-// after saying so first when the hive may only be read. `what` (when not
-// empty) follows on the next line: which key or value failed, and how.
-void showRegistryError(const std::string& what = {});
+// MessageBoxA(HWNDMAIN, "Corrupted Registry - ReInstall Kelvad", "Registry Error", MB_ICONERROR).
+// When `error` says what is wrong with the hive file itself (one this user
+// may not read, no hive, a folder, a link to nothing), that comes first, by
+// the file's path, in place of `what`; otherwise `what` (when not empty)
+// follows on the next line: which key or value failed, and how.
+void showRegistryError(const std::string& what = {}, LONG error = ERROR_SUCCESS);
+
+// What is wrong with the hive file that `error` tells of, in a sentence
+// naming it; empty for an error of a key or a value.
+std::string hiveFailure(LONG error);
 
 // What failed, in the words of the box. `key` lies below KELVAD_ROOT as the
 // loaders name it ("\\HTTPd", "" for the root itself); names are escaped so

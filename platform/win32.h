@@ -448,6 +448,7 @@ typedef NMHDR* LPNMHDR;
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_GETLIMITTEXT 0x00D5
+#define EM_SETREADONLY 0x00CF  // wParam TRUE: the field takes no typing, but may be focused and scrolled
 
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
@@ -970,6 +971,18 @@ typedef ITEMSOURCE* LPITEMSOURCE;
 // beyond the messages the platform defines there.
 #define CB_SETSOURCE 0x0170
 #define LB_SETSOURCE 0x01C0
+
+// The hive file is there, but this user may not read it (nor, so, write
+// it): its mode, or a folder on its way that they may not search.
+#define ERROR_CANT_ACCESS_FILE 1920L
+
+// A sheet of a tree this user may only read (PROPSHEETHEADERA's dwFlags):
+// its title says "(read only)"; on every page, as it is made, text fields
+// take no typing but may still be focused and scrolled, and buttons, check
+// boxes, radio buttons and drop-down lists are disabled, while list boxes
+// and the lists of simple combo boxes may still be browsed; Apply is never
+// enabled, and OK closes the sheet as Cancel does, no page saving.
+#define PSH_READONLY 0x10000000
 
 // Whether this user may read the hive but not write it (the file, or its
 // folder, is read-only to them): TRUE with the hive's path in `lpPath`, cut

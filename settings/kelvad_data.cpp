@@ -88,8 +88,8 @@ void noteUnread(size_t at) {
 
 // The load stopped at setting `at`: the message, saying what failed, and
 // nothing after it is read.
-bool stopLoading(size_t at, const std::string& what) {
-    showRegistryError(what);
+bool stopLoading(size_t at, const std::string& what, LONG error = ERROR_SUCCESS) {
+    showRegistryError(what, error);
     noteShown();
     noteUnread(at);
     return false;
@@ -110,10 +110,10 @@ bool loadSettings() {
             if (key) RegCloseKey(key);
             key = nullptr;
             open = s.key;
-            // Every key by its full path, with full access as the server's
-            // tree is opened for editing.
-            LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_ALL_ACCESS, &key);
-            if (opened != ERROR_SUCCESS) return stopLoading(i, keyFailure(s.key, opened));
+            // Every key by its full path, for reading only: a hive this user
+            // may only read is shown all the same, and a save opens its own.
+            LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, fullPath(s.key).c_str(), 0, KEY_READ, &key);
+            if (opened != ERROR_SUCCESS) return stopLoading(i, keyFailure(s.key, opened), opened);
         }
         DWORD size = s.limit;
         DWORD type = 0;

@@ -89,7 +89,9 @@ std::string importTree(const std::string& path) {
 }
 
 void offerDefaultTree() {
-    if (!treeMissing()) return;
+    // A hive this user may only read could not take the defaults: it is
+    // shown as it is, read-only.
+    if (!treeMissing() || RegIsHiveReadOnlyA(nullptr, 0)) return;
     const std::string question = "No configuration found in " + hiveFile() + ". Create it from the defaults?";
     if (MessageBoxA(HWNDMAIN, question.c_str(), SZAPPNAME, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     const std::string file = defaultTreeFile();

@@ -95,6 +95,8 @@ void CREATEPROPERTYSHEET(HWND parent) {
     PROPSHEETHEADERA header = {};
     header.dwSize = PROPSHEETHEADERA_V1_SIZE;
     header.dwFlags = PSH_PROPTITLE | PSH_PROPSHEETPAGE | PSH_USECALLBACK;
+    // Shown as loaded, and nothing of it to be changed: no save could be written.
+    if (RegIsHiveReadOnlyA(nullptr, 0)) header.dwFlags |= PSH_READONLY;
     header.hwndParent = parent;
     header.hInstance = HINST;
     header.pszCaption = "Kelvad HTTP Server";

@@ -50,6 +50,7 @@ const char* errorText(LONG code) {
         case ERROR_DIRECTORY: return "the hive path is a directory, not a file";
         case ERROR_CANT_RESOLVE_FILENAME: return "the hive path is a link to a file that does not exist";
         case ERROR_ACCESS_DENIED: return "access denied (the hive cannot be written)";
+        case ERROR_CANT_ACCESS_FILE: return "this user may not read the hive";
         case ERROR_INVALID_HANDLE: return "invalid key handle";
         case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
         case ERROR_DISK_FULL: return "the disk is full";

@@ -173,6 +173,8 @@ bool Store::canWriteFile() const {
 LONG Store::probe(HiveFile& kind) const {
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0) {
+        // A folder on the way that may not be searched hides the file too.
+        if (errno == EACCES) return ERROR_CANT_ACCESS_FILE;
         if (errno != ENOENT) return errorFromErrno(errno);
         struct stat link;
         if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return ERROR_CANT_RESOLVE_FILENAME;
@@ -180,6 +182,9 @@ LONG Store::probe(HiveFile& kind) const {
         return ERROR_SUCCESS;
     }
     if (S_ISDIR(st.st_mode)) return ERROR_DIRECTORY;
+    // SQLite would only say it cannot open the file, which reads as a hive
+    // that may not be written; this user may not even read it.
+    if (::access(path_.c_str(), R_OK) != 0 && errno == EACCES) return ERROR_CANT_ACCESS_FILE;
     kind = S_ISREG(st.st_mode) && st.st_size == 0 ? HiveFile::Empty : HiveFile::Present;
     return ERROR_SUCCESS;
 }

@@ -55,6 +55,23 @@ LRESULT notifyPage(Sheet& s, int i, UINT code, LPARAM param) {
     return SendMessageA(s.made[static_cast<size_t>(i)], WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
 }
 
+bool isClass(const Window& w, const char* name) { return w.cls && compareNoCase(w.cls->name, name) == 0; }
+
+// A control of a read-only sheet's page: it shows what it holds and changes
+// none of it. A simple combo box keeps its list, to be browsed and searched.
+void lockControl(Window& w) {
+    if (isClass(w, "EDIT")) SendMessageA(w.handle, EM_SETREADONLY, TRUE, 0);
+    else if (isClass(w, "BUTTON") && (w.style & BS_TYPEMASK) != BS_GROUPBOX) EnableWindow(w.handle, FALSE);
+    else if (isClass(w, "COMBOBOX") && (w.style & CBS_DROPDOWNLIST) != CBS_SIMPLE)  // the kind's two bits
+        EnableWindow(w.handle, FALSE);
+}
+
+// After the page's own start, which may have set its controls up.
+void lockPage(HWND page) {
+    if (Window* p = windowOf(page))
+        for (Window* c : p->children) lockControl(*c);
+}
+
 bool makePage(Sheet& s, int i) {
     auto& p = s.pages[static_cast<size_t>(i)];
     if ((p.dwFlags & PSP_USECALLBACK) && p.pfnCallback && !p.pfnCallback(nullptr, PSPCB_CREATE, &p)) return false;
@@ -70,6 +87,7 @@ bool makePage(Sheet& s, int i) {
     kids.erase(std::find(kids.begin(), kids.end(), pw));
     kids.insert(std::find(kids.begin(), kids.end(), windowOf(s.tabs)) + 1, pw);
     populateDialog(page, *t, l, reinterpret_cast<LPARAM>(&p));
+    if (s.flags & PSH_READONLY) lockPage(page);
     return true;
 }
 
@@ -83,6 +101,7 @@ void updateApply(Sheet& s) {
 
 // PSM_CHANGED and PSM_UNCHANGED: wParam is the page.
 void markPage(Sheet& s, WPARAM page, bool changed) {
+    if (s.flags & PSH_READONLY) return;  // nothing of it would be saved
     auto at = std::find(s.made.begin(), s.made.end(), reinterpret_cast<HWND>(page));
     if (at == s.made.end() || !*at) return;
     s.changed.mark(static_cast<size_t>(at - s.made.begin()), changed);
@@ -257,6 +276,7 @@ bool queryPages(Sheet& s) {
 // An Apply round that hands its changes to `fn` and writes none of them. The
 // sheet stays exactly as it was: no page is selected, no quit asked for.
 bool queryRound(Sheet& s, REGCHANGEPROCA fn, LPVOID context) {
+    if (s.flags & PSH_READONLY) return true;  // an OK writes nothing: there is nothing to list
     QuitState before = quitState();
     s.querying = true;
     // A batch that could not begin is still ended, as any batch.
@@ -294,11 +314,12 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             switch (LOWORD(wp)) {
                 case IDOK:
-                    if (applyRound(*s, true)) EndDialog(h, 1);
+                    if (s->flags & PSH_READONLY) cancel(*s);
+                    else if (applyRound(*s, true)) EndDialog(h, 1);
                     return TRUE;
                 case IDCANCEL: cancel(*s); return TRUE;
                 case kApplyId:
-                    if (IsWindowEnabled(s->apply)) applyRound(*s, false);
+                    if (IsWindowEnabled(s->apply) && !(s->flags & PSH_READONLY)) applyRound(*s, false);
                     return TRUE;
                 case IDHELP:
                     if (s->current >= 0) notifyPage(*s, s->current, PSN_HELP, 0);
@@ -314,7 +335,7 @@ INT_PTR CALLBACK sheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case PSM_GETCURRENTPAGEHWND:
             return result(
                 reinterpret_cast<LONG_PTR>(s->current >= 0 ? s->made[static_cast<size_t>(s->current)] : nullptr));
-        case PSM_APPLY: return result(applyRound(*s, false));
+        case PSM_APPLY: return result(!(s->flags & PSH_READONLY) && applyRound(*s, false));
         case PSM_QUERYCHANGES:
             return result(queryRound(*s, reinterpret_cast<REGCHANGEPROCA>(wp), reinterpret_cast<LPVOID>(lp)));
         default: return FALSE;
@@ -396,6 +417,7 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA h) {
 
     s.caption = h->pszCaption && !IS_INTRESOURCE(h->pszCaption) ? h->pszCaption : "";
     if (h->dwFlags & PSH_PROPTITLE) s.caption += " Properties";
+    if (h->dwFlags & PSH_READONLY) s.caption += " (read only)";
 
     const bool withApply = !(h->dwFlags & PSH_NOAPPLYNOW);
     if (h->dwFlags & PSH_USECALLBACK) s.callback = h->pfnCallback;

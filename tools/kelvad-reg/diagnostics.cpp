@@ -16,6 +16,9 @@ int fail(std::string_view message) {
 }
 
 std::string registryError(std::string_view subject, LONG code) {
+    // A hive this user may not read is told in so many words: it is no
+    // fault of the key asked for, and no damage.
+    if (code == ERROR_CANT_ACCESS_FILE) return "you may not read " + platform::registry::hivePath();
     // What is wrong with the hive file itself is said of the file, by its path.
     std::string text(subject);
     switch (code) {

@@ -78,6 +78,10 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             // parent hears of that as of any text set from outside.
             if (f.setLimit(wp)) notifyParent(*w, EN_CHANGE);
             return 0;
+        case EM_SETREADONLY:
+            // The style is what the field reads its options from.
+            w->style = wp ? (w->style | ES_READONLY) : (w->style & ~static_cast<DWORD>(ES_READONLY));
+            return TRUE;
         case EM_GETLIMITTEXT: return f.limit() ? static_cast<LRESULT>(f.limit()) : 0x7FFFFFFE;
         case EM_SETSEL: {
             // No selections: the caret goes to the end of the range; a start

@@ -206,4 +206,32 @@ TEST_F(HiveFile, AReadOnlyHiveIsReadInPlaceAndSaysSo) {
     ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
 }
 
+// A hive this user may not read says so, whether the file's mode or its
+// folder's keeps them out: it is neither read-only nor damaged.
+TEST_F(HiveFile, AHiveThatMayNotBeReadSaysSo) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    closeHive();
+    const bool root = ::geteuid() == 0;  // root reads whatever the modes say: the reader is nobody
+    const std::string bytes = bytesOf(path_);
+    for (bool fileLocked : {true, false}) {
+        SCOPED_TRACE(fileLocked ? "file mode 000" : "folder may not be searched");
+        ASSERT_EQ(::chmod(path_.c_str(), fileLocked ? 0 : 0644), 0);
+        ASSERT_EQ(::chmod(dir_.c_str(), fileLocked ? 0755 : 0600), 0);  // no search, even for its owner
+        const int code = runInChild([&] {
+            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 90;
+            expectEveryCallFails(ERROR_CANT_ACCESS_FILE);
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        });
+        ASSERT_NE(code, 90) << "cannot switch to the user nobody";
+        EXPECT_EQ(code, 0);
+    }
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+    EXPECT_EQ(bytesOf(path_), bytes);
+    EXPECT_STREQ(errorText(ERROR_CANT_ACCESS_FILE), "this user may not read the hive");
+}
+
 }  // namespace
