@@ -112,7 +112,8 @@ void letGo(Window& w, LPARAM lp) {
     if (capture() != w.handle) return;
     releaseCapture();
     controlState<ButtonState>(w).pushed = false;
-    if (inside(w, lp)) click(w);
+    // A page changed by a key while the button was held hides it: no click.
+    if (inside(w, lp) && reallyVisible(&w)) click(w);
 }
 
 LRESULT dialogCode(DWORD type) {

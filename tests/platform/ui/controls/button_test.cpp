@@ -85,6 +85,11 @@ TEST_F(ButtonTest, APressOnOneButtonAndAReleaseOnAnotherClickNeither) {
     EXPECT_TRUE(notes().empty());
     run({[](Script& s) { s.clickAt(12, 0); }});
     EXPECT_EQ(codes(2), std::vector<int>{BN_CLICKED});
+    // Hidden while held (its page left by a key): the release does nothing.
+    send(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
+    ShowWindow(b, SW_HIDE);
+    send(b, WM_LBUTTONUP, 0, MAKELPARAM(1, 0));
+    EXPECT_EQ(codes(2), std::vector<int>{BN_CLICKED});
 }
 
 TEST_F(ButtonTest, DisabledButtonsAndGroupBoxesDoNothing) {
