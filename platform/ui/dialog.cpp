@@ -151,6 +151,7 @@ LRESULT CALLBACK dialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         // release on the box closes.
         case WM_LBUTTONDOWN:
             if (onCloseBox(*w, lp)) setCapture(h);
+            else if (capture() == h) releaseCapture();  // a release that never came
             return 0;
         case WM_LBUTTONUP:
             if (capture() != h) return 0;

@@ -69,6 +69,30 @@ void paintTabs(Window& w, Canvas& c, const Rect& area) {
     }
 }
 
+// A tab is a button: the press holds it, the release on the same tab goes
+// to its page, a release anywhere else does nothing.
+void pressTab(HWND h, LPARAM lp) {
+    SetFocus(h);
+    Window* w = windowOf(h);
+    if (!w || GetFocus() != h) return;
+    auto* s = w->stateAs<TabState>();
+    s->pressed = tabUnder(*w, *s, lp);
+    s->pushedIn = s->pressed >= 0;
+    if (s->pushedIn) setCapture(h);
+    else if (capture() == h) releaseCapture();  // a release that never came
+}
+
+// The page a release at `lp` goes to: the one whose tab took the press, if
+// the pointer is on it still; -1 for none.
+int letGoOfTab(Window& w, LPARAM lp) {
+    auto* s = w.stateAs<TabState>();
+    const int page = capture() == w.handle && tabUnder(w, *s, lp) == s->pressed ? s->pressed : -1;
+    if (capture() == w.handle) releaseCapture();
+    s->pressed = -1;
+    s->pushedIn = false;
+    return page;
+}
+
 LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = windowOf(h);
     if (!w) return 0;
@@ -86,32 +110,15 @@ LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == VK_LEFT) ask(s->current - 1);
             else if (wp == VK_RIGHT) ask(s->current + 1);
             return 0;
-        // A tab is a button: the press holds it, the release on the same tab
-        // goes to its page, a release anywhere else does nothing.
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            SetFocus(h);
-            if (!windowOf(h) || GetFocus() != h) return 0;
-            s->pressed = tabUnder(*w, *s, lp);
-            s->pushedIn = s->pressed >= 0;
-            if (s->pushedIn) setCapture(h);
-            return 0;
+        case WM_LBUTTONDBLCLK: pressTab(h, lp); return 0;
         case WM_MOUSEMOVE:
             if (capture() == h) s->pushedIn = tabUnder(*w, *s, lp) == s->pressed;
             return 0;
-        case WM_LBUTTONUP: {
-            if (capture() != h) return 0;
-            releaseCapture();
-            const int page = s->pressed;
-            s->pressed = -1;
-            s->pushedIn = false;
-            if (page >= 0 && tabUnder(*w, *s, lp) == page) ask(page);
+        case WM_LBUTTONUP:
+            if (int page = letGoOfTab(*w, lp); page >= 0) ask(page);
             return 0;
-        }
-        case WM_KILLFOCUS:
-            if (capture() == h) releaseCapture();
-            s->pressed = -1;
-            return 0;
+        case WM_KILLFOCUS: letGoOfTab(*w, MAKELPARAM(-1, -1)); return 0;
         case kTabSetCurrent: s->current = static_cast<int>(wp); return 0;
         default: return DefWindowProcA(h, msg, wp, lp);
     }

@@ -94,26 +94,31 @@ bool inside(const Window& w, LPARAM lp) {
     return p.x >= 0 && p.y >= 0 && p.x < w.rect.w && p.y < w.rect.h;
 }
 
-// The press only takes the mouse and shows the button pushed: the click is
-// the release on it, so a press that slides off does nothing, and a button
-// that ends the program does so after the release was read, which then
-// cannot reach the shell.
-void press(HWND h) {
-    Window* w = windowOf(h);
-    if (!w || kindOf(typeOf(*w)) == Kind::Group || !reallyEnabled(w)) return;
-    SetFocus(h);
-    // Where taking the focus opened a window or moved it on, the press is over.
-    if (!(w = windowOf(h)) || GetFocus() != h) return;
-    setCapture(h);
-    controlState<ButtonState>(*w).pushed = true;
-}
-
 void letGo(Window& w, LPARAM lp) {
     if (capture() != w.handle) return;
     releaseCapture();
     controlState<ButtonState>(w).pushed = false;
     // A page changed by a key while the button was held hides it: no click.
     if (inside(w, lp) && reallyVisible(&w)) click(w);
+}
+
+// The press only takes the mouse and shows the button pushed: the click is
+// the release on it, so a press that slides off does nothing, and a button
+// that ends the program does so after the release was read, which then
+// cannot reach the shell.
+void press(HWND h, LPARAM lp) {
+    Window* w = windowOf(h);
+    if (!w || kindOf(typeOf(*w)) == Kind::Group || !reallyEnabled(w)) return;
+    if (!inside(*w, lp)) {
+        // Still held after a release that never came: this press is elsewhere.
+        letGo(*w, lp);
+        return;
+    }
+    SetFocus(h);
+    // Where taking the focus opened a window or moved it on, the press is over.
+    if (!(w = windowOf(h)) || GetFocus() != h) return;
+    setCapture(h);
+    controlState<ButtonState>(*w).pushed = true;
 }
 
 LRESULT dialogCode(DWORD type) {
@@ -199,7 +204,7 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == ' ') click(*w);
             return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: press(h); return 0;
+        case WM_LBUTTONDBLCLK: press(h, lp); return 0;
         case WM_MOUSEMOVE:
             if (capture() == h) controlState<ButtonState>(*w).pushed = inside(*w, lp);
             return 0;

@@ -85,6 +85,10 @@ TEST_F(ButtonTest, APressOnOneButtonAndAReleaseOnAnotherClickNeither) {
     EXPECT_TRUE(notes().empty());
     run({[](Script& s) { s.clickAt(12, 0); }});
     EXPECT_EQ(codes(2), std::vector<int>{BN_CLICKED});
+    // A release that never came: the next press, elsewhere, lets go.
+    send(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
+    send(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 0));
+    EXPECT_EQ(platform::ui::capture(), nullptr);
     // Hidden while held (its page left by a key): the release does nothing.
     send(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
     ShowWindow(b, SW_HIDE);
