@@ -13,6 +13,8 @@
 #include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -257,11 +259,41 @@ void onResize(int) {
 
 volatile std::sig_atomic_t active = 0;
 
+// With mouse reports off, what the terminal still sends (a release on its
+// way, keys typed ahead) is read and dropped until it has been quiet for
+// kQuietMs, kDrainMs at most: left unread, the shell would take it for
+// typed text. Only calls safe in a signal handler.
+constexpr int kQuietMs = 120;
+constexpr long kDrainMs = 1000;
+
+long nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+void dropPendingInput() {
+    const long until = nowMs() + kDrainMs;
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    for (long left = kDrainMs; left > 0; left = until - nowMs()) {
+        int r = ::poll(&in, 1, static_cast<int>(std::min<long>(kQuietMs, left)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !(in.revents & POLLIN)) break;  // quiet, or the terminal is gone
+        char bytes[256];
+        ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
 void restore() {
     if (active) {
         active = 0;
+        // Before endwin gives the terminal back its echo, which would show
+        // what is dropped here.
+        say(kMouseOff, sizeof kMouseOff - 1);
+        dropPendingInput();
         endwin();
-        say(kMouseOff, sizeof kMouseOff - 1);  // after endwin, which flushes what ncurses had
     }
 }
 

@@ -16,6 +16,13 @@ namespace {
 
 bool framed(const Window& w) { return !w.child(); }
 
+// Whether `lp`, in the window's cells, is on the close box in the frame's
+// top right corner.
+bool onCloseBox(const Window& w, LPARAM lp) {
+    const int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+    return framed(w) && (w.style & WS_SYSMENU) && y == 0 && x >= w.rect.w - 4 && x < w.rect.w - 1;
+}
+
 void paintDialog(Window& w, Canvas& c, const Rect& area) {
     if (framed(w)) {
         // Over its owner the window takes the rows it spans across the
@@ -140,13 +147,17 @@ LRESULT CALLBACK dialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (windowOf(w->lastFocus)) SetFocus(w->lastFocus);
             else focusFirstTabStop(w);
             return 0;
-        case WM_LBUTTONDOWN: {
-            // The close box in the frame's top right corner.
-            int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
-            if (framed(*w) && (w->style & WS_SYSMENU) && y == 0 && x >= w->rect.w - 4 && x < w->rect.w - 1)
-                SendMessageA(h, WM_CLOSE, 0, 0);
+        // The close box is a button too: the press takes the mouse, the
+        // release on the box closes.
+        case WM_LBUTTONDOWN:
+            if (onCloseBox(*w, lp)) setCapture(h);
+            else if (capture() == h) releaseCapture();  // a release that never came
             return 0;
-        }
+        case WM_LBUTTONUP:
+            if (capture() != h) return 0;
+            releaseCapture();
+            if (onCloseBox(*w, lp)) SendMessageA(h, WM_CLOSE, 0, 0);
+            return 0;
         default: return DefWindowProcA(h, msg, wp, lp);
     }
 }

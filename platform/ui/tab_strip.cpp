@@ -12,7 +12,24 @@ struct TabState : ControlState {
     int current = 0;
     // Where each title is drawn, in the strip's own columns.
     std::vector<int> starts, widths;
+    // The tab a held press of the mouse went down on, -1 for none; and
+    // whether the pointer is on it still, which shows it pushed in.
+    int pressed = -1;
+    bool pushedIn = false;
 };
+
+// The tab at column `x` of the strip, -1 between and past them.
+int tabAt(const TabState& s, int x) {
+    for (size_t i = 0; i < s.starts.size(); ++i)
+        if (x >= s.starts[i] && x < s.starts[i] + s.widths[i]) return static_cast<int>(i);
+    return -1;
+}
+
+// The tab under the pointer at `lp`, in the strip's own cells.
+int tabUnder(const Window& w, const TabState& s, LPARAM lp) {
+    const int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+    return y >= 0 && y < w.rect.h ? tabAt(s, x) : -1;
+}
 
 void measure(TabState& s) {
     s.starts.clear();
@@ -34,7 +51,8 @@ void paintTabs(Window& w, Canvas& c, const Rect& area) {
         int x = area.x + s->starts[i];
         if (x >= area.x + area.w) break;
         bool cur = static_cast<int>(i) == s->current;
-        Look look = cur ? Look::TabCurrent : Look::Tab;
+        const bool held = s->pushedIn && static_cast<int>(i) == s->pressed && capture() == w.handle;
+        Look look = held ? Look::Sunken : cur ? Look::TabCurrent : Look::Tab;
         int width = std::min(s->widths[i], area.x + area.w - x);
         c.fill({x, area.y, width, 1}, U' ', look);
         c.text(x + 1, area.y, s->titles[i], look, width - 1);
@@ -49,6 +67,30 @@ void paintTabs(Window& w, Canvas& c, const Rect& area) {
         }
         if (i + 1 < s->titles.size()) c.put(x + s->widths[i], area.y, U'\u2502', Look::Frame);
     }
+}
+
+// A tab is a button: the press holds it, the release on the same tab goes
+// to its page, a release anywhere else does nothing.
+void pressTab(HWND h, LPARAM lp) {
+    SetFocus(h);
+    Window* w = windowOf(h);
+    if (!w || GetFocus() != h) return;
+    auto* s = w->stateAs<TabState>();
+    s->pressed = tabUnder(*w, *s, lp);
+    s->pushedIn = s->pressed >= 0;
+    if (s->pushedIn) setCapture(h);
+    else if (capture() == h) releaseCapture();  // a release that never came
+}
+
+// The page a release at `lp` goes to: the one whose tab took the press, if
+// the pointer is on it still; -1 for none.
+int letGoOfTab(Window& w, LPARAM lp) {
+    auto* s = w.stateAs<TabState>();
+    const int page = capture() == w.handle && tabUnder(w, *s, lp) == s->pressed ? s->pressed : -1;
+    if (capture() == w.handle) releaseCapture();
+    s->pressed = -1;
+    s->pushedIn = false;
+    return page;
 }
 
 LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -68,13 +110,15 @@ LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == VK_LEFT) ask(s->current - 1);
             else if (wp == VK_RIGHT) ask(s->current + 1);
             return 0;
-        case WM_LBUTTONDOWN: {
-            SetFocus(h);
-            int x = static_cast<short>(LOWORD(lp));
-            for (size_t i = 0; i < s->starts.size(); ++i)
-                if (x >= s->starts[i] && x < s->starts[i] + s->widths[i]) ask(static_cast<int>(i));
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: pressTab(h, lp); return 0;
+        case WM_MOUSEMOVE:
+            if (capture() == h) s->pushedIn = tabUnder(*w, *s, lp) == s->pressed;
             return 0;
-        }
+        case WM_LBUTTONUP:
+            if (int page = letGoOfTab(*w, lp); page >= 0) ask(page);
+            return 0;
+        case WM_KILLFOCUS: letGoOfTab(*w, MAKELPARAM(-1, -1)); return 0;
         case kTabSetCurrent: s->current = static_cast<int>(wp); return 0;
         default: return DefWindowProcA(h, msg, wp, lp);
     }

@@ -187,5 +187,79 @@ two-panes)
     [[ $(query 'Users\newbie' Password) == "pw" ]] || fail "B's OK deleted newbie"
     [[ $(query Users 'Number of Users') == "1" ]] || fail "the count does not follow newbie"
     ;;
+click-and-exit)
+    # OK and Cancel clicked as a person clicks, a pause between the press
+    # and the release, and Esc typed while the button is held, in the SGR
+    # and the X10 encodings, from a shell: the editor ends on the release
+    # (or the Esc), and the shell's line after it holds no piece of a
+    # mouse report.
+    "$reg" import "$default_reg"
+    t new-session -d -s keep "sleep 600"
+    # In encoding $1 (sgr or x10), a press or a release ($2: M or m) at
+    # column $3, row $4 from 0.
+    report() {
+        if [[ $1 == sgr ]]; then
+            t send-keys -t ed -l $'\e[<0;'"$(($3 + 1));$(($4 + 1))$2"
+        else
+            local b=20
+            [[ $2 == m ]] && b=23
+            # shellcheck disable=SC2046
+            t send-keys -t ed -H 1b 5b 4d $b $(printf '%x %x' $(($3 + 33)) $(($4 + 33)))
+        fi
+    }
+    # Column and row of the first place the screen shows TEXT.
+    where() {
+        local row=0 line
+        while IFS= read -r line; do
+            [[ $line == *"$1"* ]] && { line=${line%%"$1"*}; echo "${#line} $row"; return; }
+            row=$((row + 1))
+        done < <(screen)
+        fail "nothing shows: $1"
+    }
+    # The editor ended, and the shell's screen holds nothing of a report.
+    clean_after_exit() {
+        wait_for "EDITOR-EXIT=0"
+        sleep 0.5  # time for a report that would reach the shell
+        last=$(screen | grep -F 'PROMPT$' | tail -1)
+        [[ $last == 'PROMPT$' ]] || fail "$1: the shell's line after exit: $last"
+        screen | grep -qF '[<' && fail "$1: a mouse report reached the shell"
+        screen | grep -qF '[M' && fail "$1: a mouse report reached the shell"
+        t kill-session -t ed
+    }
+    for encoding in sgr x10; do
+        for button in OK Cancel Esc; do
+            t new-session -d -s ed -x 80 -y 24 \
+                "env TERM=xterm-256color KELVAD_REGISTRY='$KELVAD_REGISTRY' PS1='PROMPT\$ ' bash --norc"
+            wait_for 'PROMPT$'
+            t send-keys -t ed "'$editor'; echo EDITOR-EXIT=\$?" Enter
+            wait_for "index.html" 800
+            if [[ $button == Esc ]]; then
+                # Esc while the button is held: the release comes after the end.
+                report "$encoding" M 10 8
+                sleep 0.3
+                t send-keys -t ed Escape
+                sleep 0.1
+                report "$encoding" m 10 8
+                clean_after_exit "$encoding, Esc while held"
+                continue
+            fi
+            read -r x y < <(where " $button ")
+            x=$((x + 2))
+            if [[ $button == Cancel ]]; then
+                # A press that slides off before its release does nothing.
+                report "$encoding" M "$x" "$y"
+                sleep 0.3
+                report "$encoding" m 10 8
+                sleep 0.3
+                screen | grep -qF "index.html" || fail "$encoding: a release off $button ended the editor"
+            fi
+            report "$encoding" M "$x" "$y"
+            sleep 0.3
+            screen | grep -qF "index.html" || fail "$encoding: $button acted on the press"
+            report "$encoding" m "$x" "$y"
+            clean_after_exit "$encoding, $button"
+        done
+    done
+    ;;
 esac
 echo "passed: $case_name"

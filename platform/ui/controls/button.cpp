@@ -11,6 +11,9 @@ namespace {
 
 struct ButtonState : ControlState {
     UINT check = BST_UNCHECKED;
+    // Drawn pushed in: held down by the mouse with the pointer on it, or
+    // told so by BM_SETSTATE.
+    bool pushed = false;
 };
 
 enum class Kind { Push, Check, Radio, Group };
@@ -86,6 +89,38 @@ void click(Window& w) {
     notifyParent(w, BN_CLICKED);
 }
 
+bool inside(const Window& w, LPARAM lp) {
+    const Point p = mousePoint(lp);
+    return p.x >= 0 && p.y >= 0 && p.x < w.rect.w && p.y < w.rect.h;
+}
+
+void letGo(Window& w, LPARAM lp) {
+    if (capture() != w.handle) return;
+    releaseCapture();
+    controlState<ButtonState>(w).pushed = false;
+    // A page changed by a key while the button was held hides it: no click.
+    if (inside(w, lp) && reallyVisible(&w)) click(w);
+}
+
+// The press only takes the mouse and shows the button pushed: the click is
+// the release on it, so a press that slides off does nothing, and a button
+// that ends the program does so after the release was read, which then
+// cannot reach the shell.
+void press(HWND h, LPARAM lp) {
+    Window* w = windowOf(h);
+    if (!w || kindOf(typeOf(*w)) == Kind::Group || !reallyEnabled(w)) return;
+    if (!inside(*w, lp)) {
+        // Still held after a release that never came: this press is elsewhere.
+        letGo(*w, lp);
+        return;
+    }
+    SetFocus(h);
+    // Where taking the focus opened a window or moved it on, the press is over.
+    if (!(w = windowOf(h)) || GetFocus() != h) return;
+    setCapture(h);
+    controlState<ButtonState>(*w).pushed = true;
+}
+
 LRESULT dialogCode(DWORD type) {
     switch (kindOf(type)) {
         case Kind::Push: return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
@@ -96,9 +131,14 @@ LRESULT dialogCode(DWORD type) {
     return 0;
 }
 
+bool pushed(Window& w) { return controlState<ButtonState>(w).pushed && reallyEnabled(&w); }
+
+// Pushed in, a button is sunken and its label one cell to the right.
 void paintPush(Window& w, Canvas& c, const Rect& area, bool disabled, bool focused) {
     const bool isDefault = typeOf(w) == BS_DEFPUSHBUTTON;
+    const bool in = pushed(w);
     const Look look = disabled ? Look::Disabled
+        : in                   ? Look::Sunken
         : focused              ? Look::ButtonFocused
         : isDefault            ? Look::ButtonDefault
                                : Look::Button;
@@ -121,7 +161,8 @@ void paintPush(Window& w, Canvas& c, const Rect& area, bool disabled, bool focus
     }
     const int inner = std::max(0, area.w - 2);
     const int width = std::min(columns(label), inner);
-    c.text(area.x + 1 + (inner - width) / 2, row, label, look, inner);
+    const int shift = in && (inner - width) / 2 + width < inner ? 1 : 0;
+    c.text(area.x + 1 + (inner - width) / 2 + shift, row, label, look, inner - shift);
 }
 
 void paintCheckOrRadio(Window& w, Canvas& c, const Rect& area, bool disabled, bool focused) {
@@ -130,7 +171,8 @@ void paintCheckOrRadio(Window& w, Canvas& c, const Rect& area, bool disabled, bo
         : check == BST_INDETERMINATE                    ? "[-]"
         : check                                         ? "[x]"
                                                         : "[ ]";
-    const Look look = disabled ? Look::Disabled : Look::Text;
+    // Held down by the mouse, the mark is sunken.
+    const Look look = disabled ? Look::Disabled : pushed(w) ? Look::Sunken : Look::Text;
     const Look labelLook = disabled ? Look::Disabled : focused ? Look::ButtonFocused : Look::Text;
     const std::string label = withoutMnemonics(w.text);
     const int labelWidth = std::max(0, area.w - 4);
@@ -162,16 +204,21 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == ' ') click(*w);
             return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (kindOf(type) == Kind::Group || !reallyEnabled(w)) return 0;
-            SetFocus(h);
-            if ((w = windowOf(h))) click(*w);
+        case WM_LBUTTONDBLCLK: press(h, lp); return 0;
+        case WM_MOUSEMOVE:
+            if (capture() == h) controlState<ButtonState>(*w).pushed = inside(*w, lp);
+            return 0;
+        case WM_LBUTTONUP: letGo(*w, lp); return 0;
+        case WM_KILLFOCUS:
+            // A press that loses the focus (a window opened over it) is given up.
+            if (capture() == h) letGo(*w, MAKELPARAM(-1, -1));
+            if (w->style & BS_NOTIFY) notifyParent(*w, BN_KILLFOCUS);
             return 0;
         case BM_CLICK: click(*w); return 0;
         case BM_GETCHECK:
         case BM_GETSTATE: return controlState<ButtonState>(*w).check;
         case BM_SETCHECK: controlState<ButtonState>(*w).check = acceptedCheck(type, wp); return 0;
-        case BM_SETSTATE: return 0;  // the pushed look of a held button does not show in cells
+        case BM_SETSTATE: controlState<ButtonState>(*w).pushed = wp != 0; return 0;
         case BM_SETSTYLE:
             // Only the type changes: the dialog manager moves the default mark
             // with it and expects BS_NOTIFY and the like to stay.
@@ -179,9 +226,6 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_SETFOCUS:
             if (w->style & BS_NOTIFY) notifyParent(*w, BN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            if (w->style & BS_NOTIFY) notifyParent(*w, BN_KILLFOCUS);
             return 0;
         default: return DefWindowProcA(h, msg, wp, lp);
     }

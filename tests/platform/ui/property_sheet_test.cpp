@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "platform/ui/window_manager.h"
 #include "platform/win32.h"
 #include "tests/support/hive_lock.h"
 #include "tests/support/script.h"
@@ -274,6 +275,49 @@ TEST_F(Sheet, CancelEscAndTheCloseBoxAskBeforeDiscardingEdits) {
         EXPECT_EQ(events, (std::vector<std::string>{"First init", "First reset"})) << w.name;
         EXPECT_EQ(stored(), "<none>") << w.name;
     }
+}
+
+// A tab and the close box act on the release of a click on them: a press
+// that slides off to another tab, or off the box, does nothing.
+TEST_F(Sheet, TabsAndTheCloseBoxActOnTheReleaseOnThem) {
+    auto shown = [](Script& ui) {
+        return std::string(pageName(reinterpret_cast<HWND>(SendMessageA(ui.active(), PSM_GETCURRENTPAGEHWND, 0, 0))));
+    };
+    // On the desktop; the strip shows "[First]|[Second]|[Third]".
+    auto rectOf = [](HWND h) { return platform::ui::screenRect(platform::ui::windowOf(h)); };
+    platform::ui::Rect tabs;
+    auto at = [&](int column) { return POINT{tabs.x + column, tabs.y}; };
+    Script s;
+    s.then([&](Script& ui) {
+        tabs = rectOf(ui.find(kTabs));
+        ui.pressAt(at(9).x, at(9).y);  // on Second
+    });
+    s.then([&](Script& ui) {
+        EXPECT_EQ(shown(ui), "First") << "the press went to the page";
+        ui.moveTo(at(18).x, at(18).y);
+        ui.releaseAt(at(18).x, at(18).y);  // on Third
+    });
+    s.then([&](Script& ui) {
+        EXPECT_EQ(shown(ui), "First");
+        ui.pressAt(at(9).x, at(9).y);
+        ui.releaseAt(at(10).x, at(10).y);
+    });
+    s.then([&](Script& ui) {
+        EXPECT_EQ(shown(ui), "Second");
+        const platform::ui::Rect r = rectOf(ui.active());
+        ui.pressAt(r.x + r.w - 3, r.y);
+    });
+    s.then([&](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Test Server Properties") << "closed on the press";
+        const platform::ui::Rect r = rectOf(ui.active());
+        ui.releaseAt(r.x + r.w - 8, r.y);
+    });
+    s.then([](Script& ui) {
+        EXPECT_EQ(ui.caption(), "Test Server Properties");
+        ui.clickCloseBox();
+    });
+    EXPECT_EQ(runSheet(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"First init", "Second init", "First reset", "Second reset"}));
 }
 
 // The question names the changed pages in the order of their tabs.

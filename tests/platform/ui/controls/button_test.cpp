@@ -20,6 +20,82 @@ TEST_F(ButtonTest, PushButtonsClickOnSpaceMouseAndBmClick) {
     EXPECT_EQ(send(ok, BM_GETCHECK), BST_UNCHECKED);
 }
 
+// The press holds the mouse and pushes the button in while the pointer is
+// on it; only a release on it clicks, of every kind.
+TEST_F(ButtonTest, TheReleaseOnTheButtonClicksAndOneOffItDoesNothing) {
+    const DWORD types[] = {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON};
+    for (DWORD type : types) {
+        for (bool onIt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (onIt ? " released on it" : " released off it"));
+            HWND h = make("BUTTON", type, {0, 0, 8, 1}, "OK");
+            forget();
+            send(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 0));
+            EXPECT_EQ(platform::ui::capture(), h);
+            EXPECT_TRUE(notes().empty()) << "clicked on the press";
+            send(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-2, 5));  // off it, above and left
+            send(h, WM_LBUTTONUP, 0, onIt ? MAKELPARAM(7, 0) : MAKELPARAM(8, 0));
+            EXPECT_EQ(platform::ui::capture(), nullptr);
+            EXPECT_EQ(codes(), onIt ? std::vector<int>{BN_CLICKED} : std::vector<int>{});
+            const bool changes = type != BS_PUSHBUTTON && onIt;
+            EXPECT_EQ(send(h, BM_GETCHECK), changes ? BST_CHECKED : BST_UNCHECKED);
+            DestroyWindow(h);
+        }
+    }
+}
+
+TEST_F(ButtonTest, AHeldButtonLooksPushedInOnlyWhileThePointerIsOnIt) {
+    HWND ok = make("BUTTON", BS_DEFPUSHBUTTON, {0, 0, 8, 1}, "OK", IDOK);
+    HWND box = make("BUTTON", BS_AUTOCHECKBOX, {0, 1, 8, 1}, "Log", 2);
+    send(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
+    Canvas c = paint();
+    EXPECT_EQ(c.line(0), "[   OK ]");  // sunken, the label a cell to the right
+    EXPECT_TRUE(rowLooks(c, 0, 0, 8, Look::Sunken));
+    send(ok, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 1));
+    c = paint();
+    EXPECT_EQ(c.line(0), "[  OK  ]");
+    EXPECT_TRUE(rowLooks(c, 0, 0, 8, Look::ButtonFocused));
+    send(ok, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(6, 0));
+    EXPECT_TRUE(rowLooks(paint(), 0, 0, 8, Look::Sunken));
+    send(ok, WM_LBUTTONUP, 0, MAKELPARAM(6, 0));
+    EXPECT_TRUE(rowLooks(paint(), 0, 0, 8, Look::ButtonFocused));
+    // A check box: its mark sunken while held.
+    send(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+    EXPECT_TRUE(rowLooks(paint(), 0, 1, 3, Look::Sunken));
+    send(box, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+    EXPECT_TRUE(rowLooks(paint(), 0, 1, 3, Look::Text));
+    EXPECT_EQ(codes(IDOK), std::vector<int>{BN_CLICKED});
+}
+
+// Through the pump: the release goes to the button that took the press,
+// wherever it is, and a press that loses the focus is given up.
+TEST_F(ButtonTest, APressOnOneButtonAndAReleaseOnAnotherClickNeither) {
+    HWND a = make("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, {0, 0, 8, 1}, "A", 1);
+    HWND b = make("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, {10, 0, 8, 1}, "B", 2);
+    run({[](Script& s) {
+        s.pressAt(2, 0);
+        s.moveTo(12, 0);
+        s.releaseAt(12, 0);
+    }});
+    EXPECT_TRUE(notes().empty());
+    EXPECT_EQ(GetFocus(), a);
+    send(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
+    SetFocus(b);
+    EXPECT_EQ(platform::ui::capture(), nullptr);
+    send(a, WM_LBUTTONUP, 0, MAKELPARAM(1, 0));
+    EXPECT_TRUE(notes().empty());
+    run({[](Script& s) { s.clickAt(12, 0); }});
+    EXPECT_EQ(codes(2), std::vector<int>{BN_CLICKED});
+    // A release that never came: the next press, elsewhere, lets go.
+    send(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
+    send(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 0));
+    EXPECT_EQ(platform::ui::capture(), nullptr);
+    // Hidden while held (its page left by a key): the release does nothing.
+    send(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
+    ShowWindow(b, SW_HIDE);
+    send(b, WM_LBUTTONUP, 0, MAKELPARAM(1, 0));
+    EXPECT_EQ(codes(2), std::vector<int>{BN_CLICKED});
+}
+
 TEST_F(ButtonTest, DisabledButtonsAndGroupBoxesDoNothing) {
     HWND off = make("BUTTON", BS_PUSHBUTTON | WS_DISABLED, {0, 0, 8, 1}, "Off", 1);
     HWND box = make("BUTTON", BS_AUTOCHECKBOX | WS_DISABLED, {0, 1, 8, 1}, "Box", 2);
@@ -31,6 +107,7 @@ TEST_F(ButtonTest, DisabledButtonsAndGroupBoxesDoNothing) {
     }
     EXPECT_TRUE(notes().empty());
     EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(platform::ui::capture(), nullptr);
     EXPECT_EQ(send(box, BM_GETCHECK), BST_UNCHECKED);
 }
 

@@ -47,8 +47,15 @@ protected:
     static LRESULT send(HWND h, UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return SendMessageA(h, msg, wp, lp); }
     static void type(HWND h, const std::string& utf8);  // WM_CHAR for each character
     static void key(HWND h, int vk) { send(h, WM_KEYDOWN, static_cast<WPARAM>(vk)); }
-    static void click(HWND h, int x, int y) { send(h, WM_LBUTTONDOWN, 1, MAKELPARAM(x, y)); }
-    static void doubleClick(HWND h, int x, int y) { send(h, WM_LBUTTONDBLCLK, 1, MAKELPARAM(x, y)); }
+    // A click presses and releases the first button on one cell.
+    static void click(HWND h, int x, int y) {
+        send(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        send(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    static void doubleClick(HWND h, int x, int y) {
+        send(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+        send(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
     // Runs the steps through the pump, as a program's message loop does:
     // input reaches the window with the focus, or the one under the
     // pointer, with its modifiers (ctrlDown()) as a user gives it.
