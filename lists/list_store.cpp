@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lists/list_key.h"
+#include "lists/load_failure.h"
 #include "lists/principals_changed.h"
 #include "lists/same_name.h"
 #include "pages/registry_error.h"
@@ -20,10 +21,13 @@ long ListStore::liveRecords() const {
     return live;
 }
 
-// The load stopped: what loaded completely stays, and the live records are counted.
-void ListStore::stop(HKEY key) {
+std::string ListStore::keyName() const { return std::string("\\") + list_.key; }
+
+// The load stopped at what `what` says: what loaded completely stays, and
+// the live records are counted.
+void ListStore::stop(HKEY key, const std::string& what) {
     if (key) RegCloseKey(key);
-    showRegistryError();
+    showRegistryError(what);
     incomplete_ = listKeyExists(path().c_str());
     setCount(liveRecords());
 }
@@ -61,37 +65,41 @@ void ListStore::read() {
     unknown_.reset();
     HKEY key = nullptr;
     // Read access only: a hive this user may only read is shown all the same.
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        showRegistryError();
+    if (LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path().c_str(), 0, KEY_READ, &key)) {
+        showRegistryError(keyFailure(keyName().c_str(), opened), opened);
         noKey();
         return;
     }
     DWORD size = list_.digits;
-    if (RegQueryValueExA(key, list_.countName, nullptr, nullptr, reinterpret_cast<LPBYTE>(list_.count), &size) !=
-        ERROR_SUCCESS) {
+    if (LONG read =
+            RegQueryValueExA(key, list_.countName, nullptr, nullptr, reinterpret_cast<LPBYTE>(list_.count), &size)) {
         list_.count[0] = '\0';
+        showRegistryError(valueFailure(key, keyName().c_str(), list_.countName, read, list_.digits));
         RegCloseKey(key);
-        showRegistryError();
         incomplete_ = true;
         return;
     }
-    if (!validCount(list_.count)) return stop(key);
+    if (!validCount(list_.count)) return stop(key, countFailure(key, keyName().c_str(), list_.countName));
     // Room for the entries an administrator adds next, without copying the table.
     reserve(static_cast<size_t>(count()) + 50);
     char name[64];
+    const DWORD nameLimit = std::min<DWORD>(list_.nameLimit, sizeof name);
     for (long i = 0, n = count(); i < n; ++i) {
-        DWORD length = std::min<DWORD>(list_.nameLimit, sizeof name);
-        if (RegEnumKeyExA(key, static_cast<DWORD>(i), name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS)
-            return stop(key);
+        DWORD length = nameLimit;
+        const auto at = static_cast<DWORD>(i);
+        if (LONG listed = RegEnumKeyExA(key, at, name, &length, nullptr, nullptr, nullptr, nullptr))
+            return stop(key, entryListFailure(key, keyName(), at, listed, nameLimit, list_.countName));
+        const std::string entryName = keyName() + "\\" + name;
         HKEY entry;
-        if (RegOpenKeyExA(key, name, 0, KEY_READ, &entry) != ERROR_SUCCESS) return stop(key);
-        LONG read = readEntry(entry, name);
+        if (LONG opened = RegOpenKeyExA(key, name, 0, KEY_READ, &entry))
+            return stop(key, keyFailure(entryName.c_str(), opened));
+        std::string what;
+        LONG read = readEntry(entry, name, entryName, what);
         RegCloseKey(entry);
-        if (read != ERROR_SUCCESS) return stop(key);
+        if (read != ERROR_SUCCESS) return stop(key, what);
     }
     const char* const countName[] = {list_.countName};
-    if (readUnknown(key, countName, {}, true, unknown_) != ERROR_SUCCESS) return stop(key);
+    if (LONG read = readUnknown(key, countName, {}, true, unknown_)) return stop(key, unreadable(keyName(), read));
     surplus_ = std::max(0L, subkeyCount(key) - count());
     noteStrays(key);
     RegCloseKey(key);

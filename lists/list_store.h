@@ -27,9 +27,11 @@
 #include <vector>
 
 #include "lists/entry_merge.h"
+#include "lists/load_failure.h"
 #include "lists/name_index.h"
 #include "lists/roster.h"
 #include "lists/unknown_data.h"
+#include "pages/registry_error.h"
 #include "platform/win32.h"
 
 // A list as stored: its key and its count.
@@ -130,9 +132,10 @@ protected:
     virtual bool dropIn(size_t i, const char* name) = 0;
     virtual void clear() = 0;
     virtual void reserve(size_t n) = 0;
-    // Reads the entry `name` from its open key and appends it: 0, or the
-    // failure of a read, when nothing is appended.
-    virtual LONG readEntry(HKEY key, const char* name) = 0;
+    // Reads the entry `name` from its open key, named `keyName` below the
+    // root key, and appends it: 0, or the failure of a read, when nothing is
+    // appended and `what` says which value failed and how.
+    virtual LONG readEntry(HKEY key, const char* name, const std::string& keyName, std::string& what) = 0;
     // Record `i` as writing it stores it: its key's name, values and subkeys.
     virtual KeptKey stored(size_t i) const = 0;
     virtual SetKey setKey() const = 0;
@@ -162,9 +165,10 @@ private:
     void dropStrays(HKEY key, Tally& tally);
     HKEY openForSave(bool& made);
     long liveRecords() const;
-    void stop(HKEY key);
+    void stop(HKEY key, const std::string& what);
     void noKey();
     std::string path() const;
+    std::string keyName() const;  // "\\Users": the list's key as the box names it
 
     ListDesc list_;
     NameIndex names_;
@@ -276,25 +280,36 @@ protected:
         return true;
     }
 
-    LONG readEntry(HKEY key, const char* name) override {
+    LONG readEntry(HKEY key, const char* name, const std::string& keyName, std::string& what) override {
         auto e = std::make_unique<Entry>();
         for (const EntryText<Entry>& t : entry_.texts) {
             DWORD limit = t.limit;
             char* field = t.field(*e);
-            if (LONG read = RegQueryValueExA(key, t.name, nullptr, nullptr, reinterpret_cast<LPBYTE>(field), &limit))
+            if (LONG read = RegQueryValueExA(key, t.name, nullptr, nullptr, reinterpret_cast<LPBYTE>(field), &limit)) {
+                what = valueFailure(key, keyName.c_str(), t.name, read, t.limit);
                 return read;
+            }
             // A value read to the field's whole size lacks its NUL: the last byte goes.
             field[t.capacity - 1] = '\0';
         }
         if (entry_.readMore)
-            if (LONG read = entry_.readMore(key, *e)) return read;
-        if (LONG read = readUnknown(key, known_, entry_.keys, false, e->unknown)) return read;
+            if (LONG read = entry_.readMore(key, *e)) {
+                what = setFailure(key, keyName, entry_.set, read);
+                return read;
+            }
+        if (LONG read = readUnknown(key, known_, entry_.keys, false, e->unknown)) {
+            what = unreadable(keyName, read);
+            return read;
+        }
         std::strncpy(entry_.name(*e), name, entry_.nameCapacity - 1);
         KeptKey stored;
         const bool strays = entry_.strays && entry_.strays(*e);
         if (strays) {
             stored.name = name;
-            if (LONG read = readKey(key, stored)) return read;
+            if (LONG read = readKey(key, stored)) {
+                what = unreadable(keyName, read);
+                return read;
+            }
         }
         table_.push_back(std::move(e));
         if (strays) changedAtLoad(table_.size() - 1, stored);

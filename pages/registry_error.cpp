@@ -25,11 +25,15 @@ std::string escaped(const char* text, bool quotes) {
     return out;
 }
 
+}  // namespace
+
 // "HTTPd", "Logs\HTTPd Common"; the root key by its own name.
 std::string keyWords(const char* key) {
     if (!key[0]) return "Kelvad";
     return escaped(key[0] == '\\' ? key + 1 : key, false);
 }
+
+namespace {
 
 std::string valueWords(const char* key, const char* value) {
     return keyWords(key) + ": \"" + escaped(value, true) + "\"";
@@ -77,6 +81,34 @@ std::string valueFailure(HKEY key, const char* keyName, const char* value, LONG 
     if (error == ERROR_FILE_NOT_FOUND) return valueWords(keyName, value) + " is missing.";
     if (error == ERROR_MORE_DATA) return tooLong(key, keyName, value, limit);
     return valueWords(keyName, value) + " cannot be read (error " + std::to_string(error) + ").";
+}
+
+namespace {
+
+const char* typeName(DWORD type) {
+    switch (type) {
+        case REG_NONE: return "REG_NONE";
+        case REG_BINARY: return "REG_BINARY";
+        case REG_DWORD: return "REG_DWORD";
+        case REG_MULTI_SZ: return "REG_MULTI_SZ";
+        case REG_QWORD: return "REG_QWORD";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string countFailure(HKEY key, const char* keyName, const char* value) {
+    DWORD type = REG_SZ, bytes = 0;
+    RegQueryValueExA(key, value, nullptr, &type, nullptr, &bytes);
+    if (type != REG_SZ && type != REG_EXPAND_SZ) {
+        const char* name = typeName(type);
+        const std::string kind = name ? std::string("a ") + name + " value" : "a value of type " + std::to_string(type);
+        return valueWords(keyName, value) + " is " + kind + ", not text.";
+    }
+    std::string data(bytes + 1, '\0');
+    RegQueryValueExA(key, value, nullptr, nullptr, reinterpret_cast<LPBYTE>(data.data()), &bytes);
+    return valueWords(keyName, value) + " holds \"" + escaped(data.c_str(), true) + "\", not a count.";
 }
 
 std::string hiveFailure(LONG error) {

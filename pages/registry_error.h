@@ -25,3 +25,8 @@ std::string hiveFailure(LONG error);
 // that a control character or a quote cannot garble the line.
 std::string keyFailure(const char* key, LONG error);
 std::string valueFailure(HKEY key, const char* keyName, const char* value, LONG error, DWORD limit);
+// A value the loader read but refuses as a count of entries: of another
+// type than text, or text that is no plain number.
+std::string countFailure(HKEY key, const char* keyName, const char* value);
+// A key named as the loaders name it ("\\Users\\bob"), in the box's words.
+std::string keyWords(const char* key);

@@ -378,7 +378,8 @@ void Store::endReads() {
 }
 
 LONG Store::connectIfPresent() {
-    if (db_ || snapshot_) return ERROR_SUCCESS;
+    // A batch deferring the hive's making reads the empty tree it began on.
+    if (db_ || snapshot_ || batchDeferred_) return ERROR_SUCCESS;
     return connect(false);  // no file, or an empty one: an empty tree
 }
 

@@ -144,7 +144,9 @@ public:
     // transaction. Keys made in the batch have ids of their own meanwhile:
     // when they are written (at the commit, or before it when the writes
     // waiting pass the limit), the handle fixer is given, for each id a
-    // handle may hold, what it names now (0: no key).
+    // handle may hold, what it names now (0: no key). On a missing or empty
+    // hive file the batch reads the empty tree, and the hive is made only
+    // when the net difference is not empty.
     LONG beginBatch();
     LONG commitBatch();
     void rollbackBatch();
@@ -213,6 +215,11 @@ private:
     // Writes the net difference of what the batch holds into its
     // transaction, and tells the handles.
     LONG writePending();
+    // The open batch takes the write lock and begins its transaction.
+    LONG lockForBatch();
+    // Makes the hive the batch was deferring, and locks it as the batch
+    // began to; ERROR_BUSY when another program has written to it meanwhile.
+    LONG createDeferred();
     LONG insertChild(KeyId parent, std::string_view name, KeyId& out, bool& created);
 
     // A write transaction has begun, or ended: the journal is told.
@@ -231,9 +238,10 @@ private:
     bool readOnly_ = false;  // the connection could not be opened for writing
     bool schema_ = false;    // the tables exist (a read-only empty file has none)
     bool batch_ = false;
-    bool batchWrote_ = false;    // the open batch has written into its transaction
-    bool batchVersion_ = false;  // readVersion_ holds the open batch's data version
-    KeyId madeFrom_ = 0;         // the keys the open batch added ahead of its commit: from here up
+    bool batchWrote_ = false;     // the open batch has written into its transaction
+    bool batchVersion_ = false;   // readVersion_ holds the open batch's data version
+    bool batchDeferred_ = false;  // the open batch's hive is not made yet: made at the commit, if it writes
+    KeyId madeFrom_ = 0;          // the keys the open batch added ahead of its commit: from here up
     LONG batchFailure_ = 0;
     bool snapshot_ = false;
     bool readTxn_ = false;      // grouped reads are in a transaction

@@ -496,6 +496,10 @@ bool Store::FileReads::seen(KeyId parent, SeenChildren& out) {
 }
 
 LONG Store::FileReads::nextId(KeyId& out) {
+    if (!s_.st_) {
+        out = kRootId + 1;  // a hive not made yet holds its root only
+        return ERROR_SUCCESS;
+    }
     Use u(s_.st_->nextId);
     int rc = sqlite3_step(u.s);
     if (rc != SQLITE_ROW) return s_.fail(rc);
@@ -566,25 +570,50 @@ LONG Store::beginBatch() {
     batch_ = true;
     batchFailure_ = ERROR_SUCCESS;
     LONG e = ERROR_SUCCESS;
+    HiveFile kind = HiveFile::Present;
     if ((e = writeAccess()) != ERROR_SUCCESS) {
-    } else if (!db_ || !st_) {
+    } else if (!db_ && (e = probe(kind)) == ERROR_SUCCESS && kind != HiveFile::Present) {
+        // Made only when the commit has something to write: an OK that
+        // changes nothing leaves no hive without keys behind.
+        batchDeferred_ = true;
+    } else if (e == ERROR_SUCCESS && (!db_ || !st_)) {
         if (db_) disconnect();
         e = connect(true);
         if (e == ERROR_SUCCESS && (readOnly_ || !st_)) e = ERROR_ACCESS_DENIED;
     }
-    if (e == ERROR_SUCCESS) e = exec(st_->beginWrite);
     if (!fileReads_) fileReads_ = std::make_unique<FileReads>(*this);
-    if (e == ERROR_SUCCESS) {
-        sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &readVersion_);
-        batchVersion_ = true;
-        journalBegin();
-    }
+    if (e == ERROR_SUCCESS && !batchDeferred_) e = lockForBatch();
     nextId_ = 0;
     madeFrom_ = 0;
     batchFailure_ = e;
     if (!pending_) pending_ = std::make_unique<Pending>(*fileReads_);
     pending_->clear();
     return e;
+}
+
+LONG Store::lockForBatch() {
+    if (LONG e = exec(st_->beginWrite)) return e;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &readVersion_);
+    batchVersion_ = true;
+    journalBegin();
+    return ERROR_SUCCESS;
+}
+
+LONG Store::createDeferred() {
+    batchDeferred_ = false;
+    if (LONG e = connect(true)) return e;
+    if (readOnly_ || !st_) return ERROR_ACCESS_DENIED;
+    if (LONG e = lockForBatch()) return e;
+    // The batch read an empty tree: another program that made the hive
+    // meanwhile and wrote to it would have its keys taken for the batch's.
+    sqlite3_stmt* q = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db_, "SELECT (SELECT count(*) FROM key) + (SELECT count(*) FROM value)", -1, &q, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q);
+    const bool rootOnly = rc == SQLITE_ROW && sqlite3_column_int64(q, 0) == 1;
+    sqlite3_finalize(q);
+    if (rc != SQLITE_ROW) return fail(rc);
+    return rootOnly ? ERROR_SUCCESS : ERROR_BUSY;
 }
 
 namespace {
@@ -597,6 +626,10 @@ LONG Store::writePending() {
     NetChange change;
     LONG failed = netChange(*pending_, *fileReads_, change);
     if (failed) return failed;
+    if (batchDeferred_ && !change.empty()) {
+        if (LONG e = createDeferred()) return e;
+        if (LONG e = netChange(*pending_, *fileReads_, change)) return e;
+    }
     if (!change.empty()) {
         LONG e = recordNetChange(change, *fileReads_, paths(), *journal_);
         // What is written ahead lies in the file: its keys' paths are read
@@ -633,8 +666,9 @@ LONG Store::writePending() {
 LONG Store::commitBatch() {
     if (!batch_) return ERROR_INVALID_PARAMETER;
     LONG e = batchFailure_;
-    bool open = db_ && !sqlite3_get_autocommit(db_);
-    if (e == ERROR_SUCCESS && open && !pending_->empty()) e = writePending();
+    if (e == ERROR_SUCCESS && (batchDeferred_ || (db_ && !sqlite3_get_autocommit(db_))) && !pending_->empty())
+        e = writePending();
+    const bool open = db_ && !sqlite3_get_autocommit(db_);
     if (e == ERROR_SUCCESS && open) e = journal_->finish();
     if (e == ERROR_SUCCESS && open) e = exec(st_->commit);
     if (db_ && !sqlite3_get_autocommit(db_)) exec(st_->rollback);
@@ -646,6 +680,7 @@ LONG Store::commitBatch() {
     if (batchWrote_ || e != ERROR_SUCCESS) forgetImage();
     batchWrote_ = false;
     batchVersion_ = false;
+    batchDeferred_ = false;
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
     return e;
@@ -660,6 +695,7 @@ void Store::rollbackBatch() {
     if (batchWrote_) forgetImage();
     batchWrote_ = false;
     batchVersion_ = false;
+    batchDeferred_ = false;
     batch_ = false;
     batchFailure_ = ERROR_SUCCESS;
 }
@@ -670,14 +706,18 @@ LONG Store::pendingChanges(std::vector<Change>& out) {
     out.clear();
     if (!batch_) return ERROR_INVALID_PARAMETER;
     if (batchFailure_) return batchFailure_;
-    if (!db_ || sqlite3_get_autocommit(db_) || !journal_) return ERROR_SUCCESS;
-    if (LONG e = journal_->recordedSoFar(out)) return e;
+    if (!batchDeferred_ && (!db_ || sqlite3_get_autocommit(db_) || !journal_)) return ERROR_SUCCESS;
+    if (journal_)
+        if (LONG e = journal_->recordedSoFar(out)) return e;
     if (pending_->empty()) return ERROR_SUCCESS;
     NetChange change;
     if (LONG e = netChange(*pending_, *fileReads_, change)) return e;
-    journal_->collectInto(&out);
-    LONG e = recordNetChange(change, *fileReads_, paths(), *journal_);
-    journal_->collectInto(nullptr);
+    // A batch whose hive is not made yet collects into a journal of no file.
+    Journal unmade(nullptr);
+    Journal& journal = journal_ ? *journal_ : unmade;
+    journal.collectInto(&out);
+    LONG e = recordNetChange(change, *fileReads_, paths(), journal);
+    journal.collectInto(nullptr);
     paths().clear();
     return e;
 }

@@ -256,3 +256,64 @@ TEST_F(KeptOnRename, TheUnknownValuesFollowTheNewName) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct LoadFailure {
+    const char* name;
+    std::string lines;  // over the default tree
+    const char* words;  // the box's line below "Corrupted Registry"
+};
+
+void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
+
+const List& USERS = LISTS[1];
+const List& GROUPS = LISTS[2];
+
+const LoadFailure kLoadFailures[] = {
+    {"ListKeyMissing", "[-" + std::string(ROOT) + "Users]\n", "the key Users is missing."},
+    {"CountMissing", listTree(GROUPS, "3") + section("Groups", "\"Number of Groups\"=-\n"),
+     "Groups: \"Number of Groups\" is missing."},
+    {"CountTooLong", listTree(USERS, "1234567"), "Users: \"Number of Users\" holds 7 characters, at most 6 are read."},
+    {"CountNoNumber", listTree(LISTS[3], "-1"), "MIME: \"MIME Types\" holds \"-1\", not a count."},
+    {"CountOfAnotherType",
+     listTree(LISTS[0], "3") + section("Directory Mappings", "\"Number of Directories\"=dword:3\n"),
+     "Directory Mappings: \"Number of Directories\" is a REG_DWORD value, not text."},
+    {"FewerEntriesThanCounted", listTree(USERS, "4"), "the key Users holds 3 entries, \"Number of Users\" says 4."},
+    {"EntryNameTooLong", listTree(USERS, "4") + section("Users\\" + std::string(31, 'n'), userValues("n")),
+     "the key Users\\nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn has a name of 31 characters, at most 29 are read."},
+    {"EntryValueTooLong",
+     listTree(USERS, "3") + section("Users\\bob", "\"Password\"=\"" + std::string(31, 'p') + "\"\n"),
+     "Users\\bob: \"Password\" holds 31 characters, at most 30 are read."},
+    {"EntryValueMissing", listTree(LISTS[0], "3") + section("Directory Mappings\\/b", "\"Local Directory\"=-\n"),
+     "Directory Mappings\\/b: \"Local Directory\" is missing."},
+    {"MemberCountMissing", listTree(GROUPS, "3") + section("Groups\\ga", "\"Number of Members\"=-\n"),
+     "Groups\\ga: \"Number of Members\" is missing."},
+    {"MemberCountNoNumber", listTree(GROUPS, "3") + section("Groups\\gb", "\"Number of Members\"=\"two\"\n"),
+     "Groups\\gb: \"Number of Members\" holds \"two\", not a count."},
+    {"MembersKeyMissing", listTree(GROUPS, "3") + "[-" + ROOT + "Groups\\ga\\Members]\n",
+     "the key Groups\\ga\\Members is missing."},
+    {"FewerMembersThanCounted", listTree(GROUPS, "3") + section("Groups\\gc", "\"Number of Members\"=\"2\"\n"),
+     "the key Groups\\gc\\Members holds 0 entries, \"Number of Members\" says 2."},
+};
+
+class ListLoadSays : public EditorRun, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(ListLoadSays, WhichKeyOrValueFailedAndHow) {
+    tree(defaultTree() + "\n" + GetParam().lines);
+    std::string words = GetParam().words;
+    script_.then([words](Script& s) {
+        EXPECT_TRUE(s.shows("Corrupted Registry - ReInstall Kelvad")) << s.screenText();
+        EXPECT_TRUE(s.shows(words)) << s.screenText();
+        s.key(VK_RETURN);
+    });
+    script_.then([](Script& s) { s.key(VK_ESCAPE); });
+    EXPECT_EQ(runEditor(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, ListLoadSays, ::testing::ValuesIn(kLoadFailures),
+                         [](const ::testing::TestParamInfo<LoadFailure>& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "shell/first_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <ostream>
@@ -72,8 +73,13 @@ TEST_P(FirstRunOn, NoGoesOnAndAnOkWithNothingChangedWritesNothing) {
         s.key(VK_RETURN);  // OK
     });
     EXPECT_EQ(runEditor(), 0);
-    // What the OK leaves is checked for keys only: the sheet's OK opens the
-    // registry's batch before any page saves, and that makes the file.
+    // A hive that was not made yet is still not made: no file, or the empty one.
+    struct stat st;
+    const bool there = ::stat(path_.c_str(), &st) == 0;
+    EXPECT_EQ(there, GetParam().hive != Hive::missing);
+    if (GetParam().hive == Hive::empty) {
+        EXPECT_EQ(st.st_size, 0);
+    }
     EXPECT_EQ(value("", "DNS Entry"), "<missing>");
     const std::string all = kelvadReg("export HKEY_LOCAL_MACHINE");
     EXPECT_EQ(all.find("MELDRIX"), std::string::npos) << all;

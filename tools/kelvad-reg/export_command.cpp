@@ -106,9 +106,10 @@ int runExport(bool utf16, const std::optional<std::string>& keyWord, const std::
         return 0;
     }
     out.flush();
-    if (!out)
-        return fail(errno == EFBIG ? "standard output: the file size limit was reached"
-                                   : "standard output: write failed");
+    if (!out) {
+        const bool named = errno == EFBIG || errno == ENOSPC || errno == EDQUOT;
+        return fail(std::string("standard output: ") + (named ? reason(errno) : "write failed"));
+    }
     return 0;
 }
 

@@ -13,17 +13,19 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/registry/registry.h"
 #include "tools/kelvad-reg/diagnostics.h"
 
 namespace kelvad_reg {
 
-namespace {
-
-// The errno as the user reads it.
+// A full disk in the words an import uses for it.
 const char* reason(int error) {
     if (error == EFBIG) return "the file size limit was reached";
+    if (error == ENOSPC || error == EDQUOT) return platform::registry::errorText(ERROR_DISK_FULL);
     return std::strerror(error);
 }
+
+namespace {
 
 std::string failure(const std::string& path, const char* what) { return printable(path) + ": " + what; }
 

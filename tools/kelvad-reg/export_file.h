@@ -11,6 +11,10 @@
 
 namespace kelvad_reg {
 
+// A write's errno as the user reads it: a full disk or quota, and the file
+// size limit, in words of their own.
+const char* reason(int error);
+
 // An output buffer over a file descriptor that keeps the errno of the
 // first write that failed, so the failure can be named.
 class FdBuffer : public std::streambuf {

@@ -3,8 +3,10 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,6 +159,88 @@ TEST_F(HiveFile, NoHiveYetIsReadAsEmptyAndMadeOnTheFirstWrite) {
         endSnapshot();
         closeHive();
     }
+}
+
+// The calls a batch makes: a string set in a key, made as need be; the
+// string read back ("" and the failure when there is none).
+LONG setString(const char* key, const char* name, const char* text) {
+    HKEY k = nullptr;
+    if (LONG e = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr))
+        return e;
+    LONG e = RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD(strlen(text) + 1));
+    RegCloseKey(k);
+    return e;
+}
+
+std::string stringOf(const char* key, const char* name, LONG& e) {
+    HKEY k = nullptr;
+    char data[64] = {};
+    DWORD size = sizeof data - 1;
+    if ((e = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k)) != ERROR_SUCCESS) return "";
+    e = RegQueryValueExA(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(k);
+    return data;
+}
+
+// A batch on a missing hive makes the file only when its commit writes
+// something: what it undoes within itself, or what it takes back, leaves no
+// file, nor its folder.
+TEST_F(HiveFile, ABatchThatWritesNothingMakesNoHive) {
+    path_ = dir_ + "/sub/hive.db";
+    ::setenv("KELVAD_REGISTRY", path_.c_str(), 1);
+    closeHive();
+    for (bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+        LONG e = 0;
+        stringOf("SOFTWARE", "v", e);
+        EXPECT_EQ(e, ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(setString("SOFTWARE\\A", "v", "x"), ERROR_SUCCESS);
+        std::vector<Change> pending;
+        EXPECT_EQ(pendingChanges(pending), ERROR_SUCCESS);
+        EXPECT_EQ(pending.size(), 3u);  // two keys and a value, told with no file made
+        EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\A"), ERROR_SUCCESS);
+        EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE"), ERROR_SUCCESS);
+        if (commit) {
+            EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
+        } else {
+            rollbackBatch();
+        }
+        closeHive();
+        EXPECT_FALSE(exists(dir_ + "/sub"));
+    }
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    EXPECT_EQ(setString("SOFTWARE", "v", "x"), ERROR_SUCCESS);
+    EXPECT_EQ(commitBatch(), ERROR_SUCCESS);
+    closeHive();
+    LONG e = 0;
+    EXPECT_EQ(stringOf("SOFTWARE", "v", e), "x");
+    EXPECT_EQ(e, ERROR_SUCCESS);
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The batch read an empty tree: a hive another program made and wrote to
+// meanwhile is left as that program wrote it, and the commit says so.
+TEST_F(HiveFile, AHiveMadeDuringADeferredBatchIsNotWrittenOver) {
+    ASSERT_EQ(beginBatch(), ERROR_SUCCESS);
+    EXPECT_EQ(setString("SOFTWARE", "mine", "x"), ERROR_SUCCESS);
+    std::fflush(stdout);
+    pid_t pid = ::fork();  // not runInChild: that would end the batch
+    if (pid == 0) {
+        closeHive();
+        ::_exit(setString("OTHER", "theirs", "y") == ERROR_SUCCESS ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(commitBatch(), ERROR_BUSY);
+    closeHive();
+    LONG e = 0;
+    EXPECT_EQ(stringOf("OTHER", "theirs", e), "y");
+    stringOf("SOFTWARE", "mine", e);
+    EXPECT_EQ(e, ERROR_FILE_NOT_FOUND);
 }
 
 // A user who may read the hive but not write it reads it where it lies and

@@ -505,6 +505,36 @@ TEST_F(KelvadRegCli, AFailedExportLeavesTheFileItWouldReplace) {
     EXPECT_EQ(said, "kelvad-reg: standard output: the file size limit was reached\nexit 1\n");
 }
 
+// A full disk is told in the words an import uses for it: written in place
+// (a device), to standard output, and into a small file system that fills
+// up, where the file the export would replace stays and nothing is left
+// beside it.
+TEST_F(KelvadRegCli, AnExportOntoAFullDiskSaysSo) {
+    std::string big = "hex:ab";
+    for (int i = 1; i < 40000; ++i) big += ",ab";
+    importOk("REGEDIT4\n[HKLM\\A]\n\"big\"=" + big + "\n");
+    const ToolRun r = run({"export", "A", "/dev/full"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "kelvad-reg: /dev/full: the disk is full\n");
+    const std::string tool = "KELVAD_REGISTRY='" + path_ + "' '" + KELVAD_REG_BINARY + "' export A";
+    EXPECT_EQ(shell(tool + " 2>&1 >/dev/full; echo \"exit $?\""),
+              "kelvad-reg: standard output: the disk is full\nexit 1\n");
+
+    // A file system of 64 KiB, of this user's own where user namespaces let
+    // one be mounted: the export of 120000 bytes cannot fit.
+    const std::string small = dir_ + "/small";
+    std::filesystem::create_directory(small);
+    const std::string said =
+        shell("unshare -rm sh -c \"mount -t tmpfs -o size=64k tmpfs '" + small +
+              "' 2>/dev/null || exit 3; echo yesterday >'" + small + "/backup.reg'; for t in backup new; do " + tool +
+              " '" + small + "/'\\$t.reg; echo exit \\$?; done; cat '" + small + "/backup.reg'; ls -A '" + small +
+              "'\" 2>&1; echo \"status $?\"");
+    if (said == "status 3\n") GTEST_SKIP() << "no file system of our own can be mounted here";
+    EXPECT_EQ(said,
+              "kelvad-reg: " + small + "/backup.reg: the disk is full\nexit 1\n" + "kelvad-reg: " + small +
+                  "/new.reg: the disk is full\nexit 1\nyesterday\nbackup.reg\nstatus 0\n");
+}
+
 // Exporting onto the hive itself, by its name or through a link, is refused
 // before anything is written.
 TEST_F(KelvadRegCli, AnExportNeverReplacesTheHive) {
