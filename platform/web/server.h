@@ -28,6 +28,7 @@ public:
     // server's own thread.
     void close();
 
+    // Declared here for the sessions of server.cpp, which alone defines it.
     struct Impl;
 
 private:

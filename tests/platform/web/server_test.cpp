@@ -133,7 +133,7 @@ protected:
         cookie = set.substr(set.find('=') + 1, 64);
     }
 
-    // A live connection as the page opens it; the handshake's answer in `answer`.
+    // A live connection as the page opens it; the server's answer in `handshake`.
     std::unique_ptr<websocket::stream<tcp::socket>> goLive(beast::error_code& error) {
         auto ws = std::make_unique<websocket::stream<tcp::socket>>(io);
         ws->next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
@@ -141,11 +141,12 @@ protected:
             request.set(http::field::origin, "http://" + ourHost);
             request.set(http::field::cookie, "kelvad_session=" + cookie);
         }));
-        ws->handshake(ourHost, "/live", error);
+        ws->handshake(handshake, ourHost, "/live", error);
         return ws;
     }
 
     asio::io_context io;
+    websocket::response_type handshake;  // the server's answer to the last goLive()
     Recorder recorder;
     std::unique_ptr<Server> server;
     int port = 0;
@@ -238,6 +239,7 @@ TEST_F(ServerTest, TheLiveConnectionCarriesTextsBothWays) {
     beast::error_code error;
     auto live = goLive(error);
     ASSERT_FALSE(error) << error.message();
+    EXPECT_EQ(handshake["Content-Security-Policy"], csp);  // the upgrade's answer is a response too
     live->text(true);
     live->write(asio::buffer(std::string(R"({"key":"Enter"})")));
     EXPECT_EQ(recorder.waitFor(2), (std::vector<std::string>{"connected", R"(received {"key":"Enter"})"}));
