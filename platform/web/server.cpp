@@ -325,8 +325,9 @@ private:
 
 void Server::Impl::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
-        if (error) return;  // closed: listening is over
-        std::make_shared<HttpSession>(std::move(socket), *this)->read();
+        if (!acceptor.is_open()) return;  // closed: listening is over
+        // A failed accept (out of descriptors) drops that one connection, not the server.
+        if (!error) std::make_shared<HttpSession>(std::move(socket), *this)->read();
         accept();
     });
 }

@@ -221,6 +221,24 @@ TEST_F(ServerTest, RefusesWhatTheOneBrowserDidNotAsk) {
     }
 }
 
+// A browser asks for the page, its script and its style over one connection.
+TEST_F(ServerTest, OneConnectionCarriesRequestAfterRequest) {
+    logIn();
+    beast::tcp_stream stream(io);
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+    for (const char* path : {"/", "/app.js", "/nothing", "/app.css"}) {
+        http::request<http::empty_body> request{http::verb::get, path, 11};
+        request.set(http::field::host, ourHost);
+        request.set(http::field::cookie, "kelvad_session=" + cookie);
+        http::write(stream, request);
+        beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(stream, buffer, response);
+        EXPECT_EQ(response.result(), path == std::string("/nothing") ? http::status::not_found : http::status::ok)
+            << path;
+    }
+}
+
 // A body is never read: a POST that carries one is told its method is wrong.
 TEST_F(ServerTest, APostWithABodyIsRefusedUnread) {
     tcp::socket socket(io);
