@@ -188,7 +188,7 @@ void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int 
         const bool selected = i == sel && i < count;
         const Look look = selected ? looks.selected : looks.face;
         c.fill({area.x, y, textWidth, 1}, U' ', look);
-        if (i < count) c.text(area.x, y, items.textAt(i), look, textWidth);
+        if (i < count) c.textCut(area.x, y, items.textAt(i), look, textWidth);
         if (looks.markFocus && (selected || (sel < 0 && row == 0))) c.underline(area.x, y, textWidth);
     }
     if (!bar) return;
