@@ -6,8 +6,10 @@ namespace {
 
 // One row per Look, in the order of the enum. With colours: grey windows
 // on a blue desktop, fields in cyan, buttons in cyan with the focus in
-// blue, a focused list's selected row in yellow; without colours, reverse
-// marks the focus, underline a field and bold a selection.
+// blue, a focused list's selected row in yellow, the page shown in bold blue
+// on grey; without colours, reverse marks the focus, underline a field and
+// bold a selection, the page shown among them. Only the focus is reverse
+// or white on blue, so that one control looks focused.
 const Style kStyles[] = {
     /* Desktop         */ {COLOR_WHITE, COLOR_BLUE, A_NORMAL, A_NORMAL},
     /* Window          */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
@@ -23,7 +25,7 @@ const Style kStyles[] = {
     /* ButtonDefault   */ {COLOR_BLACK, COLOR_CYAN, A_BOLD, A_BOLD},
     /* Disabled        */ {COLOR_BLACK, COLOR_WHITE, A_DIM, A_DIM},
     /* Tab             */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
-    /* TabCurrent      */ {COLOR_WHITE, COLOR_BLUE, A_BOLD, A_REVERSE | A_BOLD},
+    /* TabCurrent      */ {COLOR_BLUE, COLOR_WHITE, A_BOLD, A_BOLD},
     /* Sunken          */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_UNDERLINE},
     /* Note            */ {COLOR_WHITE, COLOR_RED, A_BOLD, A_REVERSE},
     /* Shadow          */ {COLOR_WHITE, COLOR_BLACK, A_NORMAL, A_DIM},
