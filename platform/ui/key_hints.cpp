@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/find_line.h"
+#include "platform/ui/controls/list_view.h"
 #include "platform/ui/text.h"
 
 namespace platform::ui {
@@ -59,10 +61,22 @@ std::string keyHints(const Window* active, const Window* focus) {
     return active->hints.empty() ? own : own + "  " + active->hints;
 }
 
-void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice) {
+std::string wholeSelection(const Window* focus) {
+    if (!focus || !focus->enabled()) return {};
+    Window& w = *const_cast<Window*>(focus);
+    const bool simpleCombo = isClass(focus, "COMBOBOX") && (focus->style & 3) == CBS_SIMPLE;
+    if (!isClass(focus, "LISTBOX") && !simpleCombo) return {};
+    const ListModel& m = simpleCombo ? *comboBoxModel(w) : *listBoxModel(w);
+    const int rows = simpleCombo ? focus->rect.h - 1 : focus->rect.h;
+    if (!selectionIsCut(m, rows, focus->rect.w)) return {};
+    return std::string(m.items.textAt(m.sel));
+}
+
+void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice, const std::string& whole) {
     c.fill({0, y, c.width(), 1}, U' ', Look::Hint);
     const int right = paintNotice(c, y, notice);
     int x = 1;
+    if (!whole.empty()) x += c.textCut(x, y, whole, Look::Hint, right - x) + 2;
     for (const std::string& pair : pairsOf(hints)) {
         const size_t space = pair.find(' ');
         const std::string key = pair.substr(0, space);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/text.h"
 #include "platform/win32.h"
 
 namespace platform::ui {
@@ -177,6 +178,13 @@ void dragThumb(ListModel& m, int y, int rows) {
 }
 
 bool letGo(ListModel& m) { return std::exchange(m.dragging, false); }
+
+bool selectionIsCut(const ListModel& m, int rows, int width) {
+    const int count = m.items.count();
+    if (m.sel < 0 || m.sel >= count) return false;
+    const int textWidth = hasScrollBar(count, rows, width) ? width - 1 : width;
+    return columns(m.items.textAt(m.sel)) > textWidth;
+}
 
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {
     const int count = items.count();
