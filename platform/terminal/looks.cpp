@@ -38,4 +38,25 @@ static_assert(sizeof kStyles / sizeof kStyles[0] == kLooks, "one style for each 
 
 const Style& styleOf(platform::ui::Look look) { return kStyles[static_cast<int>(look)]; }
 
+chtype asciiOf(char32_t ch, bool lineDrawing) {
+    chtype c = ch < 0x80 ? static_cast<chtype>(ch) : '?';
+    switch (ch) {
+        case U'\u2500': c = lineDrawing ? ACS_HLINE : '-'; break;
+        case U'\u2502': c = lineDrawing ? ACS_VLINE : '|'; break;
+        case U'\u250c': c = lineDrawing ? ACS_ULCORNER : '+'; break;
+        case U'\u2510': c = lineDrawing ? ACS_URCORNER : '+'; break;
+        case U'\u2514': c = lineDrawing ? ACS_LLCORNER : '+'; break;
+        case U'\u2518': c = lineDrawing ? ACS_LRCORNER : '+'; break;
+        case U'\u25bc': c = 'v'; break;
+        case U'\u25b2': c = '^'; break;
+        case U'\u2191': c = '^'; break;  // the arrows of the key hints
+        case U'\u2193': c = 'v'; break;
+        case U'\u2026': c = '~'; break;  // the mark of a cut text
+        case U'\u2591': c = lineDrawing ? ACS_CKBOARD : ':'; break;
+        case U'\u2588': c = lineDrawing ? ACS_BLOCK : '#'; break;
+        default: break;
+    }
+    return c;
+}
+
 }  // namespace platform::terminal

@@ -80,21 +80,7 @@ void putCell(int y, int x, char32_t ch, attr_t a, short pair) {
         mvadd_wch(y, x, &cc);
         return;
     }
-    chtype c = ch < 0x80 ? static_cast<chtype>(ch) : '?';
-    switch (ch) {
-        case U'\u2500': c = lineDrawing ? ACS_HLINE : '-'; break;
-        case U'\u2502': c = lineDrawing ? ACS_VLINE : '|'; break;
-        case U'\u250c': c = lineDrawing ? ACS_ULCORNER : '+'; break;
-        case U'\u2510': c = lineDrawing ? ACS_URCORNER : '+'; break;
-        case U'\u2514': c = lineDrawing ? ACS_LLCORNER : '+'; break;
-        case U'\u2518': c = lineDrawing ? ACS_LRCORNER : '+'; break;
-        case U'\u25bc': c = 'v'; break;
-        case U'\u25b2': c = '^'; break;
-        case U'\u2026': c = '~'; break;  // the mark of a cut text
-        case U'\u2591': c = lineDrawing ? ACS_CKBOARD : ':'; break;
-        case U'\u2588': c = lineDrawing ? ACS_BLOCK : '#'; break;
-        default: break;
-    }
+    const chtype c = asciiOf(ch, lineDrawing);
     mvaddch(y, x, c | a | static_cast<attr_t>(COLOR_PAIR(pair)));
 }
 
