@@ -29,10 +29,13 @@ TEST_F(CutMarkTest, EachKindOfControlMarksACutText) {
         {"drop-down list's row", "COMBOBOX", CBS_DROPDOWNLIST, 1, false, 0, "  alice.l… ▼"},
         {"drop-down's field", "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL, 1, false, 0, "  alice.l… ▼"},
         {"simple combo's list row", "COMBOBOX", CBS_SIMPLE | CBS_AUTOHSCROLL, 4, false, 1, "  alice.lon…"},
+        {"check box", "BUTTON", BS_AUTOCHECKBOX, 1, false, 0, "  [ ] alice…"},
+        {"push button", "BUTTON", BS_PUSHBUTTON, 1, false, 0, "  alice.lon…"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HWND h = make(c.cls, c.style | WS_TABSTOP, {2, 0, 10, c.height}, std::string(c.cls) == "EDIT" ? kLong : "");
+        HWND h = make(c.cls, c.style | WS_TABSTOP, {2, 0, 10, c.height},
+                      std::string(c.cls) == "EDIT" || std::string(c.cls) == "BUTTON" ? kLong : "");
         if (std::string(c.cls) == "STATIC") SetWindowTextA(h, kLong);
         if (std::string(c.cls) == "LISTBOX")
             send(h, LB_SETCURSEL, static_cast<WPARAM>(send(h, LB_ADDSTRING, 0, arg(kLong))));
