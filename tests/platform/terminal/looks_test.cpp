@@ -30,7 +30,9 @@ TEST(Looks, TheFocusLooksLikeNoOtherControlInColourAndWithout) {
                                                 << static_cast<int>(focus) << ", other " << static_cast<int>(other));
                 EXPECT_FALSE(shown(focus, colours) == shown(other, colours));
                 // Without colours reverse is the focus, and nothing else a control shows.
-                if (!colours) EXPECT_FALSE(shown(other, false).attributes & A_REVERSE);
+                if (!colours) {
+                    EXPECT_FALSE(shown(other, false).attributes & A_REVERSE);
+                }
             }
     EXPECT_FALSE(shown(Look::TabCurrent, false) == shown(Look::Tab, false)) << "the page shown stands out";
     EXPECT_FALSE(shown(Look::TabCurrent, true) == shown(Look::Tab, true));
