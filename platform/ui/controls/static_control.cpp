@@ -64,10 +64,11 @@ void paintStatic(Window& w, Canvas& c, const Rect& area) {
         return;
     }
     std::string shown = (w.style & SS_NOPREFIX) ? w.text : withoutMnemonics(w.text);
-    // A one-row label shows as much of its text as fits; a taller one wraps
-    // its words unless told not to.
+    // A one-row label shows as much of its text as fits, marked where cut;
+    // a taller one wraps its words unless told not to.
     const bool wrap = area.h > 1 && staticType(w) != SS_LEFTNOWORDWRAP;
     std::vector<std::string> lines = labelLines(shown, area.w, wrap);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();  // blank lines below hide nothing
     const int shownRows = std::min(area.h, static_cast<int>(lines.size()));
     for (int row = 0; row < shownRows; ++row) {
         const std::string& line = lines[static_cast<size_t>(row)];

@@ -26,6 +26,7 @@ TEST_F(StaticTest, DrawsItsTextAlignedAndCutAtItsWidth) {
         {SS_LEFT, "日本語", 5, "  日本…"},  // a wide character that does not fit whole is left out
         {SS_ICON, "IDI_APP", 5, "  [i]"},
         {SS_LEFT, "", 5, ""},
+        {SS_LEFT, "Name:\n", 10, "  Name:"},  // a blank line below is no text cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
