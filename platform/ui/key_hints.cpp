@@ -4,7 +4,6 @@
 
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/find_line.h"
-#include "platform/ui/controls/list_view.h"
 #include "platform/ui/text.h"
 
 namespace platform::ui {
@@ -64,12 +63,9 @@ std::string keyHints(const Window* active, const Window* focus) {
 std::string wholeSelection(const Window* focus) {
     if (!focus || !focus->enabled()) return {};
     Window& w = *const_cast<Window*>(focus);
-    const bool simpleCombo = isClass(focus, "COMBOBOX") && (focus->style & 3) == CBS_SIMPLE;
-    if (!isClass(focus, "LISTBOX") && !simpleCombo) return {};
-    const ListModel& m = simpleCombo ? *comboBoxModel(w) : *listBoxModel(w);
-    const int rows = simpleCombo ? focus->rect.h - 1 : focus->rect.h;
-    if (!selectionIsCut(m, rows, focus->rect.w)) return {};
-    return std::string(m.items.textAt(m.sel));
+    if (isClass(focus, "LISTBOX")) return listBoxCutRow(w);
+    if (isClass(focus, "COMBOBOX")) return comboBoxCutRow(w);
+    return {};
 }
 
 void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice, const std::string& whole) {

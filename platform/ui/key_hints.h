@@ -13,9 +13,9 @@ namespace platform::ui {
 // be null): the control's own keys first, then the window's.
 std::string keyHints(const Window* active, const Window* focus);
 
-// The whole text of the selected row of `focus`, a list box or a simple
-// combo box whose list shows that row cut; empty for anything else. A list
-// with no field beside it has nowhere else to show it.
+// The whole text of the selected row of `focus`, a list box or a combo box
+// that shows that row cut; empty for anything else. A list with no field
+// beside it has nowhere else to show it.
 std::string wholeSelection(const Window* focus);
 
 // Writes `whole` (may be empty) and then `hints` ("Key Action" pairs two

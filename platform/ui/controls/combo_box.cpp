@@ -452,6 +452,16 @@ void comboBoxChoose(Window& w, int index) {
     s.list.top = scrollToShow(s.list.top, index, listRows(w, s), s.list.items.count());
 }
 
+std::string comboBoxCutRow(Window& w) {
+    ComboState& s = stateOf(w);
+    // Closed, a drop-down list's row is its text; a field scrolls instead.
+    const int rowWidth = w.rect.w - markWidth(w);
+    if (kindOf(w) == Kind::DropDownList && !s.dropped) return columns(w.text) > rowWidth ? w.text : "";
+    if (kindOf(w) == Kind::DropDown && !s.dropped) return {};
+    const Rect r = shownList(w, s);
+    return cutRow(s.list, s.dropped ? s.hot : s.list.sel, r.h, r.w);
+}
+
 void paintComboBox(Window& w, Canvas& c, const Rect& area) {
     if (area.w <= 0 || area.h <= 0) return;
     ComboState& s = stateOf(w);

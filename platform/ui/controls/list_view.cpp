@@ -179,11 +179,12 @@ void dragThumb(ListModel& m, int y, int rows) {
 
 bool letGo(ListModel& m) { return std::exchange(m.dragging, false); }
 
-bool selectionIsCut(const ListModel& m, int rows, int width) {
+std::string cutRow(const ListModel& m, int index, int rows, int width) {
     const int count = m.items.count();
-    if (m.sel < 0 || m.sel >= count) return false;
+    if (index < 0 || index >= count) return {};
     const int textWidth = hasScrollBar(count, rows, width) ? width - 1 : width;
-    return columns(m.items.textAt(m.sel)) > textWidth;
+    const std::string_view text = m.items.textAt(index);
+    return columns(text) > textWidth ? std::string(text) : std::string();
 }
 
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {

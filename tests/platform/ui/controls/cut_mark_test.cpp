@@ -76,6 +76,18 @@ TEST_F(CutMarkTest, TheWholeOfACutSelectionGoesToTheHintLine) {
     EXPECT_EQ(whole(list), kLong);
     send(simple, CB_SETCURSEL, 0);
     EXPECT_EQ(whole(simple), kLong);
+    HWND drop = make("COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, {40, 0, 10, 1}, "", 103);
+    send(drop, CB_ADDSTRING, 0, arg("bob"));
+    send(drop, CB_ADDSTRING, 0, arg(kLong));
+    SetFocus(drop);
+    EXPECT_EQ(whole(drop), "") << "nothing selected";
+    send(drop, CB_SETCURSEL, 1);
+    EXPECT_EQ(whole(drop), kLong) << "closed, its row cut";
+    key(drop, VK_F4);
+    key(drop, VK_END);
+    EXPECT_EQ(whole(drop), kLong) << "the open list's highlighted row";
+    key(drop, VK_HOME);
+    EXPECT_EQ(whole(drop), "");
 
     Canvas c(40, 1);
     platform::ui::paintHints(c, 0, "Tab Field  Enter OK  Esc Cancel", "", kLong);
