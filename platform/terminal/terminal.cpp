@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/looks.h"
 #include "platform/win32.h"
 
 namespace platform::terminal {
@@ -41,42 +42,8 @@ using platform::ui::Input;
 using platform::ui::Look;
 
 // ---------------------------------------------------------------------------
-// 1. Looks
+// 1. Looks (each look's style is in looks.cpp)
 // ---------------------------------------------------------------------------
-
-struct Style {
-    short fg, bg;   // colour pair, when the terminal has colours
-    attr_t colour;  // extra attributes with colours
-    attr_t mono;    // attributes without colours
-};
-
-// One row per Look, in the order of the enum. With colours: grey windows
-// on a blue desktop, fields in cyan, buttons in cyan with the focus in
-// blue, a focused list's selected row in yellow; without colours, reverse
-// marks the focus, underline a field and bold a selection.
-const Style kStyles[] = {
-    /* Desktop         */ {COLOR_WHITE, COLOR_BLUE, A_NORMAL, A_NORMAL},
-    /* Window          */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
-    /* Frame           */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
-    /* Caption         */ {COLOR_BLUE, COLOR_WHITE, A_BOLD, A_BOLD},
-    /* Text            */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
-    /* Field           */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_UNDERLINE},
-    /* FieldFocused    */ {COLOR_WHITE, COLOR_BLUE, A_BOLD, A_REVERSE},
-    /* Selected        */ {COLOR_BLACK, COLOR_WHITE, A_BOLD, A_BOLD},
-    /* SelectedFocused */ {COLOR_BLACK, COLOR_YELLOW, A_NORMAL, A_BOLD},
-    /* Button          */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_NORMAL},
-    /* ButtonFocused   */ {COLOR_WHITE, COLOR_BLUE, A_BOLD, A_REVERSE},
-    /* ButtonDefault   */ {COLOR_BLACK, COLOR_CYAN, A_BOLD, A_BOLD},
-    /* Disabled        */ {COLOR_BLACK, COLOR_WHITE, A_DIM, A_DIM},
-    /* Tab             */ {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL},
-    /* TabCurrent      */ {COLOR_WHITE, COLOR_BLUE, A_BOLD, A_REVERSE | A_BOLD},
-    /* Sunken          */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_UNDERLINE},
-    /* Note            */ {COLOR_WHITE, COLOR_RED, A_BOLD, A_REVERSE},
-    /* Shadow          */ {COLOR_WHITE, COLOR_BLACK, A_NORMAL, A_DIM},
-    /* Hint            */ {COLOR_BLACK, COLOR_CYAN, A_NORMAL, A_NORMAL},
-    /* HintKey         */ {COLOR_WHITE, COLOR_CYAN, A_BOLD, A_BOLD},
-};
-constexpr int kLooks = sizeof kStyles / sizeof kStyles[0];
 
 // Grey, where the terminal has more than the eight basic colours: what
 // disabled controls are written in.
@@ -88,7 +55,7 @@ bool unicode = false;       // the terminal's locale can show UTF-8
 bool lineDrawing = true;    // the terminal has alternate line characters
 
 attr_t attributesOf(const Cell& c, short& pair) {
-    const Style& st = kStyles[static_cast<int>(c.look)];
+    const Style& st = styleOf(c.look);
     attr_t a;
     if (colours) {
         pair = static_cast<short>(static_cast<int>(c.look) + 1);
@@ -115,20 +82,7 @@ void putCell(int y, int x, char32_t ch, attr_t a, short pair) {
         mvadd_wch(y, x, &cc);
         return;
     }
-    chtype c = ch < 0x80 ? static_cast<chtype>(ch) : '?';
-    switch (ch) {
-        case U'\u2500': c = lineDrawing ? ACS_HLINE : '-'; break;
-        case U'\u2502': c = lineDrawing ? ACS_VLINE : '|'; break;
-        case U'\u250c': c = lineDrawing ? ACS_ULCORNER : '+'; break;
-        case U'\u2510': c = lineDrawing ? ACS_URCORNER : '+'; break;
-        case U'\u2514': c = lineDrawing ? ACS_LLCORNER : '+'; break;
-        case U'\u2518': c = lineDrawing ? ACS_LRCORNER : '+'; break;
-        case U'\u25bc': c = 'v'; break;
-        case U'\u25b2': c = '^'; break;
-        case U'\u2591': c = lineDrawing ? ACS_CKBOARD : ':'; break;
-        case U'\u2588': c = lineDrawing ? ACS_BLOCK : '#'; break;
-        default: break;
-    }
+    const chtype c = asciiOf(ch, lineDrawing);
     mvaddch(y, x, c | a | static_cast<attr_t>(COLOR_PAIR(pair)));
 }
 
@@ -352,10 +306,10 @@ public:
             has_colors() && !(noColour && *noColour) && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > kLooks;
         if (colours) {
             for (int i = 0; i < kLooks; ++i) {
-                short fg = kStyles[i].fg;
+                short fg = styleOf(static_cast<Look>(i)).fg;
                 greyDisabled = COLORS > kGrey;
                 if (static_cast<Look>(i) == Look::Disabled && greyDisabled) fg = kGrey;
-                init_pair(static_cast<short>(i + 1), fg, kStyles[i].bg);
+                init_pair(static_cast<short>(i + 1), fg, styleOf(static_cast<Look>(i)).bg);
             }
         }
         const char* set = nl_langinfo(CODESET);

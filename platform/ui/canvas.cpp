@@ -41,6 +41,14 @@ int Canvas::text(int x, int y, std::string_view utf8, Look look, int maxWidth) {
     return used;
 }
 
+int Canvas::textCut(int x, int y, std::string_view utf8, Look look, int maxWidth, bool more) {
+    if (maxWidth <= 0) return 0;
+    if (!more && columns(utf8) <= maxWidth) return text(x, y, utf8, look, maxWidth);
+    const int used = text(x, y, utf8, look, maxWidth - 1);
+    put(x + used, y, kEllipsis, look);
+    return used + 1;
+}
+
 void Canvas::underline(int x, int y, int w) {
     if (y < 0 || y >= height_) return;
     for (int i = x; i < x + w; ++i)

@@ -65,6 +65,10 @@ public:
     // characters take two, and one that would not fit whole is left out.
     // Returns the columns used.
     int text(int x, int y, std::string_view utf8, Look look, int maxWidth = 1 << 20);
+    // As text(), but a text wider than `maxWidth` (or one followed by more
+    // that is not shown: `more`) ends with kEllipsis in its last column, so
+    // that a cut is never taken for the whole.
+    int textCut(int x, int y, std::string_view utf8, Look look, int maxWidth, bool more = false);
     void underline(int x, int y, int w);
     // Darkens `r`, keeping its characters: a window's shadow.
     void shade(const Rect& r);
@@ -99,5 +103,7 @@ private:
 // Line characters used by box(); the terminal may draw them its own way.
 inline constexpr char32_t kHorizontal = U'\u2500', kVertical = U'\u2502', kTopLeft = U'\u250c', kTopRight = U'\u2510',
                           kBottomLeft = U'\u2514', kBottomRight = U'\u2518';
+// The mark at the end of a cut text; the terminal has an ASCII stand-in.
+inline constexpr char32_t kEllipsis = U'\u2026';
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/find_line.h"
 #include "platform/ui/text.h"
 
@@ -59,10 +60,19 @@ std::string keyHints(const Window* active, const Window* focus) {
     return active->hints.empty() ? own : own + "  " + active->hints;
 }
 
-void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice) {
+std::string wholeSelection(const Window* focus) {
+    if (!focus || !focus->enabled()) return {};
+    Window& w = *const_cast<Window*>(focus);
+    if (isClass(focus, "LISTBOX")) return listBoxCutRow(w);
+    if (isClass(focus, "COMBOBOX")) return comboBoxCutRow(w);
+    return {};
+}
+
+void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice, const std::string& whole) {
     c.fill({0, y, c.width(), 1}, U' ', Look::Hint);
     const int right = paintNotice(c, y, notice);
     int x = 1;
+    if (!whole.empty()) x += c.textCut(x, y, whole, Look::Hint, right - x) + 2;
     for (const std::string& pair : pairsOf(hints)) {
         const size_t space = pair.find(' ');
         const std::string key = pair.substr(0, space);

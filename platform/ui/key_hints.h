@@ -13,9 +13,16 @@ namespace platform::ui {
 // be null): the control's own keys first, then the window's.
 std::string keyHints(const Window* active, const Window* focus);
 
-// Writes `hints` ("Key Action" pairs two spaces apart) on row `y`, the
-// keys stressed, and `notice` (may be empty) at the row's right end; pairs
-// that do not fit whole beside it are left out from the end.
-void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice = {});
+// The whole text of the selected row of `focus`, a list box or a combo box
+// that shows that row cut; empty for anything else. A list with no field
+// beside it has nowhere else to show it.
+std::string wholeSelection(const Window* focus);
+
+// Writes `whole` (may be empty) and then `hints` ("Key Action" pairs two
+// spaces apart) on row `y`, the keys stressed, and `notice` (may be empty)
+// at the row's right end; pairs that do not fit whole beside it are left
+// out from the end, and a `whole` wider than the row ends with its cut mark.
+void paintHints(Canvas& c, int y, const std::string& hints, const std::string& notice = {},
+                const std::string& whole = {});
 
 }  // namespace platform::ui

@@ -52,7 +52,9 @@ void paintTabs(Window& w, Canvas& c, const Rect& area) {
         if (x >= area.x + area.w) break;
         bool cur = static_cast<int>(i) == s->current;
         const bool held = s->pushedIn && static_cast<int>(i) == s->pressed && capture() == w.handle;
-        Look look = held ? Look::Sunken : cur ? Look::TabCurrent : Look::Tab;
+        // The page shown has a look of its own; only with the focus here is
+        // it drawn as the focus, so that one control on the screen looks focused.
+        Look look = held ? Look::Sunken : !cur ? Look::Tab : focused ? Look::FieldFocused : Look::TabCurrent;
         int width = std::min(s->widths[i], area.x + area.w - x);
         c.fill({x, area.y, width, 1}, U' ', look);
         c.text(x + 1, area.y, s->titles[i], look, width - 1);

@@ -423,8 +423,11 @@ void paintDesktop(Canvas& c) {
         // The last row is free of windows: the keys that act there, and
         // the word that another program changed the hive.
         const Window* active = activeWindow();
-        const std::string hints = keyHints(active, windowOf(m.focus));
-        if (!hints.empty() || !othersNotice().empty()) paintHints(c, c.height() - 1, hints, othersNotice());
+        const Window* focus = windowOf(m.focus);
+        const std::string hints = keyHints(active, focus);
+        const std::string whole = focus && topLevelOf(windowOf(m.focus)) == active ? wholeSelection(focus) : "";
+        if (!hints.empty() || !othersNotice().empty() || !whole.empty())
+            paintHints(c, c.height() - 1, hints, othersNotice(), whole);
     }
 }
 

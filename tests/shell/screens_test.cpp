@@ -1,6 +1,7 @@
 // The editor's screens at 80 x 24, as a person sees them: every page, every
-// list's editor, an open drop-down list, a message box over the sheet and
-// over an editor, the help viewer and the folder browser. Each screen is
+// list's editor, an open drop-down list (also with its looks, as vt100 and
+// xterm show them), a message box over the sheet and over an editor, the
+// help viewer and the folder browser. Each screen is
 // compared with its copy in tests/shell/screens/ (run with
 // KELVAD_UPDATE_SCREENS=1 to write them anew, then read the difference;
 // the browser shows this machine's folders and is only checked),
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/looks.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/layout.h"
@@ -172,6 +174,60 @@ void closeAll(Script& s) {
     if (!sheet) s.then(closeAll);
 }
 
+// `seen` against the recorded screen `name`, or recorded anew.
+// `updatable` false: the screen is checked against another scene's golden
+// file (a resize back to the standard size), which only that scene writes.
+void expectRecorded(const std::string& name, const std::string& seen, bool updatable = true) {
+    const std::string path = goldenPath(name);
+    if (const char* update = std::getenv("KELVAD_UPDATE_SCREENS"); update && *update == '1' && updatable) {
+        std::ofstream(path, std::ios::binary) << seen;
+        return;
+    }
+    EXPECT_EQ(seen, readFile(path)) << name << ": the screen differs from " << path
+                                    << " (KELVAD_UPDATE_SCREENS=1 writes it anew)";
+}
+
+// A letter for what a cell looks like on a terminal: without colours R for
+// reverse, U for underline and bold, u underline, B bold, d dim; with
+// colours its background, in upper case where bold.
+char lookLetter(const platform::ui::Cell& cell, bool colours) {
+    const auto& st = platform::terminal::styleOf(cell.look);
+    if (colours) {
+        const char letter = "krgybmcw"[st.bg & 7];
+        return (st.colour & A_BOLD) ? static_cast<char>(letter - 'a' + 'A') : letter;
+    }
+    const attr_t a = st.mono | (cell.underline ? A_UNDERLINE : 0);
+    if (a & A_REVERSE) return 'R';
+    if (a & A_UNDERLINE) return (a & A_BOLD) ? 'U' : 'u';
+    return (a & A_BOLD) ? 'B' : (a & A_DIM) ? 'd' : ' ';
+}
+
+std::string trimmed(std::string row) {
+    const size_t end = row.find_last_not_of(' ');
+    row.erase(end == std::string::npos ? 0 : end + 1);
+    return row;
+}
+
+// The desktop as a terminal shows it: its rows, then a row of letters for
+// each. On vt100 (no colours, a locale without UTF-8, no line characters)
+// in ASCII and the attributes; on xterm as drawn and the background colours.
+std::string asShown(bool vt100) {
+    platform::ui::Canvas c(80, 24);
+    platform::ui::paintDesktop(c);
+    std::string text, looks;
+    for (int y = 0; y < c.height(); ++y) {
+        std::string row = c.line(y), letters;
+        if (vt100) row.clear();
+        for (int x = 0; x < c.width(); ++x) {
+            if (vt100) row += static_cast<char>(platform::terminal::asciiOf(c.at(x, y).ch, false));
+            letters += lookLetter(c.at(x, y), !vt100);
+        }
+        text += trimmed(row) + "\n";
+        looks += trimmed(letters) + "\n";
+    }
+    return text + "\n" + looks;
+}
+
 class Screens : public EditorRun, public ::testing::WithParamInterface<Scene> {};
 
 TEST_P(Screens, AreWholeAndAsRecorded) {
@@ -187,13 +243,25 @@ TEST_P(Screens, AreWholeAndAsRecorded) {
     });
     EXPECT_EQ(runEditor(), 0);
     if (!scene.recorded) return;
-    const std::string path = goldenPath(scene.golden.empty() ? scene.name : scene.golden);
-    if (const char* update = std::getenv("KELVAD_UPDATE_SCREENS"); update && *update == '1' && scene.golden.empty()) {
-        std::ofstream(path, std::ios::binary) << seen;
-        return;
-    }
-    EXPECT_EQ(seen, readFile(path)) << scene.name << ": the screen differs from " << path
-                                    << " (KELVAD_UPDATE_SCREENS=1 writes it anew)";
+    expectRecorded(scene.golden.empty() ? scene.name : scene.golden, seen, scene.golden.empty());
+}
+
+// The open drop-down over the path editor with its looks, on vt100 and on
+// xterm: its frame and shadow part it from the labels beside it, and the
+// one focus is the list's row.
+TEST_F(Screens, AnOpenDropDownOnVt100AndOnXterm) {
+    tree(defaultTree() + kEntries);
+    std::string vt100, xterm;
+    for (const Scene& scene : scenes())
+        if (scene.name == "dropdown-over-editor") scene.reach(script_);
+    script_.then([&](Script& s) {
+        vt100 = asShown(true);
+        xterm = asShown(false);
+        closeAll(s);
+    });
+    EXPECT_EQ(runEditor(), 0);
+    expectRecorded("dropdown-over-editor-vt100", vt100);
+    expectRecorded("dropdown-over-editor-xterm", xterm);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEightyByTwentyFour, Screens, ::testing::ValuesIn(scenes()),

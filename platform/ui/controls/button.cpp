@@ -151,7 +151,7 @@ void paintPush(Window& w, Canvas& c, const Rect& area, bool disabled, bool focus
         // Too narrow for the marks: the label matters more; the focus then
         // shows by an underline.
         const int width = std::min(columns(label), area.w);
-        c.text(area.x + (area.w - width) / 2, row, label, look, area.w);
+        c.textCut(area.x + (area.w - width) / 2, row, label, look, area.w);
         if (focused) c.underline(area.x + (area.w - width) / 2, row, width);
         return;
     }
@@ -162,7 +162,7 @@ void paintPush(Window& w, Canvas& c, const Rect& area, bool disabled, bool focus
     const int inner = std::max(0, area.w - 2);
     const int width = std::min(columns(label), inner);
     const int shift = in && (inner - width) / 2 + width < inner ? 1 : 0;
-    c.text(area.x + 1 + (inner - width) / 2 + shift, row, label, look, inner - shift);
+    c.textCut(area.x + 1 + (inner - width) / 2 + shift, row, label, look, inner - shift);
 }
 
 void paintCheckOrRadio(Window& w, Canvas& c, const Rect& area, bool disabled, bool focused) {
@@ -179,7 +179,7 @@ void paintCheckOrRadio(Window& w, Canvas& c, const Rect& area, bool disabled, bo
     int markX = area.x, labelX = area.x + 4;
     if (w.style & BS_LEFTTEXT) markX = area.x + area.w - 3, labelX = area.x;
     c.text(markX, area.y, mark, look, std::min(3, area.w));
-    int used = c.text(labelX, area.y, label, labelLook, labelWidth);
+    int used = c.textCut(labelX, area.y, label, labelLook, labelWidth);
     if (focused) c.underline(labelX, area.y, std::max(used, 1));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/line_edit.h"
 #include "platform/ui/controls/list_view.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/text.h"
 
 namespace platform::ui {
@@ -29,6 +30,8 @@ struct ComboState : ControlState {
 // dialog layout gives closed drop-downs one row, and the template's height
 // does not come along.
 constexpr int kDropRows = 8;
+// Rows and columns the open list's frame takes, one on each side.
+constexpr int kDropFrame = 2;
 
 Kind kindOf(const Window& w) {
     switch (w.style & 3) {
@@ -73,18 +76,22 @@ int listRows(const Window& w, const ComboState& s) {
     const int wanted =
         std::max(1, std::min(w.rect.h > 1 ? std::max(3, w.rect.h - 1) : kDropRows, s.list.items.count()));
     const DropRoom room = dropRoom(w, s);
-    if (wanted <= room.below || wanted <= room.above) return wanted;
-    return std::max(1, std::max(room.below, room.above));
+    if (wanted + kDropFrame <= room.below || wanted + kDropFrame <= room.above) return wanted;
+    return std::max(1, std::max(room.below, room.above) - kDropFrame);
 }
 
 // The open list, relative to the control: below its row, or above it when
 // only there it fits, or has more room.
 Rect dropRect(const Window& w, const ComboState& s) {
-    const int rows = listRows(w, s);
+    const int rows = listRows(w, s), width = std::max(1, w.rect.w - kDropFrame);
     const DropRoom room = dropRoom(w, s);
-    if (rows > room.below && room.above > room.below) return {0, -rows, w.rect.w, rows};
-    return {0, 1, w.rect.w, rows};
+    if (rows + kDropFrame > room.below && room.above > room.below) return {1, -rows - 1, width, rows};
+    return {1, 2, width, rows};
 }
+
+// The open list's frame, around its rows: the list never runs into the
+// labels beside it, even where a terminal has no colours to tell them apart.
+Rect dropFrame(const Rect& rows) { return {rows.x - 1, rows.y - 1, rows.w + 2, rows.h + 2}; }
 
 // Where the list is drawn, relative to the control: under a simple combo's
 // field, or the open list.
@@ -445,6 +452,16 @@ void comboBoxChoose(Window& w, int index) {
     s.list.top = scrollToShow(s.list.top, index, listRows(w, s), s.list.items.count());
 }
 
+std::string comboBoxCutRow(Window& w) {
+    ComboState& s = stateOf(w);
+    // Closed, a drop-down list's row is its text; a field scrolls instead.
+    const int rowWidth = w.rect.w - markWidth(w);
+    if (kindOf(w) == Kind::DropDownList && !s.dropped) return columns(w.text) > rowWidth ? w.text : "";
+    if (kindOf(w) == Kind::DropDown && !s.dropped) return {};
+    const Rect r = shownList(w, s);
+    return cutRow(s.list, s.dropped ? s.hot : s.list.sel, r.h, r.w);
+}
+
 void paintComboBox(Window& w, Canvas& c, const Rect& area) {
     if (area.w <= 0 || area.h <= 0) return;
     ComboState& s = stateOf(w);
@@ -456,7 +473,7 @@ void paintComboBox(Window& w, Canvas& c, const Rect& area) {
         s.field.paint(c, row, fieldLook, focused);
     } else {
         c.fill(row, U' ', fieldLook);
-        int used = c.text(row.x, row.y, w.text, fieldLook, row.w);
+        int used = c.textCut(row.x, row.y, w.text, fieldLook, row.w);
         if (focused) c.underline(row.x, row.y, std::max(used, 1));
     }
     if (kindOf(w) == Kind::Simple) {
@@ -482,6 +499,12 @@ void paintComboBox(Window& w, Canvas& c, const Rect& area) {
         r.x += on.x;
         r.y += on.y;
         st.list.top = clampTop(st.list.top, r.h, st.list.items.count());
+        const Rect frame = dropFrame(r);
+        canvas.shade(shadowRight(frame));
+        // Open above, the shadow below would fall on the combo's own row.
+        if (r.y > on.y) canvas.shade(shadowBelow(frame));
+        canvas.fill(frame, U' ', Look::Field);
+        canvas.box(frame, Look::Frame);
         paintRows(canvas, r, st.list.items, st.list.top, st.hot, {Look::Field, Look::SelectedFocused, true});
     });
 }

@@ -42,6 +42,12 @@ void listBoxChoose(Window& w, int index);
 ListModel* comboBoxModel(Window& w);
 void comboBoxChoose(Window& w, int index);
 
+// The whole text of the row a list shows selected (an open drop-down's
+// highlighted one, a closed drop-down list's own row), where it shows cut;
+// empty where it shows whole or nothing is selected. The hint line shows it.
+std::string listBoxCutRow(Window& w);
+std::string comboBoxCutRow(Window& w);
+
 // The control's own state, made on first use. WM_CREATE makes it; making it
 // lazily as well keeps a control sane if it is sent a message before that.
 template <class T>

@@ -130,12 +130,12 @@ void LineEdit::paint(Canvas& c, const Rect& r, Look look, bool focused) const {
     const std::string& t = *text_;
     const size_t start = viewStart(focused);
     std::string_view shown = std::string_view(t).substr(start < t.size() ? start : t.size());
-    if (options.password) {
-        std::string stars(static_cast<size_t>(cols(shown)), '*');
-        c.text(row.x, row.y, stars, look, row.w);
-    } else {
-        c.text(row.x, row.y, shown, look, row.w);
-    }
+    const std::string stars = options.password ? std::string(static_cast<size_t>(cols(shown)), '*') : "";
+    const std::string_view drawn = options.password ? std::string_view(stars) : shown;
+    // Focused, the view follows the caret; unfocused, a text longer than the
+    // field says so at its end.
+    if (focused) c.text(row.x, row.y, drawn, look, row.w);
+    else c.textCut(row.x, row.y, drawn, look, row.w);
     if (focused) {
         size_t caret = caret_ < start ? start : caret_;
         c.setCaret(row.x + cols(std::string_view(t).substr(start, caret - start)), row.y);

@@ -132,6 +132,11 @@ ListModel* listBoxModel(Window& w) { return &controlState<ListBoxState>(w).list;
 
 void listBoxChoose(Window& w, int index) { userSelect(w, index); }
 
+std::string listBoxCutRow(Window& w) {
+    const ListModel& m = controlState<ListBoxState>(w).list;
+    return cutRow(m, m.sel, w.rect.h, w.rect.w);
+}
+
 void paintListBox(Window& w, Canvas& c, const Rect& area) {
     if (area.w <= 0 || area.h <= 0) return;
     ListModel& m = controlState<ListBoxState>(w).list;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/text.h"
 #include "platform/win32.h"
 
 namespace platform::ui {
@@ -178,6 +179,14 @@ void dragThumb(ListModel& m, int y, int rows) {
 
 bool letGo(ListModel& m) { return std::exchange(m.dragging, false); }
 
+std::string cutRow(const ListModel& m, int index, int rows, int width) {
+    const int count = m.items.count();
+    if (index < 0 || index >= count) return {};
+    const int textWidth = hasScrollBar(count, rows, width) ? width - 1 : width;
+    const std::string_view text = m.items.textAt(index);
+    return columns(text) > textWidth ? std::string(text) : std::string();
+}
+
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {
     const int count = items.count();
     const bool bar = hasScrollBar(count, area.h, area.w);
@@ -188,7 +197,7 @@ void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int 
         const bool selected = i == sel && i < count;
         const Look look = selected ? looks.selected : looks.face;
         c.fill({area.x, y, textWidth, 1}, U' ', look);
-        if (i < count) c.text(area.x, y, items.textAt(i), look, textWidth);
+        if (i < count) c.textCut(area.x, y, items.textAt(i), look, textWidth);
         if (looks.markFocus && (selected || (sel < 0 && row == 0))) c.underline(area.x, y, textWidth);
     }
     if (!bar) return;

@@ -88,6 +88,10 @@ struct ListLooks {
     bool markFocus;  // underline the selected row (the first with none) to show the focus without colours
 };
 
+// The whole text of item `index` where a list drawn `rows` rows high and
+// `width` columns wide shows it cut; empty where it shows whole, or for no item.
+std::string cutRow(const ListModel& m, int index, int rows, int width);
+
 // Draws the rows of `items` from `top` into `area`, the row of `sel` in the
 // selected look, and the scroll bar when the list is longer than its rows.
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks);

@@ -64,17 +64,21 @@ void paintStatic(Window& w, Canvas& c, const Rect& area) {
         return;
     }
     std::string shown = (w.style & SS_NOPREFIX) ? w.text : withoutMnemonics(w.text);
-    // A one-row label shows as much of its text as fits; a taller one wraps
-    // its words unless told not to.
+    // A one-row label shows as much of its text as fits, marked where cut;
+    // a taller one wraps its words unless told not to.
     const bool wrap = area.h > 1 && staticType(w) != SS_LEFTNOWORDWRAP;
     std::vector<std::string> lines = labelLines(shown, area.w, wrap);
-    for (int row = 0; row < area.h && row < static_cast<int>(lines.size()); ++row) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();  // blank lines below hide nothing
+    const int shownRows = std::min(area.h, static_cast<int>(lines.size()));
+    for (int row = 0; row < shownRows; ++row) {
         const std::string& line = lines[static_cast<size_t>(row)];
         int width = std::min(columns(line), area.w);
         int x = area.x;
         if (staticType(w) == SS_CENTER) x += (area.w - width) / 2;
         else if (staticType(w) == SS_RIGHT) x += area.w - width;
-        c.text(x, area.y + row, line, look, area.w);
+        // The last row shown says so when lines are left below it.
+        const bool more = row == shownRows - 1 && shownRows < static_cast<int>(lines.size());
+        c.textCut(x, area.y + row, line, look, area.x + area.w - x, more);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/window_manager.h"
 #include "platform/win32.h"
 #include "tests/support/hive_lock.h"
@@ -411,6 +412,53 @@ TEST_F(Sheet, LeftAndRightOnTheTabsChangeThePageAndKeepTheFocusThere) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"First init", "Second init", "Third init", "First reset", "Second reset",
                                         "Third reset"}));
+}
+
+// The cells drawn in a focus look, and those of the page shown in the tab
+// strip, as a terminal is handed them.
+struct Focused {
+    std::vector<platform::ui::Point> focus, shownTab;
+};
+Focused focusedCells() {
+    using platform::ui::Look;
+    platform::ui::Canvas c(80, 24);
+    platform::ui::paintDesktop(c);
+    Focused out;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            const Look l = c.at(x, y).look;
+            if (l == Look::FieldFocused || l == Look::ButtonFocused || l == Look::SelectedFocused)
+                out.focus.push_back({x, y});
+            if (l == Look::TabCurrent) out.shownTab.push_back({x, y});
+        }
+    return out;
+}
+
+// Only the control with the focus is drawn focused: the page shown has a
+// look of its own until the tab strip itself takes the focus.
+TEST_F(Sheet, OneControlOnTheScreenLooksFocused) {
+    auto allIn = [](const std::vector<platform::ui::Point>& cells, HWND h) {
+        const platform::ui::Rect r = platform::ui::screenRect(platform::ui::windowOf(h));
+        for (const auto& p : cells)
+            if (!r.contains(p)) return false;
+        return !cells.empty();
+    };
+    Script s;
+    s.then([&](Script& ui) {
+        SetFocus(ui.find(101));
+        const Focused f = focusedCells();
+        EXPECT_TRUE(allIn(f.focus, ui.find(101))) << ui.screenText();
+        EXPECT_TRUE(allIn(f.shownTab, ui.find(kTabs))) << "the page shown keeps its own look";
+        ui.click(ui.find(kTabs));
+    });
+    s.then([&](Script& ui) {
+        ASSERT_EQ(GetDlgCtrlID(GetFocus()), kTabs);
+        const Focused f = focusedCells();
+        EXPECT_TRUE(allIn(f.focus, ui.find(kTabs))) << "the focus on the strip shows there alone";
+        EXPECT_TRUE(f.shownTab.empty());
+        ui.key(VK_ESCAPE);
+    });
+    runSheet();
 }
 
 UINT CALLBACK pageCallback(HWND, UINT msg, PROPSHEETPAGEA* p) {

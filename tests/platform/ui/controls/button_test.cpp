@@ -278,7 +278,7 @@ TEST_F(ButtonTest, CheckRadioAndGroupBoxDrawings) {
     EXPECT_EQ(c.line(2), "( ) No              │            │");
     EXPECT_EQ(c.line(3), "[-] Maybe           └────────────┘");
     EXPECT_EQ(c.line(4), "Left     [ ]");
-    EXPECT_EQ(c.line(5), "[ ] Very");
+    EXPECT_EQ(c.line(5), "[ ] Ver…");  // cut, and marked so
     // The focus shows without colours: the label of the focused one is underlined.
     EXPECT_TRUE(c.at(4, 1).underline);
     EXPECT_EQ(c.at(4, 1).look, Look::ButtonFocused);

@@ -91,7 +91,7 @@ TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
         {"closed, a letter no item begins with", {ch('x')}, 1, false, {}},
         {"a click on the row opens", {clickAt(3, 0)}, 1, true, {CBN_DROPDOWN}},
         {"a click on an item chooses it",
-         {clickAt(3, 0), clickAt(3, 4)},
+         {clickAt(3, 0), clickAt(3, 5)},
          3,
          false,
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
@@ -101,7 +101,8 @@ TEST_F(ComboBoxTest, DropDownListOpensChoosesAndCloses) {
          false,
          {CBN_DROPDOWN, CBN_CLOSEUP}},
         {"a click elsewhere closes", {clickAt(3, 0), clickAt(30, 10)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"a click left of the list closes", {clickAt(3, 0), clickAt(-1, 2)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"a click left of the list closes", {clickAt(3, 0), clickAt(-1, 3)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"a click on the list's frame closes", {clickAt(3, 0), clickAt(0, 3)}, 1, false, {CBN_DROPDOWN, CBN_CLOSEUP}},
         {"CB_SHOWDROPDOWN opens and closes without a choice",
          {show(true), press(VK_DOWN), show(false)},
          1,
@@ -266,12 +267,17 @@ TEST_F(ComboBoxTest, DropDownListDrawsItsRowAndItsOpenListOverWhatLiesBelow) {
     key(h, VK_F4);
     key(h, VK_DOWN);
     c = paint();
-    EXPECT_EQ(c.line(3), "  alpha");
-    EXPECT_EQ(c.line(4), "  beta");
-    EXPECT_EQ(c.line(5), "  gamma");
-    EXPECT_EQ(c.line(6), "  delta");
-    EXPECT_TRUE(rowLooks(c, 2, 5, 12, Look::SelectedFocused));
-    EXPECT_TRUE(rowLooks(c, 2, 4, 12, Look::Field));
+    // In a frame with a shadow, so that it never runs into what lies beside it.
+    EXPECT_EQ(c.line(3), "  ┌──────────┐");
+    EXPECT_EQ(c.line(4), "  │alpha     │");
+    EXPECT_EQ(c.line(5), "  │beta      │");
+    EXPECT_EQ(c.line(6), "  │gamma     │");
+    EXPECT_EQ(c.line(7), "  │delta     │");
+    EXPECT_EQ(c.line(8), "  └──────────┘");
+    EXPECT_TRUE(rowLooks(c, 3, 6, 10, Look::SelectedFocused));
+    EXPECT_TRUE(rowLooks(c, 3, 5, 10, Look::Field));
+    EXPECT_TRUE(rowLooks(c, 14, 4, 1, Look::Shadow));
+    EXPECT_TRUE(rowLooks(c, 3, 9, 12, Look::Shadow));
     EXPECT_EQ(c.line(2), "  beta       ▼");  // the choice is not made yet
     key(h, VK_ESCAPE);
     EXPECT_EQ(paint().line(4), "  underneath");
@@ -282,10 +288,13 @@ TEST_F(ComboBoxTest, TheOpenListGoesAboveWhenThereIsNoRoomBelow) {
     SetFocus(h);
     key(h, VK_F4);
     Canvas c = paint(60, 20);
-    EXPECT_EQ(c.line(14), "  alpha");
-    EXPECT_EQ(c.line(17), "  delta");
+    EXPECT_EQ(c.line(12), "  ┌──────────┐");
+    EXPECT_EQ(c.line(13), "  │alpha     │");
+    EXPECT_EQ(c.line(16), "  │delta     │");
+    EXPECT_EQ(c.line(17), "  └──────────┘");
+    EXPECT_TRUE(rowLooks(c, 2, 18, 12, Look::FieldFocused)) << "no shadow falls on the combo's own row";
     EXPECT_EQ(c.line(19), "");
-    click(h, 3, -2);  // on "gamma", above the combo's own row
+    click(h, 3, -3);  // on "gamma", above the combo's own row
     EXPECT_EQ(sel(h), 2);
     EXPECT_FALSE(dropped(h));
 }
@@ -297,13 +306,14 @@ TEST_F(ComboBoxTest, TheOpenListShowsAtMostItsRowsAndScrolls) {
     SetFocus(h);
     key(h, VK_F4);
     Canvas c = paint();
-    EXPECT_EQ(c.line(8), "n15      ░");  // eight rows, the selection the last of them
-    EXPECT_EQ(c.line(5), "n12      █");
-    EXPECT_EQ(c.line(9), "");
-    EXPECT_EQ(c.line(1), "n8       ░");
+    EXPECT_EQ(c.line(9), "│n15    ░│");  // eight rows, the selection the last of them
+    EXPECT_EQ(c.line(6), "│n12    █│");
+    EXPECT_EQ(c.line(10), "└────────┘");
+    EXPECT_EQ(c.line(11), "");
+    EXPECT_EQ(c.line(2), "│n8     ░│");
     send(h, WM_MOUSEWHEEL, MAKEWPARAM(0, 120));
-    EXPECT_EQ(paint().line(1), "n5       ░");
-    click(h, 2, 1);
+    EXPECT_EQ(paint().line(2), "│n5     ░│");
+    click(h, 2, 2);
     EXPECT_EQ(sel(h), 5);
     // A template height taller than one row gives the list that many rows.
     HWND tall = make("COMBOBOX", CBS_DROPDOWNLIST, {20, 0, 10, 4}, "", 101);
@@ -311,9 +321,10 @@ TEST_F(ComboBoxTest, TheOpenListShowsAtMostItsRowsAndScrolls) {
     SetFocus(tall);
     key(tall, VK_F4);
     c = paint();
-    EXPECT_EQ(c.line(1).substr(20), "x        █");
-    EXPECT_EQ(c.line(3).substr(20), "x        ░");
-    EXPECT_EQ(c.line(4).size(), 0u);
+    EXPECT_EQ(c.line(2).substr(20), "│x      █│");
+    EXPECT_EQ(c.line(4).substr(20), "│x      ░│");
+    EXPECT_EQ(c.line(5).substr(20), "└────────┘");
+    EXPECT_EQ(c.line(6).size(), 0u);
 }
 
 TEST_F(ComboBoxTest, SimpleComboEditsItsFieldAndChoosesFromItsList) {
@@ -413,7 +424,7 @@ TEST_F(ComboBoxTest, DropDownWithAFieldOpensFromItsMarkAndChoosesIntoTheField) {
     EXPECT_EQ(text(h), "x");
     click(h, 11, 0);  // the mark
     EXPECT_TRUE(dropped(h));
-    click(h, 2, 3);
+    click(h, 2, 4);
     EXPECT_EQ(text(h), "gamma");
     EXPECT_EQ(codes(), (std::vector<int>{CBN_SETFOCUS, CBN_EDITCHANGE, CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));
     EXPECT_EQ(paint().line(2), "  gamma      ▼");
@@ -476,8 +487,8 @@ TEST_F(ComboBoxTest, AHundredThousandItemsInTheOpenList) {
     key(h, VK_F4);
     key(h, VK_END);
     Canvas c = paint();
-    EXPECT_EQ(c.line(8), "host99999  █");
-    EXPECT_EQ(c.line(1), "host99992  ░");
+    EXPECT_EQ(c.line(9), "│host99999█│");
+    EXPECT_EQ(c.line(2), "│host99992░│");
     key(h, VK_PRIOR);
     key(h, VK_RETURN);
     EXPECT_EQ(sel(h), n - 9);

@@ -272,10 +272,12 @@ TEST_F(ItemSourceTest, KeysClicksAndTypingWorkOnTheSourcesItems) {
     key(drop, VK_F4);
     key(drop, VK_DOWN);
     Canvas c = paint();
-    EXPECT_EQ(c.line(5).substr(40), "delta");  // the rows beside the other lists' hold only this one
-    EXPECT_EQ(c.line(8).substr(40), "golf");
-    EXPECT_EQ(c.line(9), "");
-    EXPECT_TRUE(rowLooks(c, 40, 7, 12, Look::SelectedFocused)) << "foxtrot";
+    // The rows beside the other lists' hold only this one, inside its frame.
+    EXPECT_EQ(c.line(6).substr(40), "│delta     │");
+    EXPECT_EQ(c.line(9).substr(40), "│golf      │");
+    EXPECT_EQ(c.line(10).substr(40), "└──────────┘");
+    EXPECT_EQ(c.line(11), "");
+    EXPECT_TRUE(rowLooks(c, 41, 8, 10, Look::SelectedFocused)) << "foxtrot";
     key(drop, VK_RETURN);
     EXPECT_EQ(text(drop), "foxtrot");
     EXPECT_EQ(codes(102), (std::vector<int>{CBN_SETFOCUS, CBN_SELCHANGE, CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));

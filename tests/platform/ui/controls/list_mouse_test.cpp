@@ -22,8 +22,9 @@ protected:
     //   kShortList   x 2..15,  rows 8..11, two items
     //   kSimple      x 20..33, field at row 1, list rows 2..6, bar at x 33
     //   kShortSimple x 20..33, field at row 8, list rows 9..12, two items
-    //   kDropDown    x 40..53, row 1; open, list rows 2..9, bar at x 53
-    //   kDropUp      x 40..53, row 18; open, list rows 10..17 above it
+    //   kDropDown    x 40..53, row 1; open, a frame on rows 2..11 and x 40..53
+    //                around list rows 3..10 of x 41..52, bar at x 52
+    //   kDropUp      x 40..53, row 18; open, list rows 9..16 above it, framed
     void makeLists() {
         list = fill(make("LISTBOX", LBS_NOTIFY | WS_TABSTOP, {2, 1, 14, 5}, "", kList), LB_ADDSTRING, 20);
         fill(make("LISTBOX", LBS_NOTIFY, {2, 8, 14, 4}, "", kShortList), LB_ADDSTRING, 2);
@@ -82,17 +83,18 @@ TEST_F(ListMouseTest, AClickSelectsWhereverOnTheRowItLandsAndTheScrollBarOnlyScr
         {"simple combo: the bar's thumb", kSimple, 33, 3, 7, "item 3 ", {}},
         {"simple combo: the bar's track below the thumb", kSimple, 33, 6, 7, "item 8 ", {}},
         {"simple combo: below the last item", kShortSimple, 24, 12, -1, "", {}},
-        {"open drop-down: the first cell", kDropDown, 40, 2, 5, "", {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"open drop-down: a letter in the middle", kDropDown, 44, 4, 7, "", {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"open drop-down: the blank right part", kDropDown, 52, 8, 11, "", {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
-        {"open drop-down: the selected row", kDropDown, 46, 9, 12, "", {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"open drop-down: the bar's track above the thumb", kDropDown, 53, 3, 12, "item 0 ", {CBN_DROPDOWN}},
-        {"open drop-down: the bar's thumb", kDropDown, 53, 5, 12, "item 5 ", {CBN_DROPDOWN}},
-        {"open drop-down: the bar's track below the thumb", kDropDown, 53, 9, 12, "item 12", {CBN_DROPDOWN}},
+        {"open drop-down: the first cell", kDropDown, 41, 3, 5, "", {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"open drop-down: a letter in the middle", kDropDown, 45, 5, 7, "", {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"open drop-down: the blank right part", kDropDown, 51, 9, 11, "", {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {"open drop-down: the selected row", kDropDown, 46, 10, 12, "", {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"open drop-down: the bar's track above the thumb", kDropDown, 52, 4, 12, "item 0 ", {CBN_DROPDOWN}},
+        {"open drop-down: the bar's thumb", kDropDown, 52, 6, 12, "item 5 ", {CBN_DROPDOWN}},
+        {"open drop-down: the bar's track below the thumb", kDropDown, 52, 10, 12, "item 12", {CBN_DROPDOWN}},
+        {"open drop-down: its frame closes it, nothing chosen", kDropDown, 40, 5, 12, "", {CBN_DROPDOWN, CBN_CLOSEUP}},
         {"drop-down open above its row: the first cell",
          kDropUp,
-         40,
-         12,
+         41,
+         11,
          2,
          "",
          {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}},
@@ -115,8 +117,8 @@ TEST_F(ListMouseTest, AClickSelectsWhereverOnTheRowItLandsAndTheScrollBarOnlyScr
         EXPECT_EQ(send(h, CB_GETDROPPEDSTATE) != 0, open);
         EXPECT_EQ(platform::ui::capture() == h, open);
         if (*c.firstRow) {
-            const int x = c.id == kList ? 2 : c.id == kSimple ? 20 : 40;
-            EXPECT_EQ(shownAt(paint(), x, c.id == kList ? 1 : 2), c.firstRow);
+            const int x = c.id == kList ? 2 : c.id == kSimple ? 20 : 41;
+            EXPECT_EQ(shownAt(paint(), x, c.id == kList ? 1 : c.id == kSimple ? 2 : 3), c.firstRow);
         }
         for (int id = kList; id <= kDropUp; ++id) DestroyWindow(GetDlgItem(parent, id));
     }
@@ -139,8 +141,8 @@ TEST_F(ListMouseTest, DraggingTheThumbScrollsTheViewOnly) {
     } cases[] = {
         {"list box", kList, 2, 1, 5, 15, 2, 7, {}},
         {"simple combo", kSimple, 20, 2, 5, 33, 3, 7, {}},
-        {"open drop-down", kDropDown, 40, 2, 8, 53, 5, 12, {CBN_DROPDOWN, CBN_CLOSEUP}},
-        {"drop-down open above its row", kDropUp, 40, 10, 8, 53, 10, -1, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"open drop-down", kDropDown, 41, 3, 8, 52, 6, 12, {CBN_DROPDOWN, CBN_CLOSEUP}},
+        {"drop-down open above its row", kDropUp, 41, 9, 8, 52, 9, -1, {CBN_DROPDOWN, CBN_CLOSEUP}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,12 +243,12 @@ TEST_F(ListMouseTest, TheWheelScrollsThreeRowsAndLeavesTheSelection) {
         [&](Script& s) { s.wheelAt(33, 3, false); },
         [&](Script& s) { s.wheelAt(33, 6, false); },
         clickAt(41, 1),
-        [&](Script& s) { s.wheelAt(53, 7, false); },
+        [&](Script& s) { s.wheelAt(52, 8, false); },
     });
     const Canvas screen = paint();
     EXPECT_EQ(shownAt(screen, 2, 1), "item 11");
     EXPECT_EQ(shownAt(screen, 20, 2), "item 0 ");  // from 3 down three, then up six: no further than the first
-    EXPECT_EQ(shownAt(screen, 40, 2), "item 2 ");
+    EXPECT_EQ(shownAt(screen, 41, 3), "item 2 ");
     EXPECT_EQ(send(list, LB_GETCURSEL), 7);
     EXPECT_EQ(send(simple, CB_GETCURSEL), 7);
     EXPECT_EQ(send(dropDown, CB_GETCURSEL), 12);

@@ -17,15 +17,16 @@ TEST_F(StaticTest, DrawsItsTextAlignedAndCutAtItsWidth) {
         {SS_LEFT, "Name:", 10, "  Name:"},
         {SS_RIGHT, "Name:", 10, "       Name:"},
         {SS_CENTER, "ab", 6, "    ab"},
-        {SS_LEFT, "Server name", 6, "  Server"},
-        {SS_RIGHT, "Server name", 6, "  Server"},
+        {SS_LEFT, "Server name", 6, "  Serve…"},  // a cut ends with its mark
+        {SS_RIGHT, "Server name", 6, "  Serve…"},
         {SS_LEFT, "&Port", 10, "  Port"},
         {SS_LEFT, "Fish && &Chips&", 20, "  Fish & Chips"},
         {SS_LEFT | SS_NOPREFIX, "&Port && more", 20, "  &Port && more"},
-        {SS_RIGHT, "&Go", 5, "     Go"},   // aligned by the text as drawn
-        {SS_LEFT, "日本語", 5, "  日本"},  // a wide character that does not fit whole is left out
+        {SS_RIGHT, "&Go", 5, "     Go"},    // aligned by the text as drawn
+        {SS_LEFT, "日本語", 5, "  日本…"},  // a wide character that does not fit whole is left out
         {SS_ICON, "IDI_APP", 5, "  [i]"},
         {SS_LEFT, "", 5, ""},
+        {SS_LEFT, "Name:\n", 10, "  Name:"},  // a blank line below is no text cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,9 +52,9 @@ TEST_F(StaticTest, ATallerLabelWrapsAtSpacesUnlessToldNotTo) {
     make("STATIC", SS_LEFTNOWORDWRAP, {20, 0, 10, 2}, "The server could not start\nsee log", 2);
     make("STATIC", SS_LEFT, {40, 0, 4, 2}, "abcdefgh", 3);  // one word longer than the width
     Canvas c = paint();
-    EXPECT_EQ(c.line(0), "The server          The server          abcd");
+    EXPECT_EQ(c.line(0), "The server          The serve…          abcd");
     EXPECT_EQ(c.line(1), "could not           see log             efgh");
-    EXPECT_EQ(c.line(2), "start");
+    EXPECT_EQ(c.line(2), "start…");  // "see log" is left below
 }
 
 TEST_F(StaticTest, TakesNoFocusOrKeys) {
