@@ -195,4 +195,25 @@ TEST_F(Mime, ADescriptionOf127Loads) {
     EXPECT_TRUE(loadsWithoutMessage());
 }
 
+// The page's description box wraps a long description onto its rows, so
+// that its end shows as well as its start, and nothing is cut.
+TEST_F(Mime, ALongDescriptionShowsWhole) {
+    std::string description = "application/vnd.example-";
+    while (description.size() < 112) description += "part-";
+    description += "end-marker";
+    tree(defaultTree() + mimeTree("1", entry("x", description)));
+    stepTab(script_, "MIME");
+    script_.then([](Script& s) {
+        SetFocus(s.find(LIST));
+        s.type("x");
+    });
+    script_.then([](Script& s) {
+        EXPECT_TRUE(s.shows("application/vnd.example-")) << s.screenText();
+        EXPECT_TRUE(s.shows("end-marker")) << s.screenText();
+        EXPECT_FALSE(s.shows("\u2026")) << s.screenText();
+    });
+    stepOk(script_, LIST);
+    EXPECT_EQ(runEditor(), 0);
+}
+
 }  // namespace
