@@ -17,7 +17,8 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build pkg-config libsqlite3-dev libncurses-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev tmux \
-            clang libclang-rt-14-dev clang-format shellcheck python3 man-db
+            clang libclang-rt-14-dev clang-format shellcheck python3 man-db \
+            libboost-dev nlohmann-json3-dev
 
 FUZZ     ?= $(BUILD)-fuzz
 FUZZTIME ?= 60
