@@ -5,6 +5,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/find_line.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help_viewer.h"
 #include "platform/ui/key_hints.h"
 #include "platform/ui/tab_strip.h"
 #include "platform/ui/text.h"
@@ -40,7 +41,7 @@ NodeKind kindOf(const Window& w) {
     if (isClass(w, "SysListView32")) return NodeKind::ListView;
     if (isClass(w, kTabStripClass)) return NodeKind::Tabs;
     if (isClass(w, kFindLineClass)) return NodeKind::FindLine;
-    if (isClass(w, "KelvadHelpView")) return NodeKind::HelpView;
+    if (isClass(w, kHelpViewClass)) return NodeKind::HelpView;
     return NodeKind::Other;
 }
 
@@ -137,6 +138,12 @@ std::string iconOf(const Window& dlg) {
     return {};
 }
 
+void describeHelp(SceneNode& n, const Window& w) {
+    HelpViewShown shown = helpViewShown(w.handle);
+    n.rows = std::move(shown.lines);
+    n.top = shown.top;
+}
+
 void describeDialog(SceneNode& n, const Window& w) {
     n.owner = idOf(w.owner);
     n.modal = w.owner && !w.owner->enabled();
@@ -155,6 +162,7 @@ void describeKind(SceneNode& n, Window& w) {
         case NodeKind::ComboBox: describeCombo(n, w); break;
         case NodeKind::Tabs: describeTabs(n, w); break;
         case NodeKind::Dialog: describeDialog(n, w); break;
+        case NodeKind::HelpView: describeHelp(n, w); break;
         default: break;
     }
 }

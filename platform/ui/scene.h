@@ -58,7 +58,8 @@ struct SceneNode {
     int hot = -1;    // the open list's highlighted item
     Point dropCell;  // the open list's first row in view
 
-    // ListBox, ListView, ComboBox's open list: the items.
+    // ListBox, ListView, ComboBox's open list: the items; HelpView: its
+    // lines in view from `top`.
     int count = 0, selection = -1, top = 0;
     std::vector<std::string> rows;  // the texts of the rows in view, from `top`
     int firstRowY = 0;              // the desktop row of the first row in view

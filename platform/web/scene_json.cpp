@@ -76,6 +76,7 @@ void addKind(json& j, const SceneNode& n) {
             break;
         case NodeKind::Tabs: j["tabs"] = n.tabs, j["cur"] = n.current; break;
         case NodeKind::Dialog: addDialog(j, n); break;
+        case NodeKind::HelpView: j["top"] = n.top, j["rows"] = n.rows; break;
         default: break;
     }
 }

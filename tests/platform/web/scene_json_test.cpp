@@ -5,8 +5,11 @@
 #include "platform/web/scene_json.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -275,6 +278,37 @@ TEST(SceneJson, ASheetSendsItsTabsAndPages) {
     h.nPages = 2;
     h.ppsp = pages;
     PropertySheetA(&h);
+}
+
+// The help viewer sends the lines in view, and again as it scrolls.
+TEST(SceneJson, TheHelpViewSendsItsLinesInView) {
+    const std::string file = "/tmp/scene_help_" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream out(file);
+        for (int i = 0; i < 60; ++i) out << "Line " << i << "\n\n";
+    }
+    SceneChanges sent;
+    json help;
+    Script s;
+    s.then([&](Script& ui) {
+        const json full = changeOf(sent, true);
+        for (const json& n : full["nodes"])
+            if (n["k"] == "help") help = n;
+        ASSERT_TRUE(help.is_object());
+        EXPECT_EQ(help["top"], 0);
+        EXPECT_EQ(help["rows"][0], "Line 0");
+        ui.key(VK_NEXT);
+    });
+    s.then([&](Script& ui) {
+        json msg = changeOf(sent);
+        const json* n = nodeOf(msg, help["id"].get<uint64_t>());
+        ASSERT_TRUE(n);
+        EXPECT_EQ((*n)["top"], help["rows"].size());
+        EXPECT_EQ((*n)["rows"].size(), help["rows"].size());
+        ui.key(VK_ESCAPE);
+    });
+    EXPECT_TRUE(WinHelpA(nullptr, file.c_str(), HELP_FINDER, 0));
+    std::remove(file.c_str());
 }
 
 // A list shown from a source of a million items: describing it reads the
