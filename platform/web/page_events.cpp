@@ -24,8 +24,10 @@ namespace {
 class Fields {
 public:
     Fields(const json& j, std::initializer_list<const char*> known) : j_(j) {
-        for (const auto& [name, value] : j.items())
-            ok_ = ok_ && std::any_of(known.begin(), known.end(), [&](const char* k) { return name == k; });
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& name = it.key();
+            ok_ = ok_ && std::any_of(known.begin(), known.end(), [&name](const char* k) { return name == k; });
+        }
     }
     bool ok() const { return ok_; }
 
