@@ -56,6 +56,15 @@ Rect cellUnits(const Window& w) {
     return {(w.rect.x - inset) * 4, (w.rect.y - inset) * 8, w.rect.w * 4, w.rect.h * 8};
 }
 
+// A property page keeps its template's size, but lies where the sheet
+// put it, below the tabs: its template says nothing of that.
+Rect unitsOf(const Window& w) {
+    if (w.units.w <= 0) return cellUnits(w);
+    if (!w.dialog || !w.child()) return w.units;
+    const Rect at = cellUnits(w);
+    return {at.x, at.y, w.units.w, w.units.h};
+}
+
 std::string textOf(const Window& w) {
     std::string s(static_cast<size_t>(std::max<LRESULT>(0, send(w, WM_GETTEXTLENGTH))) + 1, '\0');
     const LRESULT n = send(w, WM_GETTEXT, static_cast<WPARAM>(s.size()), reinterpret_cast<LPARAM>(s.data()));
@@ -173,7 +182,7 @@ SceneNode describe(Window& w) {
     n.parent = w.child() ? idOf(w.parent) : 0;
     n.kind = kindOf(w);
     n.text = textOf(w);
-    n.units = w.units.w > 0 ? w.units : cellUnits(w);
+    n.units = unitsOf(w);
     n.cells = screenRect(&w);
     n.enabled = reallyEnabled(&w);
     n.focused = GetFocus() == w.handle;

@@ -39,7 +39,8 @@ struct SceneNode {
     NodeKind kind = NodeKind::Other;
     std::string text;  // as the window holds it, mnemonic `&` kept
     // Relative to the parent's client area: the template's rectangle, or
-    // the cells times 4 across and 8 down for a window made in cells.
+    // the cells times 4 across and 8 down for a window made in cells (and
+    // for where a property page lies in its sheet).
     Rect units;
     Rect cells;  // on the desktop: where input for it goes
     bool enabled = true, focused = false;

@@ -253,6 +253,8 @@ TEST(SceneJson, ASheetSendsItsTabsAndPages) {
         EXPECT_EQ((*tabs)["tabs"], json::array({"First", "Second"}));
         EXPECT_EQ((*tabs)["cur"], 0);
         EXPECT_EQ((*page)["p"], idOf(ui.active()));
+        EXPECT_EQ((*page)["u"][2], 200) << "the template's size";
+        EXPECT_GT((*page)["u"][1], (*tabs)["u"][1]) << "below the tabs, where the sheet put it";
         const json* edit = nodeOf(msg, idOf(ui.find(101)));
         ASSERT_TRUE(edit);
         EXPECT_EQ((*edit)["p"], (*page)["id"]);
