@@ -99,22 +99,40 @@ json nodeJson(const SceneNode& n) {
     return j;
 }
 
-std::optional<std::string> SceneChanges::next(const Scene& now, bool full) {
+namespace {
+
+// Each node's JSON now, into `sent`; those new or unlike `before` (all of
+// them when `full`) into the array returned.
+json changedNodes(const Scene& now, const std::unordered_map<uint64_t, std::string>& before, bool full,
+                  std::unordered_map<uint64_t, std::string>& sent) {
     json nodes = json::array();
-    std::vector<uint64_t> removed;
-    std::unordered_map<uint64_t, std::string> sent;
     sent.reserve(now.nodes.size());
     for (const SceneNode& n : now.nodes) {
         json j = nodeJson(n);
         std::string text = j.dump();
-        auto was = sent_.find(n.id);
-        if (full || was == sent_.end() || was->second != text) nodes.push_back(std::move(j));
+        auto was = before.find(n.id);
+        if (full || was == before.end() || was->second != text) nodes.push_back(std::move(j));
         sent.emplace(n.id, std::move(text));
     }
-    if (!full)
-        for (const auto& [id, text] : sent_)
-            if (!sent.count(id)) removed.push_back(id);
+    return nodes;
+}
+
+// The ids in `before` that `now` lacks, in order.
+std::vector<uint64_t> removedIds(const std::unordered_map<uint64_t, std::string>& before,
+                                 const std::unordered_map<uint64_t, std::string>& now) {
+    std::vector<uint64_t> removed;
+    for (const auto& entry : before)
+        if (!now.count(entry.first)) removed.push_back(entry.first);
     std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
+}  // namespace
+
+std::optional<std::string> SceneChanges::next(const Scene& now, bool full) {
+    std::unordered_map<uint64_t, std::string> sent;
+    json nodes = changedNodes(now, sent_, full, sent);
+    const std::vector<uint64_t> removed = full ? std::vector<uint64_t>{} : removedIds(sent_, sent);
     json header = headerOf(now);
     const bool same = !full && nodes.empty() && removed.empty() && header == header_;
     sent_ = std::move(sent);
