@@ -218,9 +218,12 @@ void populateDialog(HWND dlg, const DialogTemplate& t, const DialogLayout& layou
         Rect r = layout.controls[static_cast<size_t>(i)];
         r.x += inset;
         r.y += inset;
-        d->templateControls.push_back(
-            createWindow(c.exStyle, c.className, c.text, c.style | WS_CHILD, r, dlg, c.id, d->instance, nullptr));
+        HWND made =
+            createWindow(c.exStyle, c.className, c.text, c.style | WS_CHILD, r, dlg, c.id, d->instance, nullptr);
+        if (Window* m = windowOf(made)) m->units = {c.x, c.y, c.cx, c.cy};
+        d->templateControls.push_back(made);
     }
+    d->units = {t.x, t.y, t.cx, t.cy};
     std::vector<Window*> stops = tabStops(d);
     HWND first = stops.empty() ? nullptr : stops.front()->handle;
     if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && windowOf(dlg)) {

@@ -3,6 +3,8 @@
 // width (help_text.h says how), and the viewer opens at the section of the
 // property page it was asked from.
 
+#include "platform/ui/help_viewer.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +24,6 @@ namespace platform::ui {
 namespace {
 
 constexpr int kTextId = 100;
-constexpr const char* kHelpViewClass = "KelvadHelpView";
 constexpr int kWheelLines = 3;  // a notch of the wheel
 // Columns of the text view without text: one each side of it, and the scroll bar.
 constexpr int kViewMargins = 3;
@@ -165,6 +166,16 @@ void fitViewer(HWND dlg) {
 }
 
 }  // namespace
+
+HelpViewShown helpViewShown(HWND view) {
+    Window* w = windowOf(view);
+    if (!w || !w->cls || w->cls->name != kHelpViewClass || !w->state) return {};
+    const HelpView& v = *w->stateAs<HelpView>();
+    const size_t first = std::min(static_cast<size_t>(std::max(0, v.top)), v.flowed.lines.size());
+    const size_t last = std::min(v.flowed.lines.size(), first + static_cast<size_t>(rowsOf(*w)));
+    return {{v.flowed.lines.begin() + static_cast<long>(first), v.flowed.lines.begin() + static_cast<long>(last)},
+            v.top};
+}
 
 }  // namespace platform::ui
 

@@ -130,6 +130,13 @@ LRESULT CALLBACK tabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void registerTabStripClass() { registerSystemClass(kTabStripClass, tabProc, paintTabs); }
 
+TabStripShown tabStripShown(HWND strip) {
+    Window* w = windowOf(strip);
+    auto* s = w && w->cls && w->cls->name == kTabStripClass ? w->stateAs<TabState>() : nullptr;
+    if (!s) return {};
+    return {s->titles, s->starts, s->current};
+}
+
 HWND createTabStrip(HWND parent, int id, int x, int row, int width, const std::vector<std::string>& titles) {
     registerTabStripClass();
     HWND h = createWindow(0, kTabStripClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, {x, row, width, 1},

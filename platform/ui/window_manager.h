@@ -51,6 +51,9 @@ struct Window {
     Window* owner = nullptr;        // top-level windows: the owner, if any
     std::vector<Window*> children;  // in creation order, which is tab order
     Rect rect;                      // cells; relative to the parent's area, or the desktop
+    // Made from a template: its rectangle there in dialog units (relative to
+    // the parent's client area); w == 0 for a window made in cells.
+    Rect units;
     LONG_PTR userData = 0;
     // Dialogs.
     bool dialog = false;

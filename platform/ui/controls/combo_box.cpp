@@ -445,6 +445,13 @@ LRESULT CALLBACK comboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 ListModel* comboBoxModel(Window& w) { return &stateOf(w).list; }
 
+ComboListShown comboListShown(Window& w) {
+    ComboState& s = stateOf(w);
+    const bool simple = kindOf(w) == Kind::Simple;
+    if (!simple && !s.dropped) return {};
+    return {true, shownList(w, s), s.list.top, simple ? s.list.sel : s.hot};
+}
+
 void comboBoxChoose(Window& w, int index) {
     ComboState& s = stateOf(w);
     if (!s.dropped) return userSelect(w, s, index);

@@ -48,6 +48,17 @@ void comboBoxChoose(Window& w, int index);
 std::string listBoxCutRow(Window& w);
 std::string comboBoxCutRow(Window& w);
 
+// The list a combo box shows (a simple combo's always, a drop-down's while
+// open), for a front end that draws it itself: where it lies relative to
+// the control, its first row in view and the highlighted item (-1: none).
+struct ComboListShown {
+    bool shown = false;
+    Rect rect;
+    int top = 0;
+    int hot = -1;
+};
+ComboListShown comboListShown(Window& w);
+
 // The control's own state, made on first use. WM_CREATE makes it; making it
 // lazily as well keeps a control sane if it is sent a message before that.
 template <class T>
