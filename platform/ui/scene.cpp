@@ -180,6 +180,7 @@ SceneNode describe(Window& w) {
     SceneNode n;
     n.id = idOf(&w);
     n.parent = w.child() ? idOf(w.parent) : 0;
+    n.control = w.child() ? w.id : 0;
     n.kind = kindOf(w);
     n.text = textOf(w);
     n.units = unitsOf(w);

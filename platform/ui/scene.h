@@ -37,6 +37,7 @@ struct SceneNode {
     uint64_t id = 0;      // the HWND's value
     uint64_t parent = 0;  // 0 for a top-level window
     NodeKind kind = NodeKind::Other;
+    int control = 0;   // a child's control id (GetDlgCtrlID), 0 for none
     std::string text;  // as the window holds it, mnemonic `&` kept
     // Relative to the parent's client area: the template's rectangle, or
     // the cells times 4 across and 8 down for a window made in cells (and

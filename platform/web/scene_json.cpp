@@ -95,6 +95,8 @@ json nodeJson(const SceneNode& n) {
               {"u", {n.units.x, n.units.y, n.units.w, n.units.h}},
               {"e", n.enabled},
               {"f", n.focused}};
+    // Control ids are what a page's own tests and scripts find controls by.
+    if (n.control > 0) j["ctl"] = n.control;
     addKind(j, n);
     return j;
 }

@@ -5,7 +5,8 @@
 // "dialog", "page", "tabs", "button", "check", "radio", "group", "label",
 // "edit", "combo", "list", "listview", "find", "help", "other"), "t" (the
 // text, `&` of mnemonics kept), "u" ([x, y, w, h] in dialog units relative
-// to the parent's client area), "e" (enabled), "f" (focused); and by kind:
+// to the parent's client area), "e" (enabled), "f" (focused), "ctl" (a
+// control's id, absent for none or IDC_STATIC); and by kind:
 //   button    "def"  the default push button
 //   check     "ck"   0, 1 or 2 (indeterminate); radio too
 //   edit      "pw" password, "num" digits only, "ro" read only, "ml"

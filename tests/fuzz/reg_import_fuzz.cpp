@@ -5,7 +5,8 @@
 // and the two exports are the same bytes; the UTF-16LE export of the second
 // hive, imported into a third, exports the same bytes too. Every tree an
 // import makes exports: a name with a line break goes out escaped.
-// An import that is refused leaves the hive as it was: empty.
+// An import that is refused leaves the hive as it was: empty; one that
+// writes nothing leaves no hive at all.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::optional<std::string> first = exportKey("HKEY_LOCAL_MACHINE", scratch.path("first.reg"));
-    if (!first) mismatch("the import succeeded but its export failed", "", nullptr);
+    if (!first) {
+        // An import that writes nothing makes no hive, and there is none to export.
+        if (dumpKey("") == empty) return 0;
+        mismatch("the import succeeded but its export failed", "", nullptr);
+    }
 
     scratch.useHive("second.db");
     if (!importFile(scratch.path("first.reg"))) mismatch("the export does not import", *first, nullptr);

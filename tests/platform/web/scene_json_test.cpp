@@ -86,6 +86,7 @@ TEST(SceneJson, AFullSceneNamesEveryWindowAsWhatItIs) {
         EXPECT_TRUE(d["x"].get<bool>());
         EXPECT_FALSE(d["modal"].get<bool>());
         EXPECT_FALSE(d.contains("cells"));
+        EXPECT_FALSE(d.contains("ctl")) << "a top-level window has no control id";
 
         struct Want {
             int id;
@@ -107,6 +108,7 @@ TEST(SceneJson, AFullSceneNamesEveryWindowAsWhatItIs) {
             const json* n = nodeOf(msg, idOf(GetDlgItem(dlg, w.id)));
             ASSERT_TRUE(n) << w.id;
             EXPECT_EQ((*n)["k"], w.kind) << w.id;
+            EXPECT_EQ((*n)["ctl"], w.id);
             for (const auto& [field, value] : w.fields.items()) EXPECT_EQ((*n)[field], value) << w.id << " " << field;
         }
         // The list sends the rows it shows, and no more.
