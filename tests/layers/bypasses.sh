@@ -66,6 +66,8 @@ compiles kelvad_users users/users_page.cpp '"lists/list_store.h"'
 compiles kelvad_users users/users_page.cpp '"settings/kelvad_data.h"'
 compiles kelvad_lists lists/principals.cpp '"pages/globals.h"'
 compiles kelvad_ui platform/ui/dialog.cpp '"platform/ui/canvas.h"'
+compiles kelvad_web_front_end platform/web/web_front_end.cpp '"platform/ui/scene.h"'
+compiles kelvad_entry platform/entry/main.cpp '"platform/web/server.h"'
 compiles kelvad_registry platform/registry/store.cpp '<sqlite3.h>'
 compiles kelvad_reg_commands tools/kelvad-reg/export_command.cpp '"platform/registry/registry.h"'
 
@@ -86,6 +88,11 @@ refused kelvad_paths paths/path_editor.cpp '"shell/shell.h"' "$missing"
 refused kelvad_ui platform/ui/dialog.cpp '"platform/registry/store.h"' "$missing"
 refused kelvad_ui platform/ui/dialog.cpp '<sqlite3.h>' "the windows reach the hive through platform/seams"
 refused kelvad_terminal platform/terminal/terminal.cpp '<sqlite3.h>' "the terminal front end knows nothing of the hive"
+refused kelvad_web_server platform/web/server.cpp '<sqlite3.h>' "the web server knows nothing of the hive"
+refused kelvad_web_server platform/web/server.cpp '"platform/ui/window_manager.h"' "$missing"
+refused kelvad_web_front_end platform/web/web_front_end.cpp '<ncurses.h>' "the web front end knows nothing of the hive or the terminal"
+refused kelvad_web_front_end platform/web/web_front_end.cpp '"platform/web/server.h"' "$missing"
+refused kelvad_entry platform/entry/main.cpp '<sqlite3.h>' "the start knows nothing of the hive"
 refused kelvad_registry platform/registry/store.cpp '<ncurses.h>' "the registry draws nothing"
 refused kelvad_registry platform/registry/store.cpp '"platform/ui/window_manager.h"' "$missing"
 # The tools see no application, and the registry only through its API.
