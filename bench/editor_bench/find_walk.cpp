@@ -120,9 +120,12 @@ StrokeWalk findWalk(const FindPlan& plan, Typing typing, FindFigures& f, const s
 
 StrokeWalk dropDownWalk(const FindPlan& plan, double& open, FindFigures& f, const std::string& what) {
     StrokeWalk w;
-    // From OK back past the folder button and Accessible Location.
-    w.strokes.push_back({fixed(std::string(keys::kShiftTab) + keys::kShiftTab + keys::kShiftTab),
-                         [](const ListView&) { return true; }, nullptr, false, what + "Shift+Tab to Authorized User"});
+    // The editor opens in Local Path: back past Cancel, OK, the folder
+    // button and Accessible Location.
+    std::string back;
+    for (int i = 0; i < 5; ++i) back += keys::kShiftTab;
+    w.strokes.push_back(
+        {fixed(back), [](const ListView&) { return true; }, nullptr, false, what + "Shift+Tab to Authorized User"});
     w.strokes.push_back(
         {fixed(keys::kF4), [](const ListView& v) { return v.dropped(); }, &open, false, what + "F4, the list open"});
     StrokeWalk find = findWalk(plan, Typing::Ahead, f, what);
@@ -194,5 +197,15 @@ StrokeWalk moveWalk(const FindPlan& plan, MoveFigures& m, const std::string& wha
                          viewMoved, &m.wheel, false, what + "a notch of the wheel"});
     w.strokes.push_back({fixed(keys::kEnd), [](const ListView&) { return true; }, nullptr, true,
                          what + "End: the caret at the end of the field"});
+    return w;
+}
+
+StrokeWalk membersWalk(const FindPlan& plan, FindFigures& f, const std::string& what) {
+    StrokeWalk w;
+    w.strokes.push_back(
+        {fixed("\t\t\t"), [](const ListView&) { return true; }, nullptr, false, what + "Tab to the users"});
+    StrokeWalk find = findWalk(plan, Typing::Ahead, f, what);
+    for (auto& stroke : find.strokes) w.strokes.push_back(std::move(stroke));
+    for (auto& d : find.done) w.done.push_back(std::move(d));
     return w;
 }

@@ -57,6 +57,9 @@ StrokeWalk findWalk(const FindPlan& plan, Typing typing, FindFigures& f, const s
 // The path editor's Authorized User: Shift+Tab from OK to it, F4 opens it
 // (`open`), the beginning typed ahead, Enter chooses; then the find line.
 StrokeWalk dropDownWalk(const FindPlan& plan, double& open, FindFigures& f, const std::string& what);
+// The group editor's users: Tab from the group's name, where the editor
+// opens, past OK and Cancel to the list; then as findWalk, typed ahead.
+StrokeWalk membersWalk(const FindPlan& plan, FindFigures& f, const std::string& what);
 // In a list page's list: PgUp, Ctrl+End, Ctrl+Home, a click on the scroll
 // bar's track, a drag of its thumb, a notch of the wheel; End then puts the
 // caret at the end of the field again.

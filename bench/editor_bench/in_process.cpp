@@ -71,7 +71,7 @@ InProcessFigures runInProcess(const Plan& plan, bool startOnly) {
             addWalk(script, lap, dropDownWalk(plan.who, f.whoOpen, f.who, "Paths: Authorized User: "),
                     {IDC_PATH_EDITOR_WHO, false});
         else if (p == kGroupsPage)
-            addWalk(script, lap, findWalk(plan.members, Typing::Ahead, f.members, "Groups: the editor's users: "),
+            addWalk(script, lap, membersWalk(plan.members, f.members, "Groups: the editor's users: "),
                     {IDC_GROUP_EDITOR_USERS, true});
     };
     for (int p = 0; p < kPages && !startOnly; ++p) {

@@ -28,18 +28,16 @@ struct Entry {
 
 Entry entryFor(int p, const Added& a) {
     switch (p) {
-        case 0:  // the focus on OK: Cancel, then the two paths
-            return {"\t\t" + a.local + "\t" + a.path, [a](const ScreenModel& s) {
+        case 0:  // each editor opens with the focus in its first field
+            return {a.local + "\t" + a.path, [a](const ScreenModel& s) {
                         return s.rowShows("Local Path:", a.local) && s.rowShows("HTTP Path:", a.path);
                     }};
-        case 1:  // the focus on the name
+        case 1:
             return {a.user + "\t" + a.password,
                     [a](const ScreenModel& s) { return s.rowShows("Name:", a.user) && s.shows("Password:"); }};
-        case 2:  // the focus on the list of users: back past Cancel and OK to the name
-            return {std::string(kShiftTab) + kShiftTab + kShiftTab + a.group,
-                    [a](const ScreenModel& s) { return s.rowShows("Group Name:", a.group); }};
-        default:  // the focus on OK: Cancel, then the extension and its description
-            return {"\t\t" + a.mime + "\t" + a.description, [a](const ScreenModel& s) {
+        case 2: return {a.group, [a](const ScreenModel& s) { return s.rowShows("Group Name:", a.group); }};
+        default:
+            return {a.mime + "\t" + a.description, [a](const ScreenModel& s) {
                         return s.rowShows("MIME Extension:", a.mime) && s.rowShows("MIME Description:", a.description);
                     }};
     }
@@ -108,7 +106,7 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
                 runWalk(t, dropDownWalk(plan.who, f.whoOpen, f.who, what + "Authorized User: "),
                         TerminalView(t.screen(), "Group or User:"));
             else if (p == kGroupsPage)
-                runWalk(t, findWalk(plan.members, Typing::Ahead, f.members, what + "the editor's users: "),
+                runWalk(t, membersWalk(plan.members, f.members, what + "the editor's users: "),
                         TerminalView(t.screen()));
         };
         if (plan.full[p]) {
@@ -125,6 +123,10 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
             t.press("\r", editorOpen, (what + "Edit, its editor").c_str());
             findInEditor();
             pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
+            // The focus is back in the list: past New to Edit.
+            t.press(
+                "\t\t", [&](const ScreenModel& s) { return s.shows(tab) && !s.shows("Select"); },
+                (what + "Tab to Edit again").c_str());
             t.press("\r", editorOpen, (what + "Edit again").c_str());
             pf.close = t.press("\r", editorClosed, (what + "the editor's OK").c_str());
             continue;
@@ -134,6 +136,10 @@ TerminalFigures walkTerminal(const std::string& program, const std::string& hive
         pf.open = t.press("\r", editorOpen, (what + "New, its editor").c_str());
         findInEditor();
         pf.escape = t.press(kEsc, editorClosed, (what + "Esc in the editor").c_str());
+        // The focus is back in the list: Tab to New.
+        t.press(
+            "\t", [&](const ScreenModel& s) { return s.shows(tab) && !s.shows("Select"); },
+            (what + "Tab to New again").c_str());
         t.press("\r", editorOpen, (what + "New again").c_str());
         Entry entry = entryFor(p, plan.added);
         t.press(entry.keys, entry.typed, (what + "the entry typed").c_str());
