@@ -88,6 +88,7 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define ERROR_INVALID_PARAMETER 87L        // a null out pointer, a name over its limit
 #define ERROR_BAD_PATHNAME 161L            // a key path with an empty component
 #define ERROR_BUSY 170L                    // the hive stayed locked past the busy timeout
+#define ERROR_FILE_TOO_LARGE 223L          // a write past the file size limit (ulimit -f)
 #define ERROR_MORE_DATA 234L               // the buffer is smaller than the data
 #define ERROR_NO_MORE_ITEMS 259L           // enumeration index past the end
 #define ERROR_DIRECTORY 267L               // the hive path names a directory

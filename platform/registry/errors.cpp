@@ -1,12 +1,48 @@
 #include "platform/registry/errors.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/registry/registry.h"
 
 namespace platform::registry {
+
+namespace {
+
+// Whether a file of the database `db` (the hive, its log, its journal)
+// stands within a page or so of the file size limit: SQLite keeps the errno
+// of a failed write to its log to itself, so a write that failed with EFBIG
+// is told by where it stopped.
+bool atSizeLimit(sqlite3* db) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    const char* name = sqlite3_db_filename(db, "main");
+    if (!name || !*name) return false;
+    constexpr off_t kSlack = 1 << 16;  // more than a page and its frame header
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        struct stat st {};
+        const std::string path = std::string(name) + suffix;
+        if (::stat(path.c_str(), &st) == 0 && static_cast<rlim_t>(st.st_size + kSlack) >= limit.rlim_cur) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LONG errorFromSqlite(sqlite3* db, int rc) {
+    // An I/O error's own cause, where one the user can act on is known: a
+    // full disk, or the file size limit.
+    if (db && ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL)) {
+        const LONG cause = errorFromErrno(sqlite3_system_errno(db));
+        if (cause == ERROR_DISK_FULL || cause == ERROR_FILE_TOO_LARGE) return cause;
+        if ((rc & 0xff) == SQLITE_IOERR && atSizeLimit(db)) return ERROR_FILE_TOO_LARGE;
+    }
+    return errorFromSqlite(rc);
+}
 
 LONG errorFromSqlite(int rc) {
     switch (rc & 0xff) {
@@ -36,6 +72,7 @@ LONG errorFromErrno(int err) {
         case EROFS: return ERROR_ACCESS_DENIED;
         case ENOSPC:
         case EDQUOT: return ERROR_DISK_FULL;
+        case EFBIG: return ERROR_FILE_TOO_LARGE;
         case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
         default: return ERROR_REGISTRY_IO_FAILED;
     }
@@ -54,6 +91,7 @@ const char* errorText(LONG code) {
         case ERROR_INVALID_HANDLE: return "invalid key handle";
         case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
         case ERROR_DISK_FULL: return "the disk is full";
+        case ERROR_FILE_TOO_LARGE: return "the file size limit was reached";
         case ERROR_INVALID_PARAMETER: return "invalid parameter (a name too long, or a bad argument)";
         case ERROR_BAD_PATHNAME: return "bad key path (empty key name)";
         case ERROR_BUSY: return "the hive is locked by another program";

@@ -157,7 +157,7 @@ void Journal::release() {
     prepared_ = false;
 }
 
-LONG Journal::fail(int rc) { return errorFromSqlite(rc); }
+LONG Journal::fail(int rc) { return errorFromSqlite(db_, rc); }
 
 LONG Journal::tablesPresent(bool& present) {
     sqlite3_stmt* q = nullptr;

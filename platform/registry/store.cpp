@@ -145,7 +145,7 @@ void Store::disconnect() {
     readOnly_ = false;
 }
 
-LONG Store::fail(int rc) { return errorFromSqlite(rc); }
+LONG Store::fail(int rc) { return errorFromSqlite(db_, rc); }
 
 LONG Store::exec(sqlite3_stmt* s) {
     Use u(s);

@@ -505,6 +505,28 @@ TEST_F(KelvadRegCli, AFailedExportLeavesTheFileItWouldReplace) {
     EXPECT_EQ(said, "kelvad-reg: standard output: the file size limit was reached\nexit 1\n");
 }
 
+// A write to the hive past the file size limit says so, and leaves the
+// tree as it was: nothing of the import is in it.
+TEST_F(KelvadRegCli, AnImportPastTheFileSizeLimitSaysSoAndWritesNothing) {
+    importOk("REGEDIT4\n[HKLM\\Kept]\n\"v\"=\"1\"\n");
+    std::string big = "hex:ab";
+    for (int i = 1; i < 400000; ++i) big += ",ab";
+    const std::string file = writeFile("big.reg", "REGEDIT4\n[HKLM\\A]\n\"big\"=" + big + "\n");
+    rlimit was{};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    rlimit limited = was;
+    limited.rlim_cur = 200000;
+    const auto handler = std::signal(SIGXFSZ, SIG_DFL);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const ToolRun r = run({"import", file});
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "kelvad-reg: " + file + ": the file size limit was reached\n");
+    EXPECT_EQ(run({"query", "HKLM\\A"}).exitCode, 1);
+    EXPECT_EQ(run({"query", "HKLM\\Kept"}).out, "\"v\"=\"1\"\n");
+}
+
 // A full disk is told in the words an import uses for it: written in place
 // (a device), to standard output, and into a small file system that fills
 // up, where the file the export would replace stays and nothing is left
