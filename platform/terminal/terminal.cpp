@@ -212,13 +212,24 @@ void onResize(int) {
 // ---------------------------------------------------------------------------
 
 volatile std::sig_atomic_t active = 0;
+// Whether the first mouse button is down: its release is then on its way.
+volatile std::sig_atomic_t buttonHeld = 0;
 
 // With mouse reports off, what the terminal still sends (a release on its
 // way, keys typed ahead) is read and dropped until it has been quiet for
-// kQuietMs, kDrainMs at most: left unread, the shell would take it for
-// typed text. Only calls safe in a signal handler.
+// kQuietMs while a button is held (a person lets go within that), kSettleMs
+// otherwise (what the terminal had already sent), kDrainMs at most: left
+// unread, the shell would take it for typed text. Only calls safe in a
+// signal handler.
 constexpr int kQuietMs = 120;
+constexpr int kSettleMs = 15;
 constexpr long kDrainMs = 1000;
+
+void noteButton(const Input& in) {
+    if (in.kind != Input::Kind::Mouse) return;
+    if (in.mouse == Input::Mouse::Press || in.mouse == Input::Mouse::DoubleClick) buttonHeld = 1;
+    else if (in.mouse == Input::Mouse::Release) buttonHeld = 0;
+}
 
 long nowMs() {
     timespec t{};
@@ -230,7 +241,8 @@ void dropPendingInput() {
     const long until = nowMs() + kDrainMs;
     pollfd in = {STDIN_FILENO, POLLIN, 0};
     for (long left = kDrainMs; left > 0; left = until - nowMs()) {
-        int r = ::poll(&in, 1, static_cast<int>(std::min<long>(kQuietMs, left)));
+        const int quiet = buttonHeld ? kQuietMs : kSettleMs;
+        int r = ::poll(&in, 1, static_cast<int>(std::min<long>(quiet, left)));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0 || !(in.revents & POLLIN)) break;  // quiet, or the terminal is gone
         char bytes[256];
@@ -339,7 +351,10 @@ public:
     Input nextInput() override {
         using Clock = InputDecoder::Clock;
         for (;;) {
-            if (auto in = decoder_.next()) return *in;
+            if (auto in = decoder_.next()) {
+                noteButton(*in);
+                return *in;
+            }
             // Held bytes wait for the rest of their sequence no longer than
             // the escape delay, which is short where Esc loses nothing.
             decoder_.setEscapeDelay(platform::ui::quickEscape() ? InputDecoder::kQuickEscapeDelay
