@@ -27,8 +27,17 @@ export class SceneView {
     this.order = msg.order || this.order;
     if (msg.active !== undefined) this.active = msg.active;
     this.stack();
-    const focused = this.nodes.get(msg.focus);
-    showCaret(focused && focused.node.k === "edit" ? focused.node : null, focused && focused.el);
+    this.showCaret(this.nodes.get(msg.focus));
+  }
+
+  // The find line holds no selection: its caret stays at the end of its text.
+  showCaret(focused) {
+    if (focused && focused.node.k === "edit") return showCaret(focused.node, focused.el);
+    if (focused && focused.node.k === "find") {
+      const end = [...(focused.node.t || "")].length;
+      return showCaret({ ss: end, se: end }, focused.el.querySelector("input"));
+    }
+    showCaret(null, null);
   }
 
   remove(id) {
@@ -66,6 +75,17 @@ export class SceneView {
     });
   }
 
+  // The find line lies on the window's bottom edge, over the key hints.
+  placeFindLine(children, w, h) {
+    for (const c of children) {
+      if (c.k !== "find") continue;
+      const el = this.nodes.get(c.id).el;
+      el.style.left = "0px";
+      el.style.top = `${h + 2}px`;
+      el.style.width = `${w}px`;
+    }
+  }
+
   childrenOf(id) {
     const out = [];
     for (const { node } of this.nodes.values()) if (node.p === id) out.push(node);
@@ -98,6 +118,7 @@ export class SceneView {
     const w = cw * units.x, h = (ch + shift) * units.y;
     el.style.width = `${w}px`;
     el.style.height = `${h}px`;
+    this.placeFindLine(children, w, h);
     const owner = node.own ? this.nodes.get(node.own) : null;
     if (owner && owner.node.p === 0) {
       const ox = parseFloat(owner.el.style.left), oy = parseFloat(owner.el.style.top);
@@ -117,6 +138,6 @@ export class SceneView {
 function clientUnits(node, children) {
   const [, , w, h] = node.u;
   const inCells = w % 4 === 0 && h % 8 === 0 && w > 8 && h > 16;
-  const fits = children.every((c) => c.k === "page" || (c.u[0] + c.u[2] <= w - 8 && c.u[1] + c.u[3] <= h - 16));
+  const fits = children.every((c) => c.k === "page" || c.k === "find" || (c.u[0] + c.u[2] <= w - 8 && c.u[1] + c.u[3] <= h - 16));
   return inCells && fits ? [w - 8, h - 16] : [w, h];
 }
