@@ -41,7 +41,7 @@ function pageOf(bar, e, id) {
 export class Drag {
   constructor(send) {
     this.send = send;
-    this.el = null;
+    this.id = null; // the pressed node's id: its element is replaced as it changes
     this.onBar = false;
   }
 
@@ -52,23 +52,31 @@ export class Drag {
     if (!msg) return;
     e.preventDefault();
     if (msg.m !== "press") return this.send(msg, e);
-    this.el = nodeOf(e.target);
+    this.id = nodeOf(e.target).dataset.id;
     this.onBar = !!e.target.closest(".scrollbar");
     if (e.target.setPointerCapture) e.target.setPointerCapture(e.pointerId);
     this.send(msg, e);
   }
 
+  pressed() {
+    return this.id === null ? null : document.querySelector(`[data-id="${this.id}"]`);
+  }
+
   move(e) {
-    if (this.el && this.onBar) this.send({ t: "mouse", id: Number(this.el.dataset.id), m: "move", fx: 1, ...onlyFy(this.el, e) });
+    const el = this.pressed();
+    if (el && this.onBar) this.send({ t: "mouse", id: Number(this.id), m: "move", fx: 1, ...onlyFy(el, e) });
   }
 
   release(e) {
-    if (!this.el) return;
-    const el = this.el;
-    this.el = null;
+    const el = this.pressed();
+    const id = this.id;
+    this.id = null;
+    if (id === null) return;
+    if (!el) return this.send({ t: "mouse", id: Number(id), m: "release" }, e);
     const under = document.elementFromPoint(e.clientX, e.clientY);
-    const msg = !this.onBar && under && nodeOf(under) === el ? mouseAt(under, e, "release") : null;
-    this.send(msg || { t: "mouse", id: Number(el.dataset.id), m: "release", ...(this.onBar ? { fx: 1, ...onlyFy(el, e) } : fraction(el, e)) }, e);
+    const over = under && nodeOf(under);
+    const msg = !this.onBar && over && over.dataset.id === id ? mouseAt(under, e, "release") : null;
+    this.send(msg || { t: "mouse", id: Number(id), m: "release", ...(this.onBar ? { fx: 1, ...onlyFy(el, e) } : fraction(el, e)) }, e);
   }
 }
 
