@@ -1,6 +1,6 @@
 // The page: the editor's windows drawn from the live scene, and every key
 // and click the user makes sent back to it.
-import { measureUnits } from "./units.js";
+import { measureUnits, units } from "./units.js";
 import { SceneView } from "./scene.js";
 import { Live } from "./live.js";
 import { keyEvent, isPasteKey, pasteEvents } from "./keys.js";
@@ -14,7 +14,11 @@ const ENDINGS = {
 const body = document.body;
 const notice = document.getElementById("notice");
 measureUnits();
-const view = new SceneView(document.getElementById("desktop"));
+const desktop = document.getElementById("desktop");
+// The editor's desktop is the terminal's 80 by 24 cells, 4 by 8 units each.
+desktop.style.width = `${80 * 4 * units.x}px`;
+desktop.style.minHeight = `${24 * 8 * units.y}px`;
+const view = new SceneView(desktop);
 let scenes = 0;
 
 const live = new Live({
@@ -25,7 +29,7 @@ const live = new Live({
   },
   onEnd(why) {
     // What was drawn belongs to windows that are gone.
-    document.getElementById("desktop").replaceChildren();
+    desktop.replaceChildren();
     notice.textContent = ENDINGS[why];
     notice.hidden = false;
     if (why === "closed") body.dataset.closed = "1";

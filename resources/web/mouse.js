@@ -43,6 +43,7 @@ export class Drag {
     this.send = send;
     this.id = null; // the pressed node's id: its element is replaced as it changes
     this.onBar = false;
+    this.lastMove = null; // a move not sent yet
   }
 
   press(e) {
@@ -62,12 +63,22 @@ export class Drag {
     return this.id === null ? null : document.querySelector(`[data-id="${this.id}"]`);
   }
 
+  // Moves are sent at most once a frame, the last one of each.
   move(e) {
-    const el = this.pressed();
-    if (el && this.onBar) this.send({ t: "mouse", id: Number(this.id), m: "move", fx: 1, ...onlyFy(el, e) });
+    if (this.id === null || !this.onBar) return;
+    const first = !this.lastMove;
+    this.lastMove = e;
+    if (first) requestAnimationFrame(() => this.sendMove());
+  }
+
+  sendMove() {
+    const e = this.lastMove, el = this.pressed();
+    this.lastMove = null;
+    if (e && el && this.onBar) this.send({ t: "mouse", id: Number(this.id), m: "move", fx: 1, ...onlyFy(el, e) });
   }
 
   release(e) {
+    this.sendMove();
     const el = this.pressed();
     const id = this.id;
     this.id = null;
