@@ -1,0 +1,102 @@
+"""The page as the tests see it: the DOM conventions the page keeps for the scene."""
+
+import time
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+WAIT = 5.0
+# The close box has no DOM convention of its own yet: any of these.
+CLOSE_BOX = "button.close, .close, [aria-label='Close']"
+
+
+def plain(text):
+    """A node's text as shown: mnemonic marks dropped."""
+    return text.replace("&&", "\0").replace("&", "").replace("\0", "&").strip()
+
+
+class Page:
+    def __init__(self, driver):
+        self.driver = driver
+
+    def body(self, name):
+        return self.driver.execute_script(f"return document.body.dataset.{name} || ''")
+
+    def wait_ready(self, timeout):
+        self.until(lambda: self.body("ready") == "1", timeout, "the first scene was never shown")
+
+    def until(self, condition, timeout=WAIT, message="the page never got there"):
+        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(lambda _: condition(), message)
+
+    def scenes(self):
+        return int(self.body("scenes") or 0)
+
+    def settle(self, action, quiet=0.15):
+        """Does `action`, waits for a scene to follow, then for them to stop coming."""
+        before = self.scenes()
+        action()
+        self.until(lambda: self.scenes() > before, message="no scene followed the action")
+        last, since = self.scenes(), time.monotonic()
+        while time.monotonic() - since < quiet:
+            time.sleep(0.02)
+            if self.scenes() != last:
+                last, since = self.scenes(), time.monotonic()
+
+    def shown(self, selector, within=None):
+        return [e for e in (within or self.driver).find_elements(By.CSS_SELECTOR, selector) if e.is_displayed()]
+
+    def one(self, selector, within=None):
+        return self.until(lambda: (self.shown(selector, within) or [None])[0], message=f"nothing shows {selector}")
+
+    def dialogs(self):
+        return self.shown("[role=dialog], [role=alertdialog]")
+
+    def dialog(self, caption):
+        def find():
+            for d in self.dialogs():
+                captions = d.find_elements(By.CSS_SELECTOR, ":scope > .caption, .caption")
+                if captions and plain(captions[0].text) == caption:
+                    return d
+            return None
+
+        return self.until(find, message=f"no dialog {caption!r} shows")
+
+    def message_box(self):
+        return self.one("[role=alertdialog]")
+
+    def control(self, ctl, within):
+        return self.one(f"[data-ctl='{ctl}']", within)
+
+    def button(self, text, within=None):
+        def find():
+            return next((b for b in self.shown("button", within) if plain(b.text) == text), None)
+
+        return self.until(find, message=f"no button {text!r} shows")
+
+    def tabs(self):
+        return self.shown("[role=tab]")
+
+    def tab(self, index):
+        return self.one(f"[role=tab][data-tab='{index}']")
+
+    def rows(self, within=None):
+        return [plain(r.text) for r in self.shown("[role=option]", within)]
+
+    def click(self, element):
+        self.settle(element.click)
+
+    def keys(self, *keys):
+        self.settle(lambda: ActionChains(self.driver).send_keys(*keys).perform())
+
+    def type_into(self, edit, text):
+        """Clicks the edit, empties it with End and Backspace, then types `text`."""
+        self.click(edit)
+        old = edit.get_attribute("value") or ""
+        self.keys(Keys.END, *([Keys.BACKSPACE] * len(old)))
+        self.keys(text)
+        self.until(lambda: edit.get_attribute("value") == text, message=f"the edit shows {edit.get_attribute('value')!r}, not {text!r}")
+
+    def shot(self, path):
+        self.driver.save_screenshot(path)
