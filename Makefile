@@ -121,6 +121,7 @@ bench: build
 	$(BUILD)/bin/import-bench
 	$(BUILD)/bin/review-bench
 	$(BUILD)/bin/journal-bench
+	cmake --build $(BUILD) --target web-bench
 
 # The screenshot case saves into the build tree; README shows the copies.
 screenshots: build
