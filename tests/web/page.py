@@ -2,6 +2,7 @@
 
 import time
 
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -28,7 +29,10 @@ class Page:
         self.until(lambda: self.body("ready") == "1", timeout, "the first scene was never shown")
 
     def until(self, condition, timeout=WAIT, message="the page never got there"):
-        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(lambda _: condition(), message)
+        # A node's element may be redrawn between finding it and reading it.
+        wait = WebDriverWait(self.driver, timeout, poll_frequency=0.02,
+                             ignored_exceptions=[StaleElementReferenceException])
+        return wait.until(lambda _: condition(), message)
 
     def scenes(self):
         return int(self.body("scenes") or 0)
