@@ -1,0 +1,47 @@
+// The rows in view of a list, as the scene sends them: one element per row
+// shown, never one per item, and a scroll bar drawn from the count and top.
+import { units, ROW_UNITS } from "./units.js";
+
+export function rowElement(text, index, selected, attr) {
+  const row = document.createElement("div");
+  row.className = "row";
+  row.setAttribute("role", "option");
+  row.setAttribute(attr, String(index));
+  row.setAttribute("aria-selected", selected ? "true" : "false");
+  row.style.height = `${ROW_UNITS * units.y}px`;
+  row.textContent = text;
+  return row;
+}
+
+// A scroll bar for `count` items of which `shown` from `top` are in view;
+// null when all of them are.
+export function scrollBar(count, top, shown) {
+  if (count <= shown && top <= 0) return null;
+  const bar = document.createElement("div");
+  bar.className = "scrollbar";
+  const thumb = document.createElement("div");
+  thumb.className = "thumb";
+  const start = Math.min(1, top / count), size = Math.max(0.06, Math.min(1, shown / count));
+  thumb.style.top = `${Math.min(start, 1 - size) * 100}%`;
+  thumb.style.height = `${size * 100}%`;
+  bar.append(thumb);
+  return bar;
+}
+
+// The rows of `node` (rows from top, `sel` selected) into `box`, with its
+// scroll bar; `attr` names the index each row carries.
+export function fillRows(box, node, { attr = "data-row", selected = node.sel, capacity } = {}) {
+  const rows = node.rows || [];
+  const body = document.createElement("div");
+  body.className = "rows";
+  rows.forEach((text, i) => body.append(rowElement(text, (node.top || 0) + i, (node.top || 0) + i === selected, attr)));
+  box.append(body);
+  const bar = scrollBar(node.n || 0, node.top || 0, Math.max(rows.length, capacity || 0));
+  if (bar) {
+    box.classList.add("scrolls");
+    box.append(bar);
+  }
+}
+
+// How many rows a list of `heightUnits` shows.
+export const rowsIn = (heightUnits) => Math.max(1, Math.floor(heightUnits / ROW_UNITS));
