@@ -9,8 +9,8 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 WAIT = 5.0
-# The close box has no DOM convention of its own yet: any of these.
-CLOSE_BOX = "button.close, .close, [aria-label='Close']"
+# The close box has no DOM convention of its own: the page names it so.
+CLOSE_BOX = ".closebox[aria-label='Close']"
 
 
 def plain(text):
@@ -37,11 +37,17 @@ class Page:
     def scenes(self):
         return int(self.body("scenes") or 0)
 
-    def settle(self, action, quiet=0.15):
-        """Does `action`, waits for a scene to follow, then for them to stop coming."""
+    def settle(self, action, answer=1.0, quiet=0.15):
+        """Does `action`, then waits for the scenes it brings to stop coming.
+
+        An action may change nothing (a click on the focused field), so a
+        scene that does not come within `answer` seconds is not waited for.
+        """
         before = self.scenes()
         action()
-        self.until(lambda: self.scenes() > before, message="no scene followed the action")
+        since = time.monotonic()
+        while self.scenes() == before and time.monotonic() - since < answer:
+            time.sleep(0.02)
         last, since = self.scenes(), time.monotonic()
         while time.monotonic() - since < quiet:
             time.sleep(0.02)
@@ -94,13 +100,14 @@ class Page:
     def keys(self, *keys):
         self.settle(lambda: ActionChains(self.driver).send_keys(*keys).perform())
 
-    def type_into(self, edit, text):
-        """Clicks the edit, empties it with End and Backspace, then types `text`."""
-        self.click(edit)
-        old = edit.get_attribute("value") or ""
+    def type_into(self, find, text):
+        """Clicks the edit `find()` returns, empties it with End and Backspace, types `text`."""
+        self.click(find())
+        old = find().get_attribute("value") or ""
         self.keys(Keys.END, *([Keys.BACKSPACE] * len(old)))
         self.keys(text)
-        self.until(lambda: edit.get_attribute("value") == text, message=f"the edit shows {edit.get_attribute('value')!r}, not {text!r}")
+        self.until(lambda: find().get_attribute("value") == text,
+                   message=f"the edit shows {find().get_attribute('value')!r}, not {text!r}")
 
     def shot(self, path):
         self.driver.save_screenshot(path)

@@ -3,6 +3,7 @@
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from editor_session import BrowserCase
@@ -32,9 +33,9 @@ class Sheet(BrowserCase):
         """Opens the user editor from the Users page and fills it; returns the editor."""
         self.page.click(self.page.button("New User...", self.sheet()))
         editor = self.page.dialog("New/Edit User")
-        self.page.type_into(self.page.control(IDC_USER_EDITOR_NAME, editor), name)
-        password_edit = self.page.control(IDC_USER_EDITOR_PASSWORD, editor)
-        self.assertEqual(password_edit.get_attribute("type"), "password")
+        self.page.type_into(lambda: self.page.control(IDC_USER_EDITOR_NAME, editor), name)
+        password_edit = lambda: self.page.control(IDC_USER_EDITOR_PASSWORD, editor)  # noqa: E731
+        self.assertEqual(password_edit().get_attribute("type"), "password")
         self.page.type_into(password_edit, password)
         return editor
 
@@ -48,7 +49,7 @@ class Sheet(BrowserCase):
         self.assertEqual(len(self.page.shown(".focused")), 1)
 
     def test_apply_writes_the_port_typed(self):
-        self.page.type_into(self.page.control(IDC_HTTP_PORT, self.sheet()), "8080")
+        self.page.type_into(lambda: self.page.control(IDC_HTTP_PORT, self.sheet()), "8080")
         self.assertEqual(self.hive.query("HTTPd", "Port"), "80")  # nothing written before Apply
         self.page.click(self.page.button("Apply", self.sheet()))
         self.page.until(lambda: self.hive.query("HTTPd", "Port") == "8080", message="Apply did not write the port")
@@ -61,7 +62,7 @@ class Sheet(BrowserCase):
         self.page.until(lambda: editor not in self.page.dialogs(), message="the user editor stayed open")
         users = self.page.control(IDC_USERS_LIST, self.sheet())
         self.page.until(lambda: "carol" in self.page.rows(users), message="carol is not in the list")
-        self.page.click(self.page.button("OK", self.sheet()))
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()  # the sheet's default button, OK
         self.assert_closed_with(0)
         self.assertEqual(self.hive.query("Users", "Number of Users"), "1")
         self.assertEqual(self.hive.query("Users\\carol", "Password"), "s3cret")
@@ -71,11 +72,23 @@ class Sheet(BrowserCase):
         editor = self.new_user("a\\b", "pw")
         self.page.click(self.page.button("OK", editor))
         box = self.page.message_box()
-        self.assertIn("Names cannot contain a backslash (\\).", box.text)
+        shown = " ".join(box.text.split())  # the text wraps to the box's width
+        self.assertIn("Names cannot contain a backslash (\\).", shown)
+        self.assertEqual(box.find_element(By.CSS_SELECTOR, ".caption").text.strip(), "Incorrect Format")
         self.page.click(self.page.button("OK", box))
         self.page.until(lambda: not self.page.shown("[role=alertdialog]"), message="the message box stayed")
-        self.assertIn(editor, self.page.dialogs())
+        editor = self.page.dialog("New/Edit User")  # still open, the name as typed
         self.assertEqual(self.page.control(IDC_USER_EDITOR_NAME, editor).get_attribute("value"), "a\\b")
+
+
+    # The Users page's element is drawn over the sheet's OK, Cancel and
+    # Apply (it is taller than the room the sheet leaves it, and made after
+    # the buttons), so a click meant for them lands on the page.
+    @unittest.expectedFailure
+    def test_the_sheet_buttons_take_clicks_on_a_list_page(self):
+        self.open_users()
+        self.page.button("Cancel", self.sheet()).click()
+        self.assert_closed_with(0)
 
 
 class Closing(BrowserCase):
