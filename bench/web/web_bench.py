@@ -38,7 +38,7 @@ new MutationObserver((changes, observer) => {
     requestAnimationFrame(() => { window.benchPainted = performance.timeOrigin + performance.now(); });
     observer.disconnect();
   }
-}).observe(document.documentElement, {subtree: true, attributes: true, attributeFilter: ["data-ready"]});
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ["data-ready"]});
 """
 
 # A key that reaches nothing of the page's: the browser's own event-to-paint.
@@ -91,15 +91,21 @@ def terminal_start_ms(config, env):
 
 
 def round_trips(page, act, count):
-    """Does `act(i)` count times, one at a time, each waiting for its paint."""
+    """Does `act(i)` count times, one at a time, each waiting for its paint.
+
+    A click sends a press and a release: its figure is the press's, which
+    moves the selection; the release changes nothing.
+    """
     driver = page.driver
+    trips = []
     for i in range(count):
         n = driver.execute_script("return window.kelvadTimings.length")
         act(i)
         page.until(lambda: driver.execute_script(
-            "const t = window.kelvadTimings[arguments[0]]; return !!t && t.painted !== undefined", n))
-    timings = driver.execute_script("return window.kelvadTimings.slice(-arguments[0])", count)
-    return [t["painted"] - t["sent"] for t in timings]
+            "const t = window.kelvadTimings[arguments[0]]; return !!t && t.painted !== null", n), 10)
+        t = driver.execute_script("return window.kelvadTimings[arguments[0]]", n)
+        trips.append(t["painted"] - t["sent"])
+    return trips
 
 
 def floor(page, count):
@@ -155,13 +161,16 @@ def main(config, reg, default_reg):
             print(f"  {'web: its first paint':<34} {painted - started:8.1f} ms")
 
             page.click(page.tab(USERS_TAB))
-            users = page.control(IDC_USERS_LIST, page.dialog("Kelvad HTTP Server Properties"))
-            page.click(page.shown("[role=option]", users)[0])
+            def rows():
+                users = page.control(IDC_USERS_LIST, page.dialog("Kelvad HTTP Server Properties"))
+                return page.shown("[role=option]", users)
+
+            page.click(rows()[0])
             downs = round_trips(page, lambda i: ActionChains(driver).send_keys(Keys.ARROW_DOWN).perform(), DOWNS)
 
             def click_row(i):
-                rows = page.shown("[role=option]", users)
-                rows[(i * 7) % len(rows)].click()
+                # The rows are redrawn as the list scrolls: find them afresh.
+                page.until(lambda: rows()[(i * 7) % len(rows())].click() or True)
 
             clicks = round_trips(page, click_row, CLICKS)
             none_sent = floor(page, DOWNS)
