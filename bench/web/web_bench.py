@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 USERS = 100_000
 DOWNS, CLICKS = 200, 50
-USERS_TAB, IDC_USERS_LIST = 5, 105
+USERS_TAB = 5
 QUIET = 0.05  # a burst of screen output is over after this long without a byte
 
 # Run before the page's own script: the moment the page says it is ready,
@@ -133,6 +133,7 @@ def main(config, reg, default_reg):
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
 
+    from control_ids import IDS
     from editor_session import chromium
     from page import Page
 
@@ -162,7 +163,7 @@ def main(config, reg, default_reg):
 
             page.click(page.tab(USERS_TAB))
             def rows():
-                users = page.control(IDC_USERS_LIST, page.dialog("Kelvad HTTP Server Properties"))
+                users = page.control(IDS["IDC_USERS_LIST"], page.dialog("Kelvad HTTP Server Properties"))
                 return page.shown("[role=option]", users)
 
             page.click(rows()[0])

@@ -3,10 +3,11 @@
 import os
 import unittest
 
+from control_ids import IDS
 from editor_session import BrowserCase, users_reg
 
 USERS_TAB = 5
-IDC_USERS_LIST = 105
+IDC_USERS_LIST = IDS["IDC_USERS_LIST"]
 
 
 class Screenshots(BrowserCase):

@@ -6,14 +6,15 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+from control_ids import IDS
 from editor_session import BrowserCase
 from page import CLOSE_BOX
 
 SHEET = "Kelvad HTTP Server Properties"
 TABS = ["HTTP", "CGI", "Processes", "Logging", "Paths", "Users", "Groups", "MIME"]
-IDC_HTTP_PORT, IDC_HTTP_INDEX_FILE = 102, 103
-IDC_USERS_LIST = 105
-IDC_USER_EDITOR_NAME, IDC_USER_EDITOR_PASSWORD = 101, 102
+IDC_HTTP_PORT, IDC_HTTP_INDEX_FILE = IDS["IDC_HTTP_PORT"], IDS["IDC_HTTP_INDEX_FILE"]
+IDC_USERS_LIST = IDS["IDC_USERS_LIST"]
+IDC_USER_EDITOR_NAME, IDC_USER_EDITOR_PASSWORD = IDS["IDC_USER_EDITOR_NAME"], IDS["IDC_USER_EDITOR_PASSWORD"]
 USERS_TAB = TABS.index("Users")
 
 
@@ -33,10 +34,12 @@ class Sheet(BrowserCase):
         """Opens the user editor from the Users page and fills it; returns the editor."""
         self.page.click(self.page.button("New User...", self.sheet()))
         editor = self.page.dialog("New/Edit User")
-        self.page.type_into(lambda: self.page.control(IDC_USER_EDITOR_NAME, editor), name)
-        password_edit = lambda: self.page.control(IDC_USER_EDITOR_PASSWORD, editor)  # noqa: E731
-        self.assertEqual(password_edit().get_attribute("type"), "password")
-        self.page.type_into(password_edit, password)
+        def field(ctl):
+            return lambda: self.page.control(ctl, editor)
+
+        self.page.type_into(field(IDC_USER_EDITOR_NAME), name)
+        self.assertEqual(field(IDC_USER_EDITOR_PASSWORD)().get_attribute("type"), "password")
+        self.page.type_into(field(IDC_USER_EDITOR_PASSWORD), password)
         return editor
 
     def test_the_http_page_shows_the_stored_settings(self):
