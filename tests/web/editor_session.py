@@ -97,6 +97,9 @@ class Editor:
         self.process.stderr.close()
         if code < 0 and (-code in CRASH_SIGNALS or not self.killed):
             return f"the editor died of signal {-code}: {stderr.strip()}"
+        # The sanitizer build reports and may go on: its report is the crash.
+        if "Sanitizer" in stderr or "runtime error:" in stderr:
+            return f"the sanitizers reported: {stderr.strip()}"
         return None
 
 
