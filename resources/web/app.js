@@ -24,6 +24,8 @@ const live = new Live({
     if (msg.full) body.dataset.ready = "1";
   },
   onEnd(why) {
+    // What was drawn belongs to windows that are gone.
+    document.getElementById("desktop").replaceChildren();
     notice.textContent = ENDINGS[why];
     notice.hidden = false;
     if (why === "closed") body.dataset.closed = "1";

@@ -3,6 +3,7 @@
 import { buildElement } from "./widgets.js";
 import { units } from "./units.js";
 import { showCaret } from "./caret.js";
+import { sheetShift, sheetFrame } from "./sheet.js";
 
 export class SceneView {
   constructor(desktop) {
@@ -65,6 +66,19 @@ export class SceneView {
     });
   }
 
+  childrenOf(id) {
+    const out = [];
+    for (const { node } of this.nodes.values()) if (node.p === id) out.push(node);
+    return out;
+  }
+
+  shiftButtons(children, shift) {
+    for (const c of children) {
+      if (c.k !== "button") continue;
+      this.nodes.get(c.id).el.style.top = `${(c.u[1] + shift) * units.y}px`;
+    }
+  }
+
   isOwnerOfModal(id, shown) {
     for (const other of shown) {
       const node = this.node(other);
@@ -76,7 +90,12 @@ export class SceneView {
   // A top window's element is its client area, `u` without the frame of
   // one cell around it; a modal one lies centred over its owner.
   placeWindow({ node, el }) {
-    const w = (node.u[2] - 8) * units.x, h = (node.u[3] - 16) * units.y;
+    const children = this.childrenOf(node.id);
+    const shift = sheetShift(children);
+    this.shiftButtons(children, shift);
+    sheetFrame(el, children, shift);
+    const [cw, ch] = clientUnits(node, children);
+    const w = cw * units.x, h = (ch + shift) * units.y;
     el.style.width = `${w}px`;
     el.style.height = `${h}px`;
     const owner = node.own ? this.nodes.get(node.own) : null;
@@ -89,4 +108,15 @@ export class SceneView {
     el.style.left = `${(node.u[0] + 4) * units.x}px`;
     el.style.top = `${(node.u[1] + 8) * units.y}px`;
   }
+}
+
+// A window made in cells has its frame of one cell inside its rectangle; a
+// template's rectangle is its client area alone. Cells show as units in
+// fours across and eights down, with the children inside the frame (a
+// property page keeps its template's size, so it says nothing).
+function clientUnits(node, children) {
+  const [, , w, h] = node.u;
+  const inCells = w % 4 === 0 && h % 8 === 0 && w > 8 && h > 16;
+  const fits = children.every((c) => c.k === "page" || (c.u[0] + c.u[2] <= w - 8 && c.u[1] + c.u[3] <= h - 16));
+  return inCells && fits ? [w - 8, h - 16] : [w, h];
 }
