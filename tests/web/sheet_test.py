@@ -65,7 +65,7 @@ class Sheet(BrowserCase):
         self.page.until(lambda: editor not in self.page.dialogs(), message="the user editor stayed open")
         users = self.page.control(IDC_USERS_LIST, self.sheet())
         self.page.until(lambda: "carol" in self.page.rows(users), message="carol is not in the list")
-        ActionChains(self.driver).send_keys(Keys.ENTER).perform()  # the sheet's default button, OK
+        self.page.button("OK", self.sheet()).click()
         self.assert_closed_with(0)
         self.assertEqual(self.hive.query("Users", "Number of Users"), "1")
         self.assertEqual(self.hive.query("Users\\carol", "Password"), "s3cret")
@@ -82,16 +82,6 @@ class Sheet(BrowserCase):
         self.page.until(lambda: not self.page.shown("[role=alertdialog]"), message="the message box stayed")
         editor = self.page.dialog("New/Edit User")  # still open, the name as typed
         self.assertEqual(self.page.control(IDC_USER_EDITOR_NAME, editor).get_attribute("value"), "a\\b")
-
-
-    # The Users page's element is drawn over the sheet's OK, Cancel and
-    # Apply (it is taller than the room the sheet leaves it, and made after
-    # the buttons), so a click meant for them lands on the page.
-    @unittest.expectedFailure
-    def test_the_sheet_buttons_take_clicks_on_a_list_page(self):
-        self.open_users()
-        self.page.button("Cancel", self.sheet()).click()
-        self.assert_closed_with(0)
 
 
 class Closing(BrowserCase):
