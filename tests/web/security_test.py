@@ -60,6 +60,8 @@ class Refusals(EditorCase):
             with self.subTest(origin=origin):
                 self.assertEqual(self.upgrade(cookie, origin), 403)
         self.assertEqual(self.upgrade(cookie, f"http://127.0.0.1:{port}"), 101)
+        # The first stays open: a second browser is turned away.
+        self.assertEqual(self.upgrade(cookie, f"http://127.0.0.1:{port}"), 409)
 
 
 if __name__ == "__main__":
