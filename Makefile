@@ -9,6 +9,8 @@
 #               minute): the loop of editing and running
 #   make fuzz   a longer run of the fuzz targets: FUZZTIME seconds, FUZZJOBS
 #               processes each
+#   make screenshots  take the browser pictures README shows afresh, into
+#               docs/screens
 #   make install  build, then install the programs into $(PREFIX)/bin and the
 #               help file and default tree into $(PREFIX)/share/kelvad, all
 #               below $(DESTDIR) when it is set (for packaging)
@@ -18,7 +20,7 @@ JOBS     ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build pkg-config libsqlite3-dev libncurses-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev tmux \
             clang libclang-rt-14-dev clang-format shellcheck python3 man-db \
-            libboost-dev nlohmann-json3-dev
+            libboost-dev nlohmann-json3-dev chromium chromium-driver python3-selenium
 
 FUZZ     ?= $(BUILD)-fuzz
 FUZZTIME ?= 60
@@ -27,7 +29,7 @@ FUZZJOBS ?= 1
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: deps build run test check test-in-turn fuzz-build-beside bench clean fuzz-build fuzz install
+.PHONY: deps build run test check screenshots test-in-turn fuzz-build-beside bench clean fuzz-build fuzz install
 
 # Installs the missing packages when run as root; otherwise says how.
 deps:
@@ -119,6 +121,13 @@ bench: build
 	$(BUILD)/bin/import-bench
 	$(BUILD)/bin/review-bench
 	$(BUILD)/bin/journal-bench
+	cmake --build $(BUILD) --target web-bench
+
+# The screenshot case saves into the build tree; README shows the copies.
+screenshots: build
+	ctest --test-dir $(BUILD) --output-on-failure -R '^web\.screenshots$$'
+	mkdir -p docs/screens
+	cp $(BUILD)/tests/web/screens/web-http.png $(BUILD)/tests/web/screens/web-users.png docs/screens/
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-clang $(FUZZ)
