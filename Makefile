@@ -1,5 +1,6 @@
 # Kelvad configuration editor: the commands a developer types.
 #   make run    install what is missing, build, seed the hive, start
+#   make web    the same, for a browser: prints the link to open
 #   make test   install what is missing, build, run every test (three times:
 #               the second build has the address and undefined-behaviour
 #               sanitizers, the third is made with clang; both hold the
@@ -29,7 +30,7 @@ FUZZJOBS ?= 1
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: deps build run test check screenshots test-in-turn fuzz-build-beside bench clean fuzz-build fuzz install
+.PHONY: deps build run web test check screenshots test-in-turn fuzz-build-beside bench clean fuzz-build fuzz install
 
 # Installs the missing packages when run as root; otherwise says how.
 deps:
@@ -54,6 +55,10 @@ build: deps $(BUILD)/build.ninja
 
 run: build
 	@tools/run.sh $(BUILD)/bin
+
+# The same editor for a browser: prints the link to open.
+web: build
+	@tools/run.sh $(BUILD)/bin --web
 
 # The tests of the plain build alone.
 check: build

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# make run: seed the hive on first use, then start the editor.
+# make run: seed the hive on first use, then start the editor (`make web`:
+# with the options after the folder, --web for the browser).
 set -euo pipefail
 bin=${1:-build/bin}
+shift $(($# > 0 ? 1 : 0))
 cd "$(dirname "$0")/.."
 
 # The same rule the registry follows to find its file.
@@ -26,7 +28,7 @@ if needs_seed; then
 fi
 
 if [[ -x $bin/kelvad-config ]]; then
-  exec "$bin/kelvad-config"
+  exec "$bin/kelvad-config" "$@"
 fi
 
 # Until the editor is built, show what it would edit.
