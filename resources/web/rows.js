@@ -10,6 +10,8 @@ export function rowElement(text, index, selected, attr) {
   row.setAttribute("aria-selected", selected ? "true" : "false");
   row.style.height = `${ROW_UNITS * units.y}px`;
   row.textContent = text;
+  // A row too wide for its list ends in "…"; the whole text shows on hover.
+  row.title = text;
   return row;
 }
 
