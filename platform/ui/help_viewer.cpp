@@ -174,7 +174,8 @@ HelpViewShown helpViewShown(HWND view) {
     const size_t first = std::min(static_cast<size_t>(std::max(0, v.top)), v.flowed.lines.size());
     const size_t last = std::min(v.flowed.lines.size(), first + static_cast<size_t>(rowsOf(*w)));
     return {{v.flowed.lines.begin() + static_cast<long>(first), v.flowed.lines.begin() + static_cast<long>(last)},
-            v.top};
+            v.top,
+            static_cast<int>(v.flowed.lines.size())};
 }
 
 }  // namespace platform::ui

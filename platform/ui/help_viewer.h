@@ -15,6 +15,7 @@ inline constexpr const char* kHelpViewClass = "KelvadHelpView";
 struct HelpViewShown {
     std::vector<std::string> lines;
     int top = 0;
+    int total = 0;  // lines in all, for a scroll bar
 };
 HelpViewShown helpViewShown(HWND view);
 

@@ -151,6 +151,7 @@ void describeHelp(SceneNode& n, const Window& w) {
     HelpViewShown shown = helpViewShown(w.handle);
     n.rows = std::move(shown.lines);
     n.top = shown.top;
+    n.count = shown.total;
 }
 
 void describeDialog(SceneNode& n, const Window& w) {
@@ -172,6 +173,7 @@ void describeKind(SceneNode& n, Window& w) {
         case NodeKind::Tabs: describeTabs(n, w); break;
         case NodeKind::Dialog: describeDialog(n, w); break;
         case NodeKind::HelpView: describeHelp(n, w); break;
+        case NodeKind::FindLine: n.status = findLineStatus(w.handle); break;
         default: break;
     }
 }

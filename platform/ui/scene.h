@@ -61,12 +61,15 @@ struct SceneNode {
     Point dropCell;  // the open list's first row in view
 
     // ListBox, ListView, ComboBox's open list: the items; HelpView: its
-    // lines in view from `top`.
+    // lines in all (`count`) and in view from `top`.
     int count = 0, selection = -1, top = 0;
     std::vector<std::string> rows;  // the texts of the rows in view, from `top`
     int firstRowY = 0;              // the desktop row of the first row in view
     std::vector<std::string> columns;
     std::vector<int> widths;
+
+    // FindLine: what it says of its last search ("3 of 41", "Not found").
+    std::string status;
 
     // Tabs.
     std::vector<std::string> tabs;

@@ -76,7 +76,8 @@ void addKind(json& j, const SceneNode& n) {
             break;
         case NodeKind::Tabs: j["tabs"] = n.tabs, j["cur"] = n.current; break;
         case NodeKind::Dialog: addDialog(j, n); break;
-        case NodeKind::HelpView: j["top"] = n.top, j["rows"] = n.rows; break;
+        case NodeKind::HelpView: j["n"] = n.count, j["top"] = n.top, j["rows"] = n.rows; break;
+        case NodeKind::FindLine: j["st"] = n.status; break;
         default: break;
     }
 }

@@ -16,7 +16,8 @@
 //   list      "n", "sel", "top", "rows" (the texts of the rows in view)
 //   listview  as list, and "cols" with "cw" (their widths in units)
 //   tabs      "tabs" (titles), "cur"
-//   help      "top", "rows" (the lines in view)
+//   help      "n" (lines in all), "top", "rows" (the lines in view)
+//   find      "st" (what it says of its search: "3 of 41", "Not found", "")
 //   dialog    "modal", "x" (a close box), "own" (the owner's id, 0), "icon" ("error",
 //             "warning", "information", "question"; absent for none),
 //             "hints" (the active window's key hints)

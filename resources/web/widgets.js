@@ -2,7 +2,7 @@
 // for; children are placed inside their parent's element by the scene.
 import { place, units, ROW_UNITS } from "./units.js";
 import { setMnemonic } from "./mnemonic.js";
-import { fillRows, rowsIn } from "./rows.js";
+import { fillRows, rowsIn, scrollBar } from "./rows.js";
 
 const ICON_SIGNS = { "(X)": "error", "/!\\": "warning", "(i)": "information", "(?)": "question" };
 const ICON_GLYPHS = { error: "⛔", warning: "⚠", information: "ℹ", question: "?" };
@@ -118,6 +118,17 @@ function help(node, el) {
   const body = make("div", "lines");
   (node.rows || []).forEach((line) => body.append(make("div", "line", line || "\u00a0")));
   el.append(body);
+  const bar = scrollBar(node.n || 0, node.top || 0, (node.rows || []).length);
+  if (bar) {
+    el.classList.add("scrolls");
+    el.append(bar);
+  }
+}
+
+// The find line: what is typed, and what its search found.
+function find(node, el) {
+  el.append(field(node.t, false));
+  if (node.st) el.append(make("span", node.st === "Not found" ? "status missing" : "status", node.st));
 }
 
 function push(node, el) {
@@ -129,7 +140,7 @@ const BUILDERS = {
   dialog, tabs, check: checkable, radio: checkable, group, label, button: push,
   edit: (node, el) => el.append(field(node.t, node.pw)),
   combo, list: listBox, listview: listView, help,
-  find: (node, el) => el.append(field(node.t, false)),
+  find,
   page: () => {},
 };
 

@@ -47,6 +47,12 @@ ListModel* modelOf(Window* list) {
     return isListBox(*list) ? listBoxModel(*list) : comboBoxModel(*list);
 }
 
+std::string statusOf(const FindLineState& s) {
+    if (!s.found) return {};
+    if (s.found->item < 0) return "Not found";
+    return std::to_string(s.found->place) + " of " + std::to_string(s.found->count);
+}
+
 FindLineState& stateOf(Window& w) {
     FindLineState& s = controlState<FindLineState>(w);
     s.field.rebind(&w.text);
@@ -140,6 +146,12 @@ LRESULT CALLBACK findLineProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+std::string findLineStatus(HWND line) {
+    Window* w = windowOf(line);
+    if (!w || !w->cls || w->cls->name != kFindLineClass || !w->state) return {};
+    return statusOf(*w->stateAs<FindLineState>());
+}
+
 void paintFindLine(Window& w, Canvas& c, const Rect&) {
     FindLineState& s = stateOf(w);
     // Laid out anew each time: the window it lies in may have been resized.
@@ -148,9 +160,8 @@ void paintFindLine(Window& w, Canvas& c, const Rect&) {
     c.fill(area, U' ', Look::Window);
     int x = area.x + c.text(area.x, area.y, kLabel, Look::Text, area.w);
     const bool missing = s.found && s.found->item < 0;
-    const std::string status = !s.found ? std::string()
-        : missing                       ? std::string(" Not found ")
-                  : " " + std::to_string(s.found->place) + " of " + std::to_string(s.found->count) + " ";
+    const std::string words = statusOf(s);
+    const std::string status = words.empty() ? words : " " + words + " ";
     const int statusWidth = std::min(columns(status), std::max(0, area.x + area.w - x - 4));
     const int fieldWidth = std::max(1, area.x + area.w - x - statusWidth - 1);
     s.field.width = fieldWidth;

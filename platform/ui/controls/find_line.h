@@ -9,6 +9,8 @@
 // and then does what it does, and so does a click elsewhere.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/window_manager.h"
 
 namespace platform::ui {
@@ -19,6 +21,10 @@ inline constexpr const char* kFindLineClass = "KelvadFindLine";
 // with the focus, else the first list shown there (a property sheet's:
 // the page's in front). False when `top` shows no list.
 bool openFindLine(Window* top);
+
+// What the line says of its last search: "3 of 41", "Not found", or
+// nothing while it is empty; for a front end that draws the line itself.
+std::string findLineStatus(HWND line);
 
 // The hints of the open line, in place of its window's.
 inline constexpr const char* kFindLineHints = "Enter/F3 Next  Shift+F3 Previous  Esc Close";

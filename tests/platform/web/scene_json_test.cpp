@@ -300,6 +300,7 @@ TEST(SceneJson, TheHelpViewSendsItsLinesInView) {
             if (n["k"] == "help") help = n;
         ASSERT_TRUE(help.is_object());
         EXPECT_EQ(help["top"], 0);
+        EXPECT_GE(help["n"].get<int>(), 119) << "every line counts, for the page's scroll bar";
         EXPECT_EQ(help["rows"][0], "Line 0");
         ui.key(VK_NEXT);
     });
@@ -313,6 +314,36 @@ TEST(SceneJson, TheHelpViewSendsItsLinesInView) {
     });
     EXPECT_TRUE(WinHelpA(nullptr, file.c_str(), HELP_FINDER, 0));
     std::remove(file.c_str());
+}
+
+// The find line sends what is typed and what its search found, as the
+// terminal shows them.
+TEST(SceneJson, TheFindLineSendsWhatItFound) {
+    SceneChanges sent;
+    const auto findNodeOf = [&](const json& msg) -> json {
+        for (const json& n : msg["nodes"])
+            if (n["k"] == "find") return n;
+        return json();
+    };
+    Script s;
+    s.then([](Script& ui) {
+        SetFocus(ui.find(108));
+        ui.key('F', false, true);
+        ui.type("item 3");
+    });
+    s.then([&](Script& ui) {
+        const json line = findNodeOf(changeOf(sent, true));
+        ASSERT_TRUE(line.is_object());
+        EXPECT_EQ(line["t"], "item 3");
+        EXPECT_EQ(line["st"], "1 of 1");
+        ui.type("x");
+    });
+    s.then([&](Script& ui) {
+        EXPECT_EQ(findNodeOf(changeOf(sent))["st"], "Not found");
+        ui.key(VK_ESCAPE);
+        ui.key(VK_ESCAPE);
+    });
+    runAll();
 }
 
 // A list shown from a source of a million items: describing it reads the
