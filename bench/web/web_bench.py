@@ -47,10 +47,15 @@ window.benchFloor = [];
 window.benchSwallow = (event) => {
   event.stopImmediatePropagation();
   event.preventDefault();
+  if (event.type !== arguments[0][0]) return;
   const sent = event.timeStamp;
   requestAnimationFrame(() => window.benchFloor.push({sent, painted: performance.now()}));
 };
-window.addEventListener("keydown", window.benchSwallow, true);
+for (const name of arguments[0]) window.addEventListener(name, window.benchSwallow, true);
+"""
+FLOOR_END = """
+for (const name of arguments[0]) window.removeEventListener(name, window.benchSwallow, true);
+return window.benchFloor;
 """
 
 
@@ -108,17 +113,14 @@ def round_trips(page, act, count):
     return trips
 
 
-def floor(page, count):
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.keys import Keys
-
+def floor(page, events, act, count):
+    """The browser's own time from the first of `events` to the next paint, all of them swallowed: nothing is sent."""
     driver = page.driver
-    driver.execute_script(FLOOR_PROBE)
+    driver.execute_script(FLOOR_PROBE, events)
     for i in range(count):
-        ActionChains(driver).send_keys(Keys.ARROW_DOWN).perform()
+        act(i)
         page.until(lambda: driver.execute_script("return window.benchFloor.length") > i)
-    times = driver.execute_script("window.removeEventListener('keydown', window.benchSwallow, true);"
-                                  "return window.benchFloor")
+    times = driver.execute_script(FLOOR_END, events)
     return [t["painted"] - t["sent"] for t in times]
 
 
@@ -174,11 +176,16 @@ def main(config, reg, default_reg):
                 page.until(lambda: rows()[(i * 7) % len(rows())].click() or True)
 
             clicks = round_trips(page, click_row, CLICKS)
-            none_sent = floor(page, DOWNS)
+            key_floor = floor(page, ["keydown"],
+                              lambda i: ActionChains(driver).send_keys(Keys.ARROW_DOWN).perform(), DOWNS)
+            shown = rows()
+            click_floor = floor(page, ["pointerdown", "pointerup", "mousedown", "mouseup", "click"],
+                                lambda i: shown[(i * 7) % len(shown)].click(), CLICKS)
             print("event sent -> painted, on the Users page:")
             figures(f"Down, {DOWNS} times", downs)
             figures(f"a click on a row, {CLICKS} times", clicks)
-            figures("floor: a key, nothing sent", none_sent)
+            figures("floor: a key, nothing sent", key_floor)
+            figures("floor: a click, nothing sent", click_floor)
         finally:
             driver.quit()
             if editor:

@@ -105,6 +105,7 @@ void describeListBox(SceneNode& n, const Window& w) {
     n.selection = asInt(send(w, LB_GETCURSEL));
     n.top = asInt(send(w, LB_GETTOPINDEX));
     n.firstRowY = n.cells.y;
+    n.rowsArea = n.cells;
     readRows(n, w, LB_GETTEXTLEN, LB_GETTEXT, n.cells.h);
 }
 
@@ -126,6 +127,7 @@ void describeCombo(SceneNode& n, Window& w) {
     n.top = list.top, n.hot = list.hot;
     n.dropCell = {n.cells.x + list.rect.x, n.cells.y + list.rect.y};
     n.firstRowY = n.dropCell.y;
+    n.rowsArea = {n.dropCell.x, n.dropCell.y, list.rect.w, list.rect.h};
     readRows(n, w, CB_GETLBTEXTLEN, CB_GETLBTEXT, list.rect.h);
 }
 
@@ -152,6 +154,7 @@ void describeHelp(SceneNode& n, const Window& w) {
     n.rows = std::move(shown.lines);
     n.top = shown.top;
     n.count = shown.total;
+    n.rowsArea = n.cells;
 }
 
 void describeDialog(SceneNode& n, const Window& w) {

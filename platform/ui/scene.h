@@ -65,6 +65,7 @@ struct SceneNode {
     int count = 0, selection = -1, top = 0;
     std::vector<std::string> rows;  // the texts of the rows in view, from `top`
     int firstRowY = 0;              // the desktop row of the first row in view
+    Rect rowsArea;                  // on the desktop: the rows in view, a scroll bar in their last column
     std::vector<std::string> columns;
     std::vector<int> widths;
 

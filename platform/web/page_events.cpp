@@ -113,11 +113,20 @@ std::optional<platform::ui::Point> tabCell(const SceneNode& n, long long tab) {
     return platform::ui::Point{n.tabX[static_cast<size_t>(tab)] + 1, n.cells.y};
 }
 
+// The cell `bar` of the way down the scroll bar of `n`'s rows: the last
+// column of its rows in view.
+std::optional<platform::ui::Point> barCell(const SceneNode& n, double bar) {
+    const platform::ui::Rect& r = n.rowsArea;
+    if (r.w <= 0 || r.h <= 0) return std::nullopt;
+    return cellAt({r.x + r.w - 1, r.y, 1, r.h}, 0.5, bar);
+}
+
 std::optional<platform::ui::Point> mouseCell(Fields& f, const SceneNode& n) {
     const auto row = f.integer("row", 0, kMaxIndex), tab = f.integer("tab", 0, kMaxIndex),
                item = f.integer("item", 0, kMaxIndex);
-    const auto fx = f.fraction("fx"), fy = f.fraction("fy");
+    const auto fx = f.fraction("fx"), fy = f.fraction("fy"), bar = f.fraction("bar");
     if (!f.ok()) return std::nullopt;
+    if (bar) return barCell(n, *bar);
     if (row && (n.kind == NodeKind::ListBox || n.kind == NodeKind::ListView || n.kind == NodeKind::ComboBox))
         return rowCell(n, n.kind == NodeKind::ComboBox ? n.dropCell.x : n.cells.x, *row);
     if (tab && n.kind == NodeKind::Tabs) return tabCell(n, *tab);
@@ -127,7 +136,7 @@ std::optional<platform::ui::Point> mouseCell(Fields& f, const SceneNode& n) {
 }
 
 std::vector<Input> mouseInput(const json& j, const Scene& scene) {
-    Fields f(j, {"t", "id", "m", "row", "tab", "item", "fx", "fy"});
+    Fields f(j, {"t", "id", "m", "row", "tab", "item", "fx", "fy", "bar"});
     const auto id = f.integer("id", 1, 0x1FFFFFFFFFFFFF);
     const auto kind = mouseKind(f.text("m"));
     const SceneNode* n = id ? platform::ui::findNode(scene, static_cast<uint64_t>(*id)) : nullptr;

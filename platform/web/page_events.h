@@ -4,12 +4,13 @@
 //
 //   {"t":"key","vk":N,"ch":CODEPOINT,"shift":b,"ctrl":b,"alt":b}
 //   {"t":"mouse","id":ID,"m":"press|release|double|wheelup|wheeldown|move",
-//    "row":i,"tab":i,"item":i,"fx":0..1,"fy":0..1}
+//    "row":i,"tab":i,"item":i,"bar":0..1,"fx":0..1,"fy":0..1}
 //   {"t":"close"}
 //
 // A mouse event lands on the list row `row` (an index into the list's
-// items, in view), the tab `tab`, the open drop-down's item `item`, or else
-// at fx, fy across the control (its centre when they are absent). Close is
+// items, in view), the tab `tab`, the open drop-down's item `item`, `bar`
+// of the way down the scroll bar of its rows (a list's, a combo's list, the
+// help text's), or else at fx, fy across the control (its centre when they are absent). Close is
 // the active window's close box, or Esc where it has none.
 #pragma once
 

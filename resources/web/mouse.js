@@ -22,7 +22,7 @@ export function mouseAt(target, e, m) {
   const msg = { t: "mouse", id: Number(el.dataset.id), m };
   const bar = target.closest(".scrollbar");
   if (bar && bar.closest(".dropped")) return pageOf(bar, e, msg.id);
-  if (bar && el.contains(bar)) return { ...msg, fx: 1, fy: fraction(el, e).fy };
+  if (bar && el.contains(bar)) return { ...msg, bar: fraction(bar, e).fy };
   const row = target.closest("[data-row]"), item = target.closest("[data-item]"), tab = target.closest("[data-tab]");
   if (row && el.contains(row)) return { ...msg, row: Number(row.dataset.row) };
   if (item && el.contains(item)) return { ...msg, item: Number(item.dataset.item) };
@@ -74,7 +74,7 @@ export class Drag {
   sendMove() {
     const e = this.lastMove, el = this.pressed();
     this.lastMove = null;
-    if (e && el && this.onBar) this.send({ t: "mouse", id: Number(this.id), m: "move", fx: 1, ...onlyFy(el, e) });
+    if (e && el && this.onBar) this.send({ t: "mouse", id: Number(this.id), m: "move", ...onBar(el, e) });
   }
 
   release(e) {
@@ -87,12 +87,14 @@ export class Drag {
     const under = document.elementFromPoint(e.clientX, e.clientY);
     const over = under && nodeOf(under);
     const msg = !this.onBar && over && over.dataset.id === id ? mouseAt(under, e, "release") : null;
-    this.send(msg || { t: "mouse", id: Number(id), m: "release", ...(this.onBar ? { fx: 1, ...onlyFy(el, e) } : fraction(el, e)) }, e);
+    this.send(msg || { t: "mouse", id: Number(id), m: "release", ...(this.onBar ? onBar(el, e) : fraction(el, e)) }, e);
   }
 }
 
-function onlyFy(el, e) {
-  return { fy: fraction(el, e).fy };
+// How far down the scroll bar of `el` (drawn anew as it scrolls) the pointer is.
+function onBar(el, e) {
+  const bar = el.querySelector(".scrollbar");
+  return bar ? { bar: fraction(bar, e).fy } : { fx: 1, fy: fraction(el, e).fy };
 }
 
 // The nearest scrolling control the wheel turns.

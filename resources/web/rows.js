@@ -15,6 +15,16 @@ export function rowElement(text, index, selected, attr) {
   return row;
 }
 
+// The row of the thumb among `rows`: the first only while the first item
+// shows, the last only while the last one does, the tops between shared
+// out over the rows between.
+function thumbRow(top, rows, count) {
+  const range = count - rows;
+  if (range <= 0 || top <= 0) return 0;
+  if (top >= range || rows < 3) return rows - 1;
+  return 1 + Math.floor(((top - 1) * (rows - 2)) / (range - 1));
+}
+
 // A scroll bar for `count` items of which `shown` from `top` are in view;
 // null when all of them are.
 export function scrollBar(count, top, shown) {
@@ -23,9 +33,12 @@ export function scrollBar(count, top, shown) {
   bar.className = "scrollbar";
   const thumb = document.createElement("div");
   thumb.className = "thumb";
-  const start = Math.min(1, top / count), size = Math.max(0.06, Math.min(1, shown / count));
-  thumb.style.top = `${Math.min(start, 1 - size) * 100}%`;
-  thumb.style.height = `${size * 100}%`;
+  // The thumb takes the row the editor's own scroll bar puts it on, one
+  // row of `shown`: a press on it is a press on the editor's thumb, and a
+  // drag moves the list as it does there.
+  const row = thumbRow(top, shown, count);
+  thumb.style.top = `${(row / shown) * 100}%`;
+  thumb.style.height = `${100 / shown}%`;
   bar.append(thumb);
   return bar;
 }

@@ -31,9 +31,11 @@ Scene scene() {
     SceneNode list;
     list.id = 0x10020, list.parent = dlg.id, list.kind = NodeKind::ListBox, list.cells = {12, 8, 16, 4};
     list.count = 100, list.top = 20, list.rows = {"a", "b", "c", "d"}, list.firstRowY = 8;
+    list.rowsArea = list.cells;
     SceneNode combo;
     combo.id = 0x10030, combo.parent = dlg.id, combo.kind = NodeKind::ComboBox, combo.cells = {30, 14, 12, 1};
     combo.dropped = true, combo.top = 3, combo.rows = {"x", "y", "z"}, combo.dropCell = {30, 15}, combo.firstRowY = 15;
+    combo.rowsArea = {30, 15, 10, 3};
     SceneNode tabs;
     tabs.id = 0x10040, tabs.parent = dlg.id, tabs.kind = NodeKind::Tabs, tabs.cells = {11, 6, 30, 1};
     tabs.tabs = {"One", "Two"}, tabs.tabX = {12, 20};
@@ -90,6 +92,11 @@ TEST(PageEvents, BecomeTheInputTheTerminalWouldGive) {
         {R"({"t":"mouse","id":65568,"m":"press","row":22})", {at(12, 10)}},
         {R"({"t":"mouse","id":65568,"m":"wheeldown"})", {at(20, 10, Input::Mouse::WheelDown)}},
         {R"({"t":"mouse","id":65568,"m":"wheelup"})", {at(20, 10, Input::Mouse::WheelUp)}},
+        // Down the scroll bar, the last column of the rows: a list's, an open drop-down's.
+        {R"({"t":"mouse","id":65568,"m":"press","bar":0})", {at(27, 8)}},
+        {R"({"t":"mouse","id":65568,"m":"move","bar":0.6})", {at(27, 10, Input::Mouse::Move)}},
+        {R"({"t":"mouse","id":65568,"m":"release","bar":1})", {at(27, 11, Input::Mouse::Release)}},
+        {R"({"t":"mouse","id":65584,"m":"press","bar":0.5})", {at(39, 16)}},
         // The open drop-down's item, a tab.
         {R"({"t":"mouse","id":65584,"m":"press","item":5})", {at(30, 17)}},
         {R"({"t":"mouse","id":65600,"m":"press","tab":1})", {at(21, 6)}},
@@ -134,6 +141,8 @@ TEST(PageEvents, AnythingElseIsDropped) {
         R"({"t":"mouse","id":65552})",  // no kind
         R"({"t":"mouse","id":65552,"m":"poke"})",
         R"({"t":"mouse","id":65552,"m":"press","fx":1.5})",
+        R"({"t":"mouse","id":65552,"m":"press","bar":0.5})",
+        R"({"t":"mouse","id":65568,"m":"press","bar":2})",
         R"({"t":"mouse","id":65552,"m":"press","fy":-0.1})",
         R"({"t":"mouse","id":65552,"m":"press","fx":"half"})",
         R"({"t":"mouse","id":65552,"m":"press","row":0})",   // a button has no rows
