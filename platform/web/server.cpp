@@ -234,7 +234,12 @@ private:
         std::string_view target = view(request.target());
         auto path = target.substr(0, target.find('?'));
         auto query = path.size() < target.size() ? target.substr(path.size() + 1) : std::string_view();
-        if (auto token = queryValue(query, "token"); token && path == "/") return exchange(*token);
+        if (auto token = queryValue(query, "token"); token && path == "/") {
+            // The browser that holds the session opening the link again (a
+            // tab closed and the link pasted anew) is let in as before.
+            if (hasCookie(request)) return seeOther();
+            return exchange(*token);
+        }
         if (!hasCookie(request)) return refuse(http::status::forbidden, "Open the link the editor printed.");
         if (path == "/live") return goLive(request, host);
         serve(path);
@@ -247,13 +252,19 @@ private:
     // The token lets in the first browser that brings it, and no other.
     void exchange(std::string_view token) {
         if (server_.tokenUsed || !sameSecret(token, server_.token))
-            return refuse(http::status::forbidden, "This link was used already, or is wrong.");
+            return refuse(
+                http::status::forbidden,
+                "This link was used already by another browser, or is wrong: start the editor again for a new one.");
         server_.tokenUsed = true;
         server_.cookie = randomToken();
+        seeOther(std::string(cookieName) + "=" + server_.cookie + "; HttpOnly; SameSite=Strict; Path=/");
+    }
+
+    // To the page without the token in its address, setting `cookie` when given.
+    void seeOther(const std::string& cookie = {}) {
         Response response = make(http::status::see_other, "");
         response.set(http::field::location, "/");
-        response.set(http::field::set_cookie,
-                     std::string(cookieName) + "=" + server_.cookie + "; HttpOnly; SameSite=Strict; Path=/");
+        if (!cookie.empty()) response.set(http::field::set_cookie, cookie);
         send(std::move(response));
     }
 

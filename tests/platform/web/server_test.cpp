@@ -177,6 +177,12 @@ TEST_F(ServerTest, TheTokenIsTradedOnceForACookieThatOpensThePage) {
     // Through an SSH tunnel the browser names the tunnel's port.
     EXPECT_EQ(ask(Request().at("localhost:8080")).result(), http::status::ok);
     EXPECT_EQ(ask(Request().at("[::1]:9")).result(), http::status::ok);
+    // The browser that holds the session may open the link again; it gets
+    // no new cookie.
+    auto again = ask(Request().to("/?token=" + token));
+    EXPECT_EQ(again.result(), http::status::see_other);
+    EXPECT_EQ(again[http::field::location], "/");
+    EXPECT_EQ(again[http::field::set_cookie], "");
 }
 
 TEST_F(ServerTest, RefusesWhatTheOneBrowserDidNotAsk) {
