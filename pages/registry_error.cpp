@@ -29,7 +29,8 @@ std::string escaped(const char* text, bool quotes) {
 
 // "HTTPd", "Logs\HTTPd Common"; the root key by its own name.
 std::string keyWords(const char* key) {
-    if (!key[0]) return "Kelvad";
+    // The root itself by its whole path: "Kelvad" alone would say nothing.
+    if (!key[0]) return "HKLM\\" KELVAD_ROOT;
     return escaped(key[0] == '\\' ? key + 1 : key, false);
 }
 

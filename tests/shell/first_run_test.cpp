@@ -65,7 +65,7 @@ TEST_P(FirstRunOn, NoGoesOnAndAnOkWithNothingChangedWritesNothing) {
     script_.then([](Script& s) { s.clickText("No"); });
     script_.then([](Script& s) {
         EXPECT_TRUE(s.shows("Corrupted Registry - ReInstall Kelvad")) << s.screenText();
-        EXPECT_TRUE(s.shows("the key Kelvad is missing.")) << s.screenText();
+        EXPECT_TRUE(s.shows("the key HKLM\\SOFTWARE\\MELDRIX\\Kelvad is missing.")) << s.screenText();
         s.key(VK_RETURN);
     });
     script_.then([](Script& s) {

@@ -127,7 +127,7 @@ TEST_F(ReadOnlyHive, WithoutTheTreeOffersNoDefaultsAndSaysTheKeyIsMissing) {
     const FileState before = stateOf(path_);
     script_.then([](Script& s) {
         EXPECT_TRUE(s.shows("Corrupted Registry - ReInstall Kelvad")) << s.screenText();
-        EXPECT_TRUE(s.shows("the key Kelvad is missing.")) << s.screenText();
+        EXPECT_TRUE(s.shows("the key HKLM\\SOFTWARE\\MELDRIX\\Kelvad is missing.")) << s.screenText();
         key(s, VK_RETURN);
     });
     script_.then([](Script& s) {
