@@ -13,6 +13,10 @@ export const isPasteKey = (e) =>
 // The event for `e`, or null for one the platform has no key for (a
 // modifier alone, a dead key, Ctrl with a character other than a letter).
 export function keyEvent(e) {
+  // A browser keeps Ctrl+PgDn and Ctrl+PgUp to itself (its own tabs):
+  // Alt+PgDn and Alt+PgUp turn the sheet's pages instead.
+  if (e.altKey && !e.ctrlKey && (e.key === "PageDown" || e.key === "PageUp"))
+    return { t: "key", vk: VK[e.key], ch: 0, shift: e.shiftKey, ctrl: true, alt: false };
   const mods = { shift: e.shiftKey, ctrl: e.ctrlKey, alt: e.altKey };
   if (e.key === " " || e.key === "Spacebar") return { t: "key", vk: 32, ch: 32, ...mods };
   if (VK[e.key]) return { t: "key", vk: VK[e.key], ch: 0, ...mods };
@@ -38,3 +42,6 @@ export function pasteEvents(text) {
   }
   return out;
 }
+
+// The key hints as the browser takes them: the page keys it leaves to the sheet.
+export const browserHints = (hints) => hints.replace("Ctrl+PgDn/PgUp", "Alt+PgDn/PgUp");

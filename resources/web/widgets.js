@@ -2,6 +2,7 @@
 // for; children are placed inside their parent's element by the scene.
 import { place, units, ROW_UNITS } from "./units.js";
 import { setMnemonic } from "./mnemonic.js";
+import { browserHints } from "./keys.js";
 import { fillRows, rowsIn, scrollBar } from "./rows.js";
 
 const ICON_SIGNS = { "(X)": "error", "/!\\": "warning", "(i)": "information", "(?)": "question" };
@@ -24,7 +25,7 @@ function dialog(node, el) {
     caption.append(close);
   }
   el.append(caption);
-  if (node.hints) el.append(make("div", "statusbar", node.hints));
+  if (node.hints) el.append(make("div", "statusbar", browserHints(node.hints)));
 }
 
 function tabs(node, el) {

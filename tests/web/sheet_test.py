@@ -51,6 +51,20 @@ class Sheet(BrowserCase):
         self.assertEqual(self.page.control(IDC_HTTP_INDEX_FILE, sheet).get_attribute("value"), "index.html")
         self.assertEqual(len(self.page.shown(".focused")), 1)
 
+    # A browser keeps Ctrl+PgDn and Ctrl+PgUp for its own tabs.
+    def test_alt_page_keys_turn_the_pages(self):
+        hints = self.page.shown(".statusbar", self.sheet())[0].text
+        self.assertIn("Alt+PgDn/PgUp", hints)
+        self.assertNotIn("Ctrl+PgDn", hints)
+        self.page.settle(lambda: ActionChains(self.page.driver).key_down(Keys.ALT).send_keys(Keys.PAGE_DOWN)
+                         .key_up(Keys.ALT).perform())
+        self.page.until(lambda: self.page.tab(1).get_attribute("aria-selected") == "true",
+                        message="Alt+PgDn did not turn to the CGI page")
+        self.page.settle(lambda: ActionChains(self.page.driver).key_down(Keys.ALT).send_keys(Keys.PAGE_UP)
+                         .key_up(Keys.ALT).perform())
+        self.page.until(lambda: self.page.tab(0).get_attribute("aria-selected") == "true",
+                        message="Alt+PgUp did not turn back to the HTTP page")
+
     def test_apply_writes_the_port_typed(self):
         self.page.type_into(lambda: self.page.control(IDC_HTTP_PORT, self.sheet()), "8080")
         self.assertEqual(self.hive.query("HTTPd", "Port"), "80")  # nothing written before Apply
