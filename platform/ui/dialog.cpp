@@ -128,9 +128,8 @@ void moveTab(Window* dlg, Window* from, bool backward) {
         size_t i = static_cast<size_t>(it - stops.begin());
         next = backward ? (i + n - 1) % n : (i + 1) % n;
     }
-    // Among auto radio buttons Tab lands on the checked one of the group.
-    Window* target = stops[next];
-    SetFocus(target->handle);
+    // Each option with WS_TABSTOP is a stop of its own, in the template's order.
+    SetFocus(stops[next]->handle);
 }
 
 LRESULT CALLBACK dialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
