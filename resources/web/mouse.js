@@ -21,20 +21,12 @@ export function mouseAt(target, e, m) {
   if (!el) return null;
   const msg = { t: "mouse", id: Number(el.dataset.id), m };
   const bar = target.closest(".scrollbar");
-  if (bar && bar.closest(".dropped")) return pageOf(bar, e, msg.id);
   if (bar && el.contains(bar)) return { ...msg, bar: fraction(bar, e).fy };
   const row = target.closest("[data-row]"), item = target.closest("[data-item]"), tab = target.closest("[data-tab]");
   if (row && el.contains(row)) return { ...msg, row: Number(row.dataset.row) };
   if (item && el.contains(item)) return { ...msg, item: Number(item.dataset.item) };
   if (tab && el.contains(tab)) return { ...msg, tab: Number(tab.dataset.tab) };
   return { ...msg, ...fraction(el, e) };
-}
-
-// An open drop-down list lies outside its combo box, where no point of the
-// control reaches: a click on its bar turns it as the wheel does.
-function pageOf(bar, e, id) {
-  const thumb = bar.querySelector(".thumb").getBoundingClientRect();
-  return { t: "mouse", id, m: e.clientY < thumb.top ? "wheelup" : "wheeldown" };
 }
 
 // A press's node, held until the release, which may land outside it.
