@@ -63,14 +63,6 @@ std::string tooLong(HKEY key, const char* keyName, const char* value, DWORD limi
         std::to_string(limit) + " are read.";
 }
 
-// The hive's file as the registry names it, control characters escaped.
-std::string hivePath() {
-    std::string path(RegGetHivePathA(nullptr, 0), '\0');
-    RegGetHivePathA(path.data(), static_cast<DWORD>(path.size()));
-    path.pop_back();  // its NUL
-    return escaped(path.c_str(), false);
-}
-
 }  // namespace
 
 std::string keyFailure(const char* key, LONG error) {
@@ -110,6 +102,13 @@ std::string countFailure(HKEY key, const char* keyName, const char* value) {
     std::string data(bytes + 1, '\0');
     RegQueryValueExA(key, value, nullptr, nullptr, reinterpret_cast<LPBYTE>(data.data()), &bytes);
     return valueWords(keyName, value) + " holds \"" + escaped(data.c_str(), true) + "\", not a count.";
+}
+
+std::string hivePath() {
+    std::string path(RegGetHivePathA(nullptr, 0), '\0');
+    RegGetHivePathA(path.data(), static_cast<DWORD>(path.size()));
+    path.pop_back();  // its NUL
+    return escaped(path.c_str(), false);
 }
 
 std::string hiveFailure(LONG error) {

@@ -16,6 +16,10 @@
 // follows on the next line: which key or value failed, and how.
 void showRegistryError(const std::string& what = {}, LONG error = ERROR_SUCCESS);
 
+// The hive's file as the registry names it, for a message: control
+// characters escaped.
+std::string hivePath();
+
 // What is wrong with the hive file that `error` tells of, in a sentence
 // naming it; empty for an error of a key or a value.
 std::string hiveFailure(LONG error);

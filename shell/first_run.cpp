@@ -20,14 +20,6 @@ bool treeMissing() {
     return e == ERROR_FILE_NOT_FOUND;
 }
 
-// The hive's file, as the registry names it.
-std::string hiveFile() {
-    std::string path(RegGetHivePathA(nullptr, 0), '\0');
-    RegGetHivePathA(path.data(), static_cast<DWORD>(path.size()));
-    path.pop_back();  // its NUL
-    return path;
-}
-
 std::string programFolder() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -92,7 +84,7 @@ void offerDefaultTree() {
     // A hive this user may only read could not take the defaults: it is
     // shown as it is, read-only.
     if (!treeMissing() || RegIsHiveReadOnlyA(nullptr, 0)) return;
-    const std::string question = "No configuration found in " + hiveFile() + ". Create it from the defaults?";
+    const std::string question = "No configuration found in " + hivePath() + ". Create it from the defaults?";
     if (MessageBoxA(HWNDMAIN, question.c_str(), SZAPPNAME, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     const std::string file = defaultTreeFile();
     if (file.empty()) return tellFailure("default.reg is neither beside the program nor in ../share/kelvad.");
