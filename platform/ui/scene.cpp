@@ -104,7 +104,6 @@ void describeListBox(SceneNode& n, const Window& w) {
     n.count = asInt(send(w, LB_GETCOUNT));
     n.selection = asInt(send(w, LB_GETCURSEL));
     n.top = asInt(send(w, LB_GETTOPINDEX));
-    n.firstRowY = n.cells.y;
     n.rowsArea = n.cells;
     readRows(n, w, LB_GETTEXTLEN, LB_GETTEXT, n.cells.h);
 }
@@ -125,9 +124,7 @@ void describeCombo(SceneNode& n, Window& w) {
     const ComboListShown list = comboListShown(w);
     if (!list.shown) return;
     n.top = list.top, n.hot = list.hot;
-    n.dropCell = {n.cells.x + list.rect.x, n.cells.y + list.rect.y};
-    n.firstRowY = n.dropCell.y;
-    n.rowsArea = {n.dropCell.x, n.dropCell.y, list.rect.w, list.rect.h};
+    n.rowsArea = {n.cells.x + list.rect.x, n.cells.y + list.rect.y, list.rect.w, list.rect.h};
     readRows(n, w, CB_GETLBTEXTLEN, CB_GETLBTEXT, list.rect.h);
 }
 

@@ -57,15 +57,15 @@ struct SceneNode {
     // ComboBox.
     ComboStyle comboStyle = ComboStyle::DropDownList;
     bool dropped = false;
-    int hot = -1;    // the open list's highlighted item
-    Point dropCell;  // the open list's first row in view
+    int hot = -1;  // the open list's highlighted item
 
     // ListBox, ListView, ComboBox's open list: the items; HelpView: its
     // lines in all (`count`) and in view from `top`.
     int count = 0, selection = -1, top = 0;
     std::vector<std::string> rows;  // the texts of the rows in view, from `top`
-    int firstRowY = 0;              // the desktop row of the first row in view
-    Rect rowsArea;                  // on the desktop: the rows in view, a scroll bar in their last column
+    // On the desktop: the rows in view (a list's, a combo's list shown, the
+    // help text's), a scroll bar in their last column.
+    Rect rowsArea;
     std::vector<std::string> columns;
     std::vector<int> widths;
 

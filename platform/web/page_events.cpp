@@ -100,12 +100,11 @@ platform::ui::Point cellAt(const platform::ui::Rect& r, std::optional<double> fx
     return {at(r.x, r.w, fx.value_or(0.5)), at(r.y, r.h, fy.value_or(0.5))};
 }
 
-// The cell of the item `index` among the rows in view of `n`, whose rows
-// start at column `x`.
-std::optional<platform::ui::Point> rowCell(const SceneNode& n, int x, long long index) {
+// The cell of the item `index` among the rows in view of `n`.
+std::optional<platform::ui::Point> rowCell(const SceneNode& n, long long index) {
     const long long at = index - n.top;
     if (at < 0 || at >= static_cast<long long>(n.rows.size())) return std::nullopt;
-    return platform::ui::Point{x, n.firstRowY + static_cast<int>(at)};
+    return platform::ui::Point{n.rowsArea.x, n.rowsArea.y + static_cast<int>(at)};
 }
 
 std::optional<platform::ui::Point> tabCell(const SceneNode& n, long long tab) {
@@ -128,9 +127,9 @@ std::optional<platform::ui::Point> mouseCell(Fields& f, const SceneNode& n) {
     if (!f.ok()) return std::nullopt;
     if (bar) return barCell(n, *bar);
     if (row && (n.kind == NodeKind::ListBox || n.kind == NodeKind::ListView || n.kind == NodeKind::ComboBox))
-        return rowCell(n, n.kind == NodeKind::ComboBox ? n.dropCell.x : n.cells.x, *row);
+        return rowCell(n, *row);
     if (tab && n.kind == NodeKind::Tabs) return tabCell(n, *tab);
-    if (item && n.kind == NodeKind::ComboBox && n.dropped) return rowCell(n, n.dropCell.x, *item);
+    if (item && n.kind == NodeKind::ComboBox && n.dropped) return rowCell(n, *item);
     if (row || tab || item) return std::nullopt;
     return cellAt(n.cells, fx, fy);
 }

@@ -30,11 +30,11 @@ Scene scene() {
     button.id = 0x10010, button.parent = dlg.id, button.kind = NodeKind::Button, button.cells = {20, 14, 10, 1};
     SceneNode list;
     list.id = 0x10020, list.parent = dlg.id, list.kind = NodeKind::ListBox, list.cells = {12, 8, 16, 4};
-    list.count = 100, list.top = 20, list.rows = {"a", "b", "c", "d"}, list.firstRowY = 8;
+    list.count = 100, list.top = 20, list.rows = {"a", "b", "c", "d"};
     list.rowsArea = list.cells;
     SceneNode combo;
     combo.id = 0x10030, combo.parent = dlg.id, combo.kind = NodeKind::ComboBox, combo.cells = {30, 14, 12, 1};
-    combo.dropped = true, combo.top = 3, combo.rows = {"x", "y", "z"}, combo.dropCell = {30, 15}, combo.firstRowY = 15;
+    combo.dropped = true, combo.top = 3, combo.rows = {"x", "y", "z"};
     combo.rowsArea = {30, 15, 10, 3};
     SceneNode tabs;
     tabs.id = 0x10040, tabs.parent = dlg.id, tabs.kind = NodeKind::Tabs, tabs.cells = {11, 6, 30, 1};
