@@ -179,18 +179,24 @@ void dragThumb(ListModel& m, int y, int rows) {
 
 bool letGo(ListModel& m) { return std::exchange(m.dragging, false); }
 
+namespace {
+
+// The columns a row's text has: all of the view's but a scroll bar's.
+int rowTextWidth(int count, int rows, int width) { return hasScrollBar(count, rows, width) ? width - 1 : width; }
+
+}  // namespace
+
 std::string cutRow(const ListModel& m, int index, int rows, int width) {
     const int count = m.items.count();
     if (index < 0 || index >= count) return {};
-    const int textWidth = hasScrollBar(count, rows, width) ? width - 1 : width;
+    const int textWidth = rowTextWidth(count, rows, width);
     const std::string_view text = m.items.textAt(index);
     return columns(text) > textWidth ? std::string(text) : std::string();
 }
 
 void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int sel, const ListLooks& looks) {
     const int count = items.count();
-    const bool bar = hasScrollBar(count, area.h, area.w);
-    const int textWidth = bar ? area.w - 1 : area.w;
+    const int textWidth = rowTextWidth(count, area.h, area.w);
     for (int row = 0; row < area.h; ++row) {
         const int i = top + row;
         const int y = area.y + row;
@@ -200,7 +206,7 @@ void paintRows(Canvas& c, const Rect& area, const ItemList& items, int top, int 
         if (i < count) c.textCut(area.x, y, items.textAt(i), look, textWidth);
         if (looks.markFocus && (selected || (sel < 0 && row == 0))) c.underline(area.x, y, textWidth);
     }
-    if (!bar) return;
+    if (textWidth == area.w) return;  // no scroll bar
     // The thumb stands where the view is in the list, top row to bottom row.
     const int x = area.x + area.w - 1;
     const int thumb = thumbRow(clampTop(top, area.h, count), area.h, count);
